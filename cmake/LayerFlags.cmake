@@ -1,0 +1,23 @@
+# Compiler and linker settings shared by the layer, the program and the helpers.
+
+# The layer and the program: warnings on, no exceptions and no RTTI (the layer uses neither,
+# and they drag the C++ runtime's support code into the executable).
+function(apio_layer_flags target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 /GR- /EHs-c-)
+    target_compile_definitions(${target} PRIVATE _HAS_EXCEPTIONS=0 _CRT_SECURE_NO_WARNINGS)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -fno-exceptions -fno-rtti
+      $<$<CONFIG:Release,MinSizeRel>:-Os -ffunction-sections -fdata-sections>)
+  endif()
+  target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
+endfunction()
+
+# Executables link the GCC runtime statically, so that they import only DLLs that ship with Windows;
+# release builds are stripped and drop unused sections.
+function(apio_static_runtime target)
+  if(MINGW)
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++
+      $<$<CONFIG:Release,MinSizeRel>:-s -Wl,--gc-sections>)
+  endif()
+endfunction()
