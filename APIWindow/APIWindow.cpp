@@ -1,1 +1,173 @@
-// placeholder
+#include "APIWindow/APIWindow.h"
+
+#include "UtilFunc/WindowUtil.h"
+
+// TAPIWindow
+
+void TAPIWindow::Create(HWND parent, const char* title) {
+  Parent = parent;
+  Title.Assign(title);
+  Color = ButtonFaceColor();
+}
+
+void TAPIWindow::FillWindowClass(WNDCLASSA& wndClass) {
+  wndClass.style = CS_HREDRAW | CS_VREDRAW;
+  wndClass.lpfnWndProc = ObjectWindowProc;
+  wndClass.cbClsExtra = 0;
+  wndClass.cbWndExtra = 0;
+  wndClass.hInstance = ProgramInstance();
+  wndClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  wndClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wndClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wndClass.lpszMenuName = nullptr;
+  wndClass.lpszClassName = Title.c_str();
+  if (OnWindowClass) OnWindowClass(wndClass);
+}
+
+void TAPIWindow::FillWindowParams(TWindowParams& params) {
+  params.ExStyle = 0;
+  params.ClassName = Title.c_str();
+  params.WindowName = Title.c_str();
+  params.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+  params.X = CW_USEDEFAULT;
+  params.Y = 0;
+  params.Width = CW_USEDEFAULT;
+  params.Height = 0;
+  params.WndParent = Parent;
+  params.Menu = nullptr;
+  params.Instance = ProgramInstance();
+  params.Param = this;
+  if (OnWindowParams) OnWindowParams(params);
+}
+
+void TAPIWindow::Show() {
+  WNDCLASSA wndClass;
+  FillWindowClass(wndClass);
+  (void)RegisterClassA(&wndClass);  // fails harmlessly when the class exists
+  TWindowParams p;
+  FillWindowParams(p);
+  TLiveGuard guard(*this);
+  (void)CreateWindowExA(p.ExStyle, p.ClassName, p.WindowName, p.Style, p.X, p.Y, p.Width,
+                        p.Height, p.WndParent, p.Menu, p.Instance, p.Param);
+  // Handle was set by ObjectWindowProc. A refused creation has already freed this object.
+  if (guard.Freed() || !Handle) return;
+  (void)ShowWindow(Handle, StartupShowCommand());
+  (void)UpdateWindow(Handle);
+}
+
+void TAPIWindow::SetColor(COLORREF value) {
+  if (value == Color) return;
+  Color = value;
+  (void)InvalidateRect(Handle, nullptr, TRUE);
+}
+
+bool TAPIWindow::HandleCommonMessage(TMsgRecord& copy) {
+  switch (copy.Msg) {
+    case WM_CREATE:
+      if (OnCreate) OnCreate(copy);
+      return true;
+    case WM_DESTROY:
+      if (OnDestroy) OnDestroy(copy);
+      return true;
+    case WM_ERASEBKGND:
+      copy.Result = FillClient(Handle, Color, reinterpret_cast<HDC>(copy.WParam));
+      return true;
+    case WM_COMMAND:
+      if (OnCommand) OnCommand(copy);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Each DefaultHandler works on a copy and writes back only its Result; after a hook nothing of
+// the object is read, since the hook may have destroyed the window and with it the object.
+void TAPIWindow::DefaultHandler(TMsgRecord& msg) {
+  TMsgRecord copy = msg;
+  (void)HandleCommonMessage(copy);
+  msg.Result = copy.Result;
+}
+
+// TAPIWindow2
+
+void TAPIWindow2::Create(HWND parent, const char* title) {
+  TAPIWindow::Create(parent, title);
+  HandlerMsgs.Create(16, 16);
+  HandlerProcs.Create(16, 16);
+}
+
+void TAPIWindow2::AddHandler(UINT msgNo, THook handler) {
+  ++HandlerCount;
+  HandlerMsgs.Put(HandlerCount - 1, static_cast<TListItem>(msgNo));
+  HandlerProcs.Put(HandlerCount - 1, reinterpret_cast<TListItem>(handler));
+}
+
+void TAPIWindow2::CallTableHandler(TMsgRecord& copy) {
+  if (HandlerCount <= 0) return;
+  const int i = HandlerMsgs.IndexOf(static_cast<TListItem>(copy.Msg));
+  if (i != -1) reinterpret_cast<THook>(HandlerProcs.Get(i))(copy);
+}
+
+void TAPIWindow2::DefaultHandler(TMsgRecord& msg) {
+  TMsgRecord copy = msg;
+  if (!HandleCommonMessage(copy)) CallTableHandler(copy);
+  msg.Result = copy.Result;
+}
+
+// TAPIWindow3
+
+void TAPIWindow3::DefaultHandler(TMsgRecord& msg) {
+  TMsgRecord copy = msg;
+  if (!HandleCommonMessage(copy)) {
+    if (copy.Msg == WM_SETCURSOR) {
+      if (LowWord(static_cast<UINT_PTR>(copy.LParam)) == HTCLIENT) {
+        (void)SetCursor(Cursor);
+        copy.Result = 1;
+      }
+    } else {
+      CallTableHandler(copy);
+    }
+  }
+  msg.Result = copy.Result;
+}
+
+int TAPIWindow3::GetWidth() const {
+  RECT r;
+  (void)GetWindowRect(Handle, &r);
+  return r.right - r.left + 1;
+}
+
+int TAPIWindow3::GetHeight() const {
+  RECT r;
+  (void)GetWindowRect(Handle, &r);
+  return r.bottom - r.top + 1;
+}
+
+// TSDIMainWindow
+
+void TSDIMainWindow::Create(HWND parent, const char* title) {
+  TAPIWindow2::Create(parent, title);
+  Cursor = LoadCursorA(nullptr, IDC_ARROW);
+}
+
+void TSDIMainWindow::Centre() { CenterWindow(Handle); }
+
+int TSDIMainWindow::GetClientWidth() const {
+  RECT r;
+  (void)GetClientRect(Handle, &r);
+  return r.right + 1;
+}
+
+int TSDIMainWindow::GetClientHeight() const {
+  RECT r;
+  (void)GetClientRect(Handle, &r);
+  return r.bottom + 1;
+}
+
+void TSDIMainWindow::SetClientWidth(int value) {
+  (void)ResizeWindow(Handle, value + GetWidth() - GetClientWidth() - 1, GetHeight());
+}
+
+void TSDIMainWindow::SetClientHeight(int value) {
+  (void)ResizeWindow(Handle, GetWidth(), value + GetHeight() - GetClientHeight());
+}

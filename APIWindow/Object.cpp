@@ -1,1 +1,30 @@
-// placeholder
+#include "APIWindow/Object.h"
+
+#include "UtilClass/Memory.h"
+
+const TMessageTable TObject::MessageTable = {nullptr, nullptr, 0};
+
+TObject::~TObject() {
+  for (TLiveGuard* guard = Guards; guard; guard = guard->Next) guard->Obj = nullptr;
+}
+
+void TObject::HandleMessage(TMsgRecord& msg) {
+  const WORD key = LowWord(msg.Msg);
+  if (key != 0 && key < 0xC000) {
+    for (const TMessageTable* table = GetMessageTable(); table; table = table->Base) {
+      for (int i = 0; i < table->Count; ++i) {
+        if (table->Entries[i].Key == key) {
+          table->Entries[i].Handler(*this, msg);
+          return;
+        }
+      }
+    }
+  }
+  DefaultHandler(msg);
+}
+
+void TObject::DefaultHandler(TMsgRecord&) {}
+
+void* TObject::operator new(size_t size) { return LayerAlloc(size); }
+
+void TObject::operator delete(void* block) { LayerFree(block); }

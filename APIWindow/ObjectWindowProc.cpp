@@ -1,1 +1,32 @@
-// placeholder
+#include "APIWindow/ObjectWindowProc.h"
+
+const char ObjectProperty[] = "OBJECT";
+
+TWindowObject::~TWindowObject() {
+  if (Handle) (void)RemovePropA(Handle, ObjectProperty);
+}
+
+LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* created =
+        static_cast<TWindowObject*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    if (created) {
+      (void)SetPropA(wnd, ObjectProperty, created);
+      created->Handle = wnd;
+    }
+  }
+  TMsgRecord rec = {msg, wParam, lParam, 0};
+  // Looked up anew for every message: before binding and after freeing there is no object.
+  auto* obj = static_cast<TWindowObject*>(GetPropA(wnd, ObjectProperty));
+  if (msg == WM_DESTROY) {
+    if (obj) {
+      TLiveGuard guard(*obj);
+      obj->HandleMessage(rec);
+      if (!guard.Freed()) delete obj;
+    }
+    return 0;
+  }
+  if (obj) obj->HandleMessage(rec);
+  // Only the local record is read from here on: the handler may have freed the object.
+  return rec.Result ? rec.Result : DefWindowProcA(wnd, msg, wParam, lParam);
+}

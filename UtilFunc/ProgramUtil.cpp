@@ -1,1 +1,40 @@
-// placeholder
+#include "UtilFunc/ProgramUtil.h"
+
+#include <string.h>
+
+TString GetExeTitle() {
+  char path[261];
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof(path));
+  TString full;
+  full.Assign(path, static_cast<int>(length < sizeof(path) ? length : sizeof(path) - 1));
+  return ExeTitleFromPath(full.c_str());
+}
+
+TString ExeTitleFromPath(const char* path) {
+  TString name(path);
+  TString rest(path);
+  while (CutFirstPathPart(rest)) name.Assign(rest.c_str());
+  const char* dot = strchr(name.c_str(), '.');
+  TString title;
+  if (dot) title.Assign(name.c_str(), static_cast<int>(dot - name.c_str()));
+  return title;
+}
+
+bool CutFirstPathPart(TString& s) {
+  const char* backslash = strchr(s.c_str(), '\\');
+  if (!backslash) return false;
+  s.Assign(backslash + 1);
+  return true;
+}
+
+WPARAM RunMessageLoop(const HWND* cell) {
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0)) {
+    // GetMessageA answers -1 on an invalid call; with no window filter that cannot happen.
+    const HWND dialog = *cell;
+    if (dialog && IsDialogMessageA(dialog, &msg)) continue;
+    (void)TranslateMessage(&msg);
+    (void)DispatchMessageA(&msg);
+  }
+  return msg.wParam;
+}

@@ -1,1 +1,43 @@
-// placeholder
+#include "UtilFunc/WindowUtil.h"
+
+bool MoveWindowTo(HWND wnd, int x, int y) {
+  return SetWindowPos(wnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER) != FALSE;
+}
+
+bool ResizeWindow(HWND wnd, int width, int height) {
+  return SetWindowPos(wnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER) != FALSE;
+}
+
+void CenterWindow(HWND wnd) {
+  RECT r;
+  (void)GetWindowRect(wnd, &r);
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
+  (void)MoveWindowTo(wnd, x, y);
+}
+
+LRESULT FillClient(HWND wnd, COLORREF color, HDC dc) {
+  RECT r;
+  (void)GetClientRect(wnd, &r);
+  HBRUSH brush = CreateSolidBrush(color);
+  (void)FillRect(dc, &r, brush);
+  (void)DeleteObject(brush);
+  return 1;
+}
+
+COLORREF ButtonFaceColor() { return GetSysColor(COLOR_BTNFACE); }
+
+RECT MakeRect(int left, int top, int right, int bottom) {
+  RECT r;
+  (void)SetRect(&r, left, top, right, bottom);
+  return r;
+}
+
+HINSTANCE ProgramInstance() { return GetModuleHandleA(nullptr); }
+
+int StartupShowCommand() {
+  STARTUPINFOA info;
+  info.cb = sizeof(info);
+  GetStartupInfoA(&info);
+  return (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : SW_SHOWDEFAULT;
+}

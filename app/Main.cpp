@@ -1,3 +1,6 @@
-// Placeholder entry until the program's modules land.
+// APIDemo: the demonstration program's entry.
 #include <windows.h>
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+
+#include "app/Program.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return RunProgram(); }

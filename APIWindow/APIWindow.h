@@ -1,0 +1,99 @@
+// The top-level window family: TAPIWindow -> TAPIWindow2 -> TAPIWindow3 -> TSDIMainWindow.
+#pragma once
+#include "APIWindow/ObjectWindowProc.h"
+#include "UtilClass/IntegerList.h"
+#include "UtilClass/Str.h"
+
+// The twelve arguments of CreateWindowExA, in order.
+struct TWindowParams {
+  DWORD ExStyle;
+  LPCSTR ClassName;
+  LPCSTR WindowName;
+  DWORD Style;
+  int X;
+  int Y;
+  int Width;
+  int Height;
+  HWND WndParent;
+  HMENU Menu;
+  HINSTANCE Instance;
+  LPVOID Param;
+};
+
+typedef void (*TWindowClassProc)(WNDCLASSA& wndClass);
+typedef void (*TWindowParamsProc)(TWindowParams& params);
+
+// A top-level window whose class is named after its Title. Allocate with new, call Create, set
+// hooks and Color, then Show once: from then on the window owns the object and frees it after
+// WM_DESTROY. Free it yourself only if no window was ever created.
+class TAPIWindow : public TWindowObject {
+public:
+  // Sets Parent, Title and Color (the button-face colour); creates no window.
+  virtual void Create(HWND parent, const char* title);
+  // Fills the class record (ObjectWindowProc, arrow cursor, class named Title), then OnWindowClass.
+  virtual void FillWindowClass(WNDCLASSA& wndClass);
+  // Fills the creation arguments (overlapped, visible, default place), then OnWindowParams.
+  virtual void FillWindowParams(TWindowParams& params);
+  // Registers the class, creates, shows and paints the window. If creation is refused (OnCreate
+  // answering -1) the object is gone when Show returns.
+  virtual void Show();
+  // Changes the background colour and repaints the client area when it differs.
+  void SetColor(COLORREF value);
+  // Hooks on copies of WM_CREATE, WM_DESTROY, WM_COMMAND; fills the client area on erase.
+  void DefaultHandler(TMsgRecord& msg) override;
+
+  HWND Parent = nullptr;
+  TString Title;
+  COLORREF Color = 0;
+  TWindowClassProc OnWindowClass = nullptr;
+  TWindowParamsProc OnWindowParams = nullptr;
+  THook OnCreate = nullptr;
+  THook OnDestroy = nullptr;
+  THook OnCommand = nullptr;
+
+protected:
+  // Handles the four messages every window of the family takes; false for any other.
+  bool HandleCommonMessage(TMsgRecord& copy);
+};
+
+// Adds a per-object handler table filled at run time with AddHandler.
+class TAPIWindow2 : public TAPIWindow {
+public:
+  void Create(HWND parent, const char* title) override;
+  // Appends an entry: handler runs (on a copy) for msgNo, unless msgNo is taken before the table
+  // or an earlier entry has the same number. handler must not be null.
+  void AddHandler(UINT msgNo, THook handler);
+  void DefaultHandler(TMsgRecord& msg) override;
+
+  TIntegerList HandlerMsgs;
+  TIntegerList HandlerProcs;
+  int HandlerCount = 0;
+
+protected:
+  // Calls the first table entry registered for copy.Msg, if any.
+  void CallTableHandler(TMsgRecord& copy);
+};
+
+// Adds a client-area cursor and size readers that report one pixel more than the outer size.
+class TAPIWindow3 : public TAPIWindow2 {
+public:
+  void DefaultHandler(TMsgRecord& msg) override;
+  int GetWidth() const;   // outer width + 1
+  int GetHeight() const;  // outer height + 1
+
+  HCURSOR Cursor = nullptr;  // shown over the client area; 0 hides the pointer there
+};
+
+// The application's main window: arrow cursor, centring and client-size setters.
+class TSDIMainWindow : public TAPIWindow3 {
+public:
+  void Create(HWND parent, const char* title) override;
+  // Centres the window on the screen.
+  void Centre();
+  int GetClientWidth() const;   // client width + 1
+  int GetClientHeight() const;  // client height + 1
+  // Resize so that the client area takes the value. Width alone leaves the client one pixel
+  // narrower and the window one pixel taller; width then height gives the exact client size.
+  void SetClientWidth(int value);
+  void SetClientHeight(int value);
+};

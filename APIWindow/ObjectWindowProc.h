@@ -1,0 +1,23 @@
+// ObjectWindowProc: the class procedure of every window the layer creates itself, and
+// TWindowObject, the common base of the objects such windows are bound to.
+#pragma once
+#include "APIWindow/Object.h"
+
+// The window property that binds a window to its object.
+extern const char ObjectProperty[];  // "OBJECT"
+
+// An object owned by its window: ObjectWindowProc binds it at WM_NCCREATE (writing Handle) and
+// deletes it after WM_DESTROY. Its destruction removes the "OBJECT" property but never destroys
+// the window. Users must not touch the object once its window is gone.
+class TWindowObject : public TObject {
+public:
+  ~TWindowObject() override;
+
+  HWND Handle = nullptr;  // the object's window; 0 until WM_NCCREATE
+};
+
+// Window procedure: binds the window to the TWindowObject given as creation parameter (a null
+// parameter leaves it unbound), hands every message to the bound object, answers with the
+// object's nonzero Result or else DefWindowProcA, and frees the object after WM_DESTROY, which
+// it answers 0 without default processing.
+LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);

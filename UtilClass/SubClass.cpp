@@ -1,0 +1,151 @@
+#include "UtilClass/SubClass.h"
+
+TMessageDispatcher* MessageDispatcher = nullptr;
+
+namespace {
+// Module shutdown: the registry goes after the message loop, when no window is left.
+struct TDispatcherShutdown {
+  ~TDispatcherShutdown() {
+    delete MessageDispatcher;
+    MessageDispatcher = nullptr;
+  }
+} DispatcherShutdown;
+
+TListItem AsItem(const void* p) { return reinterpret_cast<TListItem>(p); }
+TSubClass* AsObject(TListItem item) { return reinterpret_cast<TSubClass*>(item); }
+}  // namespace
+
+// TSubClass
+
+void TSubClass::Create(HWND parent) {
+  if (!MessageDispatcher) {
+    MessageDispatcher = new TMessageDispatcher;
+    MessageDispatcher->Create();
+  }
+  Parent = parent;
+  MessageDispatcher->Register(this);
+}
+
+TSubClass::~TSubClass() {
+  if (MessageDispatcher) MessageDispatcher->Unregister(this);
+}
+
+// TMessageDispatcher
+
+void TMessageDispatcher::Create() {
+  Objects.Create(16, 16);
+  Handles.Create(16, 16);
+  PrevProcs.Create(16, 16);
+  RouteMsgs.Create(16, 16);
+  RouteTargets.Create(16, 16);
+  SnapMsgs.Create(16, 16);
+  SnapTargets.Create(16, 16);
+  RoutesChanged = false;
+}
+
+TMessageDispatcher::~TMessageDispatcher() { RoutesChanged = false; }
+
+void TMessageDispatcher::Register(TSubClass* obj) {
+  Objects.Add(AsItem(obj));
+  const HWND parent = obj->Parent;
+  if (IsNotSubclassed(parent)) {
+    Handles.Add(AsItem(parent));
+    PrevProcs.Add(static_cast<TListItem>(GetWindowLongPtrA(parent, GWLP_WNDPROC)));
+    (void)SetWindowLongPtrA(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DispatcherProc));
+  }
+}
+
+void TMessageDispatcher::Unregister(TSubClass* obj) {
+  const TListItem item = AsItem(obj);
+  Objects.Delete(Objects.IndexOf(item));
+  for (int i = RouteTargets.Count() - 1; i >= 0; --i) {
+    if (RouteTargets.Get(i) == item) {
+      RouteTargets.Delete(i);
+      RouteMsgs.Delete(i);
+    }
+  }
+  // A walk may be running over the snapshot: blank the object there so it is never reached.
+  for (int i = 0; i < SnapTargets.Count(); ++i)
+    if (SnapTargets.Get(i) == item) SnapTargets.Put(i, 0);
+  RoutesChanged = true;
+}
+
+void TMessageDispatcher::AddRoute(UINT msg, TSubClass* target) {
+  RouteMsgs.Add(static_cast<TListItem>(msg));
+  RouteTargets.Add(AsItem(target));
+  RoutesChanged = true;
+}
+
+bool TMessageDispatcher::IsSubclassed(HWND wnd) const {
+  return Handles.Count() > 0 && Handles.IndexOf(AsItem(wnd)) != -1;
+}
+
+bool TMessageDispatcher::IsNotSubclassed(HWND wnd) const { return !IsSubclassed(wnd); }
+
+WNDPROC TMessageDispatcher::PreviousProc(HWND wnd) const {
+  const int i = Handles.IndexOf(AsItem(wnd));
+  return i == -1 ? nullptr : reinterpret_cast<WNDPROC>(PrevProcs.Get(i));
+}
+
+void TMessageDispatcher::DefaultHandler(TMsgRecord& msg) {
+  TMsgRecord copy = msg;
+  const HWND wnd = reinterpret_cast<HWND>(copy.Result);
+  msg.Result = 0;
+  copy.Result = 0;
+  if (copy.Msg == WM_DESTROY) {
+    DestroyObjectsOf(wnd);
+    return;
+  }
+  Deliver(wnd, copy);
+  msg.Result = copy.Result;
+}
+
+void TMessageDispatcher::DestroyObjectsOf(HWND wnd) {
+  // Newest first. A destruction may unregister other objects too, so each index is re-checked.
+  for (int i = Objects.Count() - 1; i >= 0; --i) {
+    TSubClass* obj = AsObject(Objects.Get(i));
+    if (!obj || obj->Parent != wnd) continue;
+    Objects.Delete(i);
+    delete obj;
+    if (i > Objects.Count()) i = Objects.Count();
+  }
+  const int i = Handles.IndexOf(AsItem(wnd));
+  PrevProcs.Delete(i);
+  Handles.Delete(i);
+}
+
+void TMessageDispatcher::Deliver(HWND wnd, TMsgRecord& copy) {
+  const TListItem msgNo = static_cast<TListItem>(copy.Msg);
+  if (RouteMsgs.IndexOf(msgNo) == -1) return;
+  if (RoutesChanged) {
+    RouteMsgs.CopyTo(SnapMsgs);
+    RouteTargets.CopyTo(SnapTargets);
+    RoutesChanged = false;
+  }
+  const int n = SnapMsgs.Count();
+  for (int i = 0; i < n; ++i) {
+    if (SnapMsgs.Get(i) != msgNo) continue;
+    // Read anew each time: a target handled before may have freed this one (then it is 0) or a
+    // nested delivery may have refreshed the snapshot.
+    TSubClass* target = AsObject(SnapTargets.Get(i));
+    if (!target || target->Parent != wnd) continue;
+    target->HandleMessage(copy);
+    if (copy.Result) return;
+  }
+}
+
+// DispatcherProc
+
+LRESULT CALLBACK DispatcherProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  TMessageDispatcher* dispatcher = MessageDispatcher;
+  if (!dispatcher) return 0;
+  const int index = dispatcher->Handles.IndexOf(AsItem(wnd));
+  if (index == -1) return 0;
+  const WNDPROC prev = reinterpret_cast<WNDPROC>(dispatcher->PrevProcs.Get(index));
+  const LRESULT r = CallWindowProcA(prev, wnd, msg, wParam, lParam);
+  TMsgRecord rec = {msg, wParam, lParam, reinterpret_cast<LRESULT>(wnd)};
+  if (msg == WM_DESTROY)
+    (void)SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
+  dispatcher->HandleMessage(rec);
+  return rec.Result ? rec.Result : r;
+}

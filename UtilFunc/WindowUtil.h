@@ -1,0 +1,22 @@
+// Free window routines shared by the layer and the program.
+#pragma once
+#include <windows.h>
+
+// Moves without resizing or changing the z-order; true when the call succeeds.
+bool MoveWindowTo(HWND wnd, int x, int y);
+// Resizes without moving or changing the z-order; true when the call succeeds.
+bool ResizeWindow(HWND wnd, int width, int height);
+// Centres the window on the whole screen by its exact outer size.
+void CenterWindow(HWND wnd);
+// Fills the client rectangle on dc with a solid brush of color; answers 1 (the erase answer).
+LRESULT FillClient(HWND wnd, COLORREF color, HDC dc);
+// The system button-face colour.
+COLORREF ButtonFaceColor();
+// A RECT holding the four values in order; creation routines carry x, y, width, height in it.
+RECT MakeRect(int left, int top, int right, int bottom);
+
+// The program's module instance.
+HINSTANCE ProgramInstance();
+// The show command the process was started with: the start-up information's value when it
+// gives one, otherwise SW_SHOWDEFAULT.
+int StartupShowCommand();

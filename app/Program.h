@@ -1,0 +1,14 @@
+// The program's start-up and its application state.
+#pragma once
+#include "APIWindow/APIWindow.h"
+
+// The main window object; freed by its window, never cleared, not used after the window is gone.
+extern TSDIMainWindow* MainWindow;
+// The window whose dialog-message handling the message loop applies; 0 for none.
+extern HWND DialogHandle;
+
+// The main window's OnDestroy hook: ends the message loop with exit code 0.
+void MainWindowDestroy(TMsgRecord& msg);
+// Creates and shows the main window titled after the executable, runs the message loop and
+// returns the exit code: the quit message's code, or 1 when the main window cannot be created.
+int RunProgram();

@@ -1,0 +1,100 @@
+#include "tests/support/WinTest.h"
+
+#include "UtilClass/SubClass.h"
+#include "tests/support/TestAllocator.h"
+
+void PumpMessages() {
+  MSG msg;
+  for (int i = 0; i < 100000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    (void)TranslateMessage(&msg);
+    (void)DispatchMessageA(&msg);
+  }
+}
+
+static LRESULT CALLBACK PlainProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(wnd, msg, wParam, lParam);
+}
+
+HWND CreatePlainWindow(WNDPROC proc, const char* caption, DWORD style) {
+  static const char className[] = "TestPlainWindow";
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = PlainProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = className;
+  (void)RegisterClassA(&wc);
+  HWND wnd = CreateWindowExA(0, className, caption, style, 100, 100, 400, 300, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+  if (wnd && proc) SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+  return wnd;
+}
+
+COLORREF ClientPixel(HWND wnd, int x, int y) {
+  (void)UpdateWindow(wnd);
+  HDC dc = GetDC(wnd);
+  const COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(wnd, dc);
+  return c;
+}
+
+static TMessageLog* ActiveLog = nullptr;
+
+TMessageLog::TMessageLog() {
+  ActiveLog = this;
+  CallHook = SetWindowsHookExA(WH_CALLWNDPROC, CallProc, nullptr, GetCurrentThreadId());
+  RetHook = SetWindowsHookExA(WH_CALLWNDPROCRET, RetProc, nullptr, GetCurrentThreadId());
+}
+
+TMessageLog::~TMessageLog() {
+  UnhookWindowsHookEx(CallHook);
+  UnhookWindowsHookEx(RetHook);
+  ActiveLog = nullptr;
+}
+
+LRESULT CALLBACK TMessageLog::CallProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code >= 0 && ActiveLog) {
+    const CWPSTRUCT* m = reinterpret_cast<CWPSTRUCT*>(lParam);
+    ActiveLog->Log.push_back({m->hwnd, m->message, m->wParam, m->lParam, 0, false});
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK TMessageLog::RetProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code >= 0 && ActiveLog) {
+    const CWPRETSTRUCT* m = reinterpret_cast<CWPRETSTRUCT*>(lParam);
+    ActiveLog->Log.push_back({m->hwnd, m->message, m->wParam, m->lParam, m->lResult, true});
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+bool TMessageLog::LastAnswer(HWND wnd, UINT msg, LRESULT& result) const {
+  for (auto it = Log.rbegin(); it != Log.rend(); ++it) {
+    if (it->Returned && it->Wnd == wnd && it->Msg == msg) {
+      result = it->Result;
+      return true;
+    }
+  }
+  return false;
+}
+
+int TMessageLog::Count(HWND wnd, UINT msg) const {
+  int n = 0;
+  for (const TLoggedMessage& m : Log)
+    if (!m.Returned && m.Wnd == wnd && m.Msg == msg) ++n;
+  return n;
+}
+
+TLeakCheck::TLeakCheck() {
+  if (!MessageDispatcher) {
+    MessageDispatcher = new TMessageDispatcher;
+    MessageDispatcher->Create();
+  }
+  PumpMessages();
+  Start = LiveBlocks();
+}
+
+long TLeakCheck::Leaked() const {
+  PumpMessages();
+  return LiveBlocks() - Start;
+}

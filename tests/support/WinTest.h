@@ -1,0 +1,58 @@
+// Helpers for tests on real windows: message pumping, plain windows with a procedure of the
+// test's own, message logs from WH_CALLWNDPROC/WH_CALLWNDPROCRET hooks, pixels, leak checks.
+#pragma once
+#include <windows.h>
+
+#include <vector>
+
+// Dispatches every message waiting in this thread's queue (bounded, so a storm cannot hang).
+void PumpMessages();
+
+// A visible top-level window of a plain class whose procedure is proc (DefWindowProcA if null).
+HWND CreatePlainWindow(WNDPROC proc = nullptr, const char* caption = "TestPlain",
+                       DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+
+// The colour of one client pixel of wnd, as the screen shows it.
+COLORREF ClientPixel(HWND wnd, int x, int y);
+
+struct TLoggedMessage {
+  HWND Wnd;
+  UINT Msg;
+  WPARAM WParam;
+  LPARAM LParam;
+  LRESULT Result;  // the answer (entries from WH_CALLWNDPROCRET only)
+  bool Returned;   // false: seen on the way in; true: seen with its answer
+};
+
+// Records the messages sent to windows of this thread while it lives (sent messages only, as the
+// two hooks see them). Only one log may be active at a time.
+class TMessageLog {
+public:
+  TMessageLog();
+  ~TMessageLog();
+  const std::vector<TLoggedMessage>& Entries() const { return Log; }
+  // The answer that wnd gave to the last msg it received; false when none was logged.
+  bool LastAnswer(HWND wnd, UINT msg, LRESULT& result) const;
+  // How many times wnd received msg (on the way in).
+  int Count(HWND wnd, UINT msg) const;
+  void Clear() { Log.clear(); }
+
+private:
+  static LRESULT CALLBACK CallProc(int code, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK RetProc(int code, WPARAM wParam, LPARAM lParam);
+  HHOOK CallHook;
+  HHOOK RetHook;
+  std::vector<TLoggedMessage> Log;
+};
+
+// Takes the count of the layer's live heap blocks at construction (creating the registry first,
+// whose own lists live to the program's end); Leaked() pumps the queue and answers how many
+// blocks more are live now.
+class TLeakCheck {
+public:
+  TLeakCheck();
+  long Leaked() const;
+
+private:
+  long Start;
+};
