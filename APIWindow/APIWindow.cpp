@@ -47,10 +47,11 @@ void TAPIWindow::Show() {
   TWindowParams p;
   FillWindowParams(p);
   TLiveGuard guard(*this);
-  (void)CreateWindowExA(p.ExStyle, p.ClassName, p.WindowName, p.Style, p.X, p.Y, p.Width,
-                        p.Height, p.WndParent, p.Menu, p.Instance, p.Param);
+  const HWND created =
+      CreateWindowExA(p.ExStyle, p.ClassName, p.WindowName, p.Style, p.X, p.Y, p.Width,
+                      p.Height, p.WndParent, p.Menu, p.Instance, p.Param);
   // Handle was set by ObjectWindowProc. A refused creation has already freed this object.
-  if (guard.Freed() || !Handle) return;
+  if (guard.Freed() || !created) return;
   (void)ShowWindow(Handle, StartupShowCommand());
   (void)UpdateWindow(Handle);
 }

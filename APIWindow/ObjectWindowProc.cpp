@@ -26,6 +26,12 @@ LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
     }
     return 0;
   }
+  if (msg == WM_NCDESTROY && obj) {
+    // The window goes without having had WM_DESTROY (Wine skips it when WM_CREATE refuses the
+    // creation): free the object now, so that it neither leaks nor outlives its window.
+    delete obj;
+    return DefWindowProcA(wnd, msg, wParam, lParam);
+  }
   if (obj) obj->HandleMessage(rec);
   // Only the local record is read from here on: the handler may have freed the object.
   return rec.Result ? rec.Result : DefWindowProcA(wnd, msg, wParam, lParam);

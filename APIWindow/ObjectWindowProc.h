@@ -19,5 +19,5 @@ public:
 // Window procedure: binds the window to the TWindowObject given as creation parameter (a null
 // parameter leaves it unbound), hands every message to the bound object, answers with the
 // object's nonzero Result or else DefWindowProcA, and frees the object after WM_DESTROY, which
-// it answers 0 without default processing.
+// it answers 0 without default processing (or at WM_NCDESTROY, if no WM_DESTROY came).
 LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);

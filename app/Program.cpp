@@ -21,7 +21,7 @@ int RunProgram() {
     // A window destroyed during its creation has freed the object; one never created leaves it
     // with us. Either way there is nothing to wait for.
     if (guard.Freed()) return NoMainWindowExitCode;
-    if (!MainWindow->Handle) {
+    if (!MainWindow->Handle || !IsWindow(MainWindow->Handle)) {
       delete MainWindow;
       MainWindow = nullptr;
       return NoMainWindowExitCode;

@@ -1,0 +1,93 @@
+// The title taken from the executable's path, and the message loop.
+#include <gtest/gtest.h>
+
+#include "UtilFunc/ProgramUtil.h"
+
+namespace {
+
+TEST(ExeTitle, FromPaths) {
+  struct Case {
+    const char* Path;
+    const char* Title;
+  } cases[] = {
+      {"C:\\Tools\\Demo.exe", "Demo"},
+      {"C:\\My.Apps\\Colour.Test.exe", "Colour"},  // the file name's first dot counts
+      {"Plain.exe", "Plain"},                      // no backslash
+      {"C:\\Tools\\NoDot", ""},                    // no dot at all
+      {"C:\\Tools\\.hidden.exe", ""},              // a leading dot
+      {"C:\\Tools\\", ""},                         // nothing after the last backslash
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(ExeTitleFromPath(c.Path).c_str(), c.Title) << c.Path;
+}
+
+TEST(ExeTitle, OfThisProgram) { EXPECT_STREQ(GetExeTitle().c_str(), "program_util_test"); }
+
+TEST(CutFirstPathPart, RemovesUpToTheFirstBackslash) {
+  struct Case {
+    const char* Start;
+    bool Cut;
+    const char* Rest;
+  } cases[] = {{"C:\\a\\b.exe", true, "a\\b.exe"}, {"a\\", true, ""}, {"\\x", true, "x"},
+               {"name.exe", false, "name.exe"}, {"", false, ""}};
+  for (const Case& c : cases) {
+    TString s(c.Start);
+    EXPECT_EQ(CutFirstPathPart(s), c.Cut) << c.Start;
+    EXPECT_STREQ(s.c_str(), c.Rest) << c.Start;
+  }
+}
+
+TEST(MessageLoop, ReturnsTheQuitCode) {
+  for (int code : {0, 3, 255}) {
+    HWND cell = nullptr;
+    PostQuitMessage(code);
+    EXPECT_EQ(RunMessageLoop(&cell), static_cast<WPARAM>(code));
+  }
+}
+
+// Messages go through the dialog-message handling of the window named in the cell, read anew
+// for every message: Esc then becomes IDCANCEL at that window.
+HWND CellWindow = nullptr;
+int CancelCount = 0;
+LRESULT CALLBACK CellWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+    ++CancelCount;
+    PostQuitMessage(7);
+  }
+  return DefWindowProcA(wnd, msg, wParam, lParam);
+}
+
+TEST(MessageLoop, AppliesTheDialogHandlingOfTheCellWindow) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = CellWindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "CellWindow";
+  RegisterClassA(&wc);
+  CellWindow = CreateWindowExA(0, "CellWindow", "cell", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                               200, 100, nullptr, nullptr, wc.hInstance, nullptr);
+  ASSERT_TRUE(CellWindow);
+  HWND cell = nullptr;
+  // With an empty cell Esc is dispatched as a plain key; then the cell names the window.
+  PostMessageA(CellWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageA(CellWindow, WM_APP, 0, 0);
+  PostMessageA(CellWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageA(CellWindow, WM_APP + 1, 0, 0);  // safety net: ends the loop if Esc did not
+  struct TCellSetter {
+    static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+      if (m == WM_APP) *reinterpret_cast<HWND*>(GetPropA(w, "CELL")) = w;
+      if (m == WM_APP + 1 && CancelCount == 0) PostQuitMessage(1);
+      return CellWindowProc(w, m, wp, lp);
+    }
+  };
+  SetPropA(CellWindow, "CELL", &cell);
+  SetWindowLongPtrA(CellWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TCellSetter::Proc));
+  CancelCount = 0;
+  EXPECT_EQ(RunMessageLoop(&cell), 7u);
+  EXPECT_EQ(CancelCount, 1) << "only the Esc after the cell was set became IDCANCEL";
+  RemovePropA(CellWindow, "CELL");
+  DestroyWindow(CellWindow);
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {}
+}
+
+}  // namespace
