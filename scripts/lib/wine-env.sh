@@ -119,34 +119,54 @@ configure_build() {
   (cd "$APIO_ROOT" && cmake --build --preset "$preset" --parallel "$(nproc)" "${targets[@]}")
 }
 
+# Registry settings of our prefixes; bump APIO_PREFIX_SETTINGS when they change, so that
+# existing prefixes get them on the next run.
+APIO_PREFIX_SETTINGS=2
+apio_prefix_settings() {
+  local arch=$1 loader
+  loader=$(apio_loader "$arch")
+  # Fixed virtual desktop: a 1024x768 screen everywhere, frames and menus drawn by Wine.
+  apio_wine "$arch" timeout 60 "$loader" reg add 'HKCU\Software\Wine\Explorer' \
+    /v Desktop /t REG_SZ /d Default /f &&
+    apio_wine "$arch" timeout 60 "$loader" reg add 'HKCU\Software\Wine\Explorer\Desktops' \
+      /v Default /t REG_SZ /d 1024x768 /f &&
+    # A crashing program prints a backtrace and ends, instead of waiting in a crash dialog
+    # until the test's time-out.
+    apio_wine "$arch" timeout 60 "$loader" reg add 'HKCU\Software\Wine\WineDbg' \
+      /v ShowCrashDialog /t REG_DWORD /d 0 /f
+}
+
 prepare_prefix() {
-  local arch=$1 prefix loader log
+  local arch=$1 prefix loader log marker
   prefix=$(apio_prefix "$arch")
   loader=$(apio_loader "$arch")
   log="$APIO_ROOT/build/wine/$arch-prefix.log"
+  marker="$prefix/.apio-ready"
   # The marker is written last: a prefix without it was interrupted and is made anew.
-  [ -f "$prefix/.apio-ready" ] && return 0
-  apio_log "creating Wine prefix $prefix"
-  rm -rf "$prefix"
+  if [ -f "$marker" ] && [ "$(cat "$marker")" = "$APIO_PREFIX_SETTINGS" ]; then
+    return 0
+  fi
   mkdir -p "$(dirname "$prefix")"
-  {
-    apio_wine "$arch" timeout 300 "$loader" wineboot &&
-      # Fixed virtual desktop: a 1024x768 screen everywhere, frames and menus drawn by Wine.
-      apio_wine "$arch" timeout 60 "$loader" reg add 'HKCU\Software\Wine\Explorer' \
-        /v Desktop /t REG_SZ /d Default /f &&
-      apio_wine "$arch" timeout 60 "$loader" reg add 'HKCU\Software\Wine\Explorer\Desktops' \
-        /v Default /t REG_SZ /d 1024x768 /f
-  } </dev/null >"$log" 2>&1 9>&- || apio_die "creating $prefix failed, see $log"
+  if [ ! -f "$marker" ]; then
+    apio_log "creating Wine prefix $prefix"
+    rm -rf "$prefix"
+    apio_wine "$arch" timeout 300 "$loader" wineboot </dev/null >"$log" 2>&1 9>&- ||
+      apio_die "creating $prefix failed, see $log"
+  fi
+  apio_log "applying settings $APIO_PREFIX_SETTINGS to $prefix"
+  apio_prefix_settings "$arch" </dev/null >>"$log" 2>&1 9>&- ||
+    apio_die "changing the registry of $prefix failed, see $log"
   # A desktop started earlier keeps its old size; this also writes the registry to disk.
   apio_wine "$arch" timeout 30 wineserver -k >/dev/null 2>&1 || true
   apio_wine "$arch" timeout 30 wineserver -w >/dev/null 2>&1 || true
   grep -q '^"Default"="1024x768"' "$prefix/user.reg" ||
     apio_die "the virtual desktop setting did not reach $prefix/user.reg"
-  touch "$prefix/.apio-ready"
+  echo "$APIO_PREFIX_SETTINGS" >"$marker"
 }
 
 start_display() {
-  local arch=$1 n pid i log="$APIO_ROOT/build/wine/$arch-xvfb.log"
+  local arch=$1 n pid i log
+  log="$APIO_ROOT/build/wine/$arch-xvfb.log"
   mkdir -p "$(dirname "$log")"
   for n in $(seq 90 189); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
