@@ -4,7 +4,8 @@
 # (and GTest::gmock, GTest::gmock_main).
 #
 # Elsewhere (for example MSVC on Windows) point APIO_GOOGLETEST_DIR at a GoogleTest source tree,
-# or make an installed GoogleTest findable by find_package(GTest).
+# or make an installed GoogleTest findable by find_package(GTest); without either, a native build
+# configures without the GoogleTest programs (APIO_HAVE_GTEST is FALSE).
 
 set(APIO_GOOGLETEST_DIR "/usr/src/googletest" CACHE PATH "GoogleTest source tree to build the tests with")
 
@@ -41,11 +42,19 @@ if(NOT TARGET GTest::gtest_main)
     _apio_add_googletest()
   else()
     find_package(GTest CONFIG QUIET)
-    if(NOT TARGET GTest::gtest_main)
-      message(FATAL_ERROR
-        "GoogleTest not found: no sources at APIO_GOOGLETEST_DIR='${APIO_GOOGLETEST_DIR}' "
-        "and no installed package. On Debian: apt-get install googletest. "
-        "Elsewhere set -DAPIO_GOOGLETEST_DIR=<source tree>, or -DBUILD_TESTING=OFF.")
-    endif()
   endif()
+endif()
+
+set(APIO_HAVE_GTEST FALSE)
+if(TARGET GTest::gtest_main)
+  set(APIO_HAVE_GTEST TRUE)
+elseif(CMAKE_CROSSCOMPILING)
+  # The Wine test set-up: a missing GoogleTest is an installation fault, not a reason to skip.
+  message(FATAL_ERROR
+    "GoogleTest not found: no sources at APIO_GOOGLETEST_DIR='${APIO_GOOGLETEST_DIR}' and no "
+    "installed package (on Debian: apt-get install googletest).")
+else()
+  message(WARNING
+    "GoogleTest not found (APIO_GOOGLETEST_DIR='${APIO_GOOGLETEST_DIR}', find_package(GTest)): "
+    "the GoogleTest programs are not built. Point APIO_GOOGLETEST_DIR at a GoogleTest source tree.")
 endif()

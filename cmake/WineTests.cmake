@@ -24,6 +24,9 @@ function(apio_add_gtest)
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT ${APIO_TEST_DEFAULT_TIMEOUT})
   endif()
+  if(DEFINED APIO_HAVE_GTEST AND NOT APIO_HAVE_GTEST)
+    return()  # GoogleTestCross.cmake has said why
+  endif()
 
   # Console subsystem: the test prints to stdout and CTest reads it.
   add_executable(${arg_NAME} ${arg_SOURCES})

@@ -226,6 +226,8 @@ start_wine_env() {
 
 stop_all() {
   local pid arch
+  # A second signal must not cut the clean-up short.
+  trap '' INT TERM HUP
   set +e
   if [ -n "$APIO_FG_PID" ]; then
     kill "$APIO_FG_PID" 2>/dev/null
