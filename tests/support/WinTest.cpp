@@ -98,3 +98,52 @@ long TLeakCheck::Leaked() const {
   PumpMessages();
   return LiveBlocks() - Start;
 }
+
+RECT ChildRect(HWND child) {
+  RECT r;
+  (void)GetWindowRect(child, &r);
+  (void)MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+POINT ClientOrigin(HWND wnd) {
+  POINT p = {0, 0};
+  (void)ClientToScreen(wnd, &p);
+  return p;
+}
+
+void ClickAt(int x, int y) {
+  (void)SetCursorPos(x, y);
+  PumpMessages();
+  INPUT in[2] = {};
+  in[0].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].type = INPUT_MOUSE;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  (void)SendInput(2, in, sizeof(INPUT));
+  // The input arrives through the queue; give it a moment and dispatch it.
+  for (int i = 0; i < 5; ++i) {
+    Sleep(10);
+    PumpMessages();
+  }
+}
+
+void ClickWindow(HWND wnd) {
+  RECT r;
+  (void)GetWindowRect(wnd, &r);
+  ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+void PressKey(WORD vk) {
+  INPUT in[2] = {};
+  in[0].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = vk;
+  in[1].type = INPUT_KEYBOARD;
+  in[1].ki.wVk = vk;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  (void)SendInput(2, in, sizeof(INPUT));
+  for (int i = 0; i < 5; ++i) {
+    Sleep(10);
+    PumpMessages();
+  }
+}
