@@ -113,18 +113,24 @@ POINT ClientOrigin(HWND wnd) {
 }
 
 void ClickAt(int x, int y) {
-  (void)SetCursorPos(x, y);
-  PumpMessages();
-  INPUT in[2] = {};
-  in[0].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[1].type = INPUT_MOUSE;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  (void)SendInput(2, in, sizeof(INPUT));
-  // The input arrives through the queue; give it a moment and dispatch it.
-  for (int i = 0; i < 5; ++i) {
-    Sleep(10);
+  // Every event carries the point itself (absolute, normalised to 0..65535), so the click cannot
+  // land where the cursor was before a separate move took effect.
+  const int w = GetSystemMetrics(SM_CXSCREEN);
+  const int h = GetSystemMetrics(SM_CYSCREEN);
+  INPUT in[3] = {};
+  const DWORD flags[3] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+  for (int i = 0; i < 3; ++i) {
+    in[i].type = INPUT_MOUSE;
+    in[i].mi.dx = (x * 65536 + w - 1) / w;
+    in[i].mi.dy = (y * 65536 + h - 1) / h;
+    in[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags[i];
+  }
+  (void)SendInput(3, in, sizeof(INPUT));
+  // The input arrives through the queue: dispatch until it has been taken (bounded).
+  for (int i = 0; i < 50; ++i) {
     PumpMessages();
+    if (i >= 2 && !(GetQueueStatus(QS_INPUT) & QS_INPUT)) break;
+    Sleep(10);
   }
 }
 
@@ -132,18 +138,4 @@ void ClickWindow(HWND wnd) {
   RECT r;
   (void)GetWindowRect(wnd, &r);
   ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
-void PressKey(WORD vk) {
-  INPUT in[2] = {};
-  in[0].type = INPUT_KEYBOARD;
-  in[0].ki.wVk = vk;
-  in[1].type = INPUT_KEYBOARD;
-  in[1].ki.wVk = vk;
-  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  (void)SendInput(2, in, sizeof(INPUT));
-  for (int i = 0; i < 5; ++i) {
-    Sleep(10);
-    PumpMessages();
-  }
 }

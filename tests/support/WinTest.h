@@ -67,5 +67,3 @@ POINT ClientOrigin(HWND wnd);
 void ClickAt(int x, int y);
 // A real click in the middle of a window.
 void ClickWindow(HWND wnd);
-// A real key press and release (SendInput), then pumped.
-void PressKey(WORD vk);
