@@ -145,6 +145,12 @@ HWND TModelessDialog::Show() {
 
 void TModelessDialog::Close() { (void)DestroyWindow(Handle); }
 
+bool TModelessDialog::CallCommandHook(TMsgRecord& copy) {
+  TLiveGuard guard(*this);
+  if (OnCommand) OnCommand(copy);
+  return !guard.Freed();
+}
+
 void TModelessDialog::DefaultHandler(TMsgRecord& msg) {
   // The hooks get a copy that is never written back: they cannot set the answer.
   TMsgRecord copy = msg;
@@ -166,14 +172,10 @@ void TModelessDialog::DefaultHandler(TMsgRecord& msg) {
     case WM_ERASEBKGND:
       msg.Result = FillClient(Handle, Color, reinterpret_cast<HDC>(copy.WParam));
       break;
-    case WM_COMMAND: {
-      TLiveGuard guard(*this);
-      if (OnCommand) OnCommand(copy);
+    case WM_COMMAND:
       // A hook that closed the dialog has freed it: then there is nothing left to close.
-      if (guard.Freed()) return;
-      if (LowWord(copy.WParam) == IDCANCEL) Close();
+      if (CallCommandHook(copy) && LowWord(copy.WParam) == IDCANCEL) Close();
       break;
-    }
     default:
       break;
   }

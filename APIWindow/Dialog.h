@@ -80,4 +80,8 @@ public:
   DWORD ExStyle = 0;
   HWND* ActiveHandleCell = nullptr;  // receives Handle whenever the dialog is activated
   THook OnCreate = nullptr;          // runs at WM_CREATE, after size, place and caption
+
+private:
+  // Runs OnCommand, if set, on copy; false when the hook has freed this dialog.
+  bool CallCommandHook(TMsgRecord& copy);
 };
