@@ -401,6 +401,19 @@ TEST_F(RadioGroupTest, GroupGoesWithItsParentOrWhenItsOwnerDeletesIt) {
     EXPECT_TRUE(IsFreedBlock(g));
   }
   {
+    // The program's colour dialog: IDCANCEL (Esc) reaches the dialog through the registry's
+    // procedure, the dialog closes itself, and the registry frees the group meanwhile.
+    SCOPED_TRACE("dialog closed by IDCANCEL");
+    const HWND parent = NewParent(DialogParent);
+    const void* dialog = GetPropA(parent, "OBJECT");  // the dialog object
+    TRadioGroup* g = CreateRadioGroup(parent, true, 10, 10, 100, 140, 5, RecordClick);
+    (void)SendMessageA(parent, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(IsWindow(parent));
+    EXPECT_TRUE(IsFreedBlock(dialog));
+    EXPECT_TRUE(IsFreedBlock(g));
+    EXPECT_TRUE(Clicks.empty());
+  }
+  {
     SCOPED_TRACE("deleted by its owner");
     TRadioGroup* g = CreateRadioGroup(Owner, true, 10, 10, 100, 140, 5, RecordClick);
     const HWND item = Item(g, 0);
