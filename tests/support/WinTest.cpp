@@ -98,3 +98,44 @@ long TLeakCheck::Leaked() const {
   PumpMessages();
   return LiveBlocks() - Start;
 }
+
+RECT ChildRect(HWND child) {
+  RECT r;
+  (void)GetWindowRect(child, &r);
+  (void)MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+POINT ClientOrigin(HWND wnd) {
+  POINT p = {0, 0};
+  (void)ClientToScreen(wnd, &p);
+  return p;
+}
+
+void ClickAt(int x, int y) {
+  // Every event carries the point itself (absolute, normalised to 0..65535), so the click cannot
+  // land where the cursor was before a separate move took effect.
+  const int w = GetSystemMetrics(SM_CXSCREEN);
+  const int h = GetSystemMetrics(SM_CYSCREEN);
+  INPUT in[3] = {};
+  const DWORD flags[3] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+  for (int i = 0; i < 3; ++i) {
+    in[i].type = INPUT_MOUSE;
+    in[i].mi.dx = (x * 65536 + w - 1) / w;
+    in[i].mi.dy = (y * 65536 + h - 1) / h;
+    in[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags[i];
+  }
+  (void)SendInput(3, in, sizeof(INPUT));
+  // The input arrives through the queue: dispatch until it has been taken (bounded).
+  for (int i = 0; i < 50; ++i) {
+    PumpMessages();
+    if (i >= 2 && !(GetQueueStatus(QS_INPUT) & QS_INPUT)) break;
+    Sleep(10);
+  }
+}
+
+void ClickWindow(HWND wnd) {
+  RECT r;
+  (void)GetWindowRect(wnd, &r);
+  ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}

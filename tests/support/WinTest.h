@@ -56,3 +56,14 @@ public:
 private:
   long Start;
 };
+
+// A child window's rectangle in its parent's client coordinates.
+RECT ChildRect(HWND child);
+// The screen point of a window's client-area origin.
+POINT ClientOrigin(HWND wnd);
+
+// A real left click at a screen point, through the input queue (SendInput), then pumped. Needs
+// the desktop to itself: register such tests with DESKTOP.
+void ClickAt(int x, int y);
+// A real click in the middle of a window.
+void ClickWindow(HWND wnd);

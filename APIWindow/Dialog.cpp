@@ -1,0 +1,182 @@
+#include "APIWindow/Dialog.h"
+
+#include "UtilFunc/WindowUtil.h"
+
+// TAPIDialog
+
+void TAPIDialog::Create(HWND parent) {
+  Parent = parent;
+  Color = ButtonFaceColor();
+}
+
+void TAPIDialog::SetCaption(const char* value) {
+  Caption.Assign(value);
+  if (Handle) (void)SetWindowTextA(Handle, Caption.c_str());
+}
+
+void TAPIDialog::ApplyPosition() {
+  if (!Handle) return;
+  POINT p = {Left, Top};
+  // Without an owner there is no client area to refer to: the values are screen coordinates.
+  if (Parent) (void)ClientToScreen(Parent, &p);
+  (void)MoveWindowTo(Handle, p.x, p.y);
+}
+
+void TAPIDialog::SetLeft(int value) {
+  Left = value;
+  ApplyPosition();
+}
+
+void TAPIDialog::SetTop(int value) {
+  Top = value;
+  ApplyPosition();
+}
+
+int TAPIDialog::GetWidth() const {
+  if (!Handle) return Width;
+  RECT r;
+  (void)GetWindowRect(Handle, &r);
+  return r.right - r.left;
+}
+
+int TAPIDialog::GetHeight() const {
+  if (!Handle) return Height;
+  RECT r;
+  (void)GetWindowRect(Handle, &r);
+  return r.bottom - r.top;
+}
+
+int TAPIDialog::GetClientWidth() const {
+  if (!Handle) return ClientWidth;
+  RECT r;
+  (void)GetClientRect(Handle, &r);
+  return r.right;
+}
+
+int TAPIDialog::GetClientHeight() const {
+  if (!Handle) return ClientHeight;
+  RECT r;
+  (void)GetClientRect(Handle, &r);
+  return r.bottom;
+}
+
+void TAPIDialog::SetWidth(int value) {
+  if (Handle)
+    (void)ResizeWindow(Handle, value, GetHeight());
+  else
+    Width = value;
+}
+
+void TAPIDialog::SetHeight(int value) {
+  if (Handle)
+    (void)ResizeWindow(Handle, GetWidth(), value);
+  else
+    Height = value;
+}
+
+// The frame's share (outer minus client) is kept, so the client area gets exactly the value.
+void TAPIDialog::SetClientWidth(int value) {
+  if (Handle)
+    (void)ResizeWindow(Handle, value + GetWidth() - GetClientWidth(), GetHeight());
+  else
+    ClientWidth = value;
+}
+
+void TAPIDialog::SetClientHeight(int value) {
+  if (Handle)
+    (void)ResizeWindow(Handle, GetWidth(), value + GetHeight() - GetClientHeight());
+  else
+    ClientHeight = value;
+}
+
+void TAPIDialog::ApplySize() {
+  (void)ResizeWindow(Handle, 100, 100);
+  if (ClientWidth != 0)
+    SetClientWidth(ClientWidth);
+  else if (Width != 0)
+    SetWidth(Width);
+  if (ClientHeight != 0)
+    SetClientHeight(ClientHeight);
+  else if (Height != 0)
+    SetHeight(Height);
+}
+
+void TAPIDialog::SetIcon(HICON value) {
+  Icon = value;
+  if (Handle) (void)SetClassLongPtrA(Handle, GCLP_HICON, reinterpret_cast<LONG_PTR>(value));
+}
+
+// TModelessDialog
+
+void TModelessDialog::Create(HWND parent, const char* windowClassName) {
+  TAPIDialog::Create(parent);
+  Style = WS_POPUPWINDOW | WS_DLGFRAME | WS_VISIBLE;
+  ExStyle = WS_EX_TOOLWINDOW;
+  WindowClassName.Assign(windowClassName);
+  Caption.Assign("APIModolessDialog");
+}
+
+HWND TModelessDialog::Show() {
+  WNDCLASSA wndClass;
+  wndClass.style = CS_HREDRAW | CS_VREDRAW;
+  wndClass.lpfnWndProc = ObjectWindowProc;
+  wndClass.cbClsExtra = 0;
+  wndClass.cbWndExtra = 0;
+  wndClass.hInstance = ProgramInstance();
+  wndClass.hIcon = nullptr;
+  wndClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wndClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wndClass.lpszMenuName = nullptr;
+  wndClass.lpszClassName = WindowClassName.c_str();
+  (void)RegisterClassA(&wndClass);  // fails harmlessly when the class exists
+  TLiveGuard guard(*this);
+  const HWND wnd = CreateWindowExA(ExStyle, WindowClassName.c_str(), Caption.c_str(), Style, 0, 0,
+                                   100, 100, Parent, nullptr, ProgramInstance(),
+                                   static_cast<TWindowObject*>(this));
+  // An OnCreate that closed the dialog has already freed this object.
+  if (guard.Freed()) return nullptr;
+  Handle = wnd;
+  if (!wnd) return nullptr;
+  // From here on only the local handle is used: showing delivers messages that may close us.
+  (void)ShowWindow(wnd, StartupShowCommand());
+  (void)UpdateWindow(wnd);
+  return wnd;
+}
+
+void TModelessDialog::Close() { (void)DestroyWindow(Handle); }
+
+bool TModelessDialog::CallCommandHook(TMsgRecord& copy) {
+  TLiveGuard guard(*this);
+  if (OnCommand) OnCommand(copy);
+  return !guard.Freed();
+}
+
+void TModelessDialog::DefaultHandler(TMsgRecord& msg) {
+  // The hooks get a copy that is never written back: they cannot set the answer.
+  TMsgRecord copy = msg;
+  switch (copy.Msg) {
+    case WM_CREATE:
+      SetIcon(Icon);
+      ApplySize();
+      SetLeft(Left);
+      SetTop(Top);
+      (void)SetWindowTextA(Handle, Caption.c_str());
+      if (OnCreate) OnCreate(copy);
+      break;
+    case WM_DESTROY:
+      if (OnDestroy) OnDestroy(copy);
+      break;
+    case WM_ACTIVATE:
+      if (LowWord(copy.WParam) != WA_INACTIVE && ActiveHandleCell) *ActiveHandleCell = Handle;
+      break;
+    case WM_ERASEBKGND:
+      msg.Result = FillClient(Handle, Color, reinterpret_cast<HDC>(copy.WParam));
+      break;
+    case WM_COMMAND:
+      // A hook that closed the dialog has freed it: then there is nothing left to close.
+      if (CallCommandHook(copy) && LowWord(copy.WParam) == IDCANCEL) Close();
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,87 @@
+// Dialog objects: TAPIDialog (what every dialog holds: owner, style, caption, place, colour,
+// requested sizes, icon) and TModelessDialog (a pop-up tool window of its own class, run by
+// ObjectWindowProc).
+#pragma once
+#include "APIWindow/ObjectWindowProc.h"
+#include "UtilClass/Str.h"
+
+// The base of the dialogs: fields and setters that act on the live window when there is one and
+// otherwise only remember the value. It creates no window and handles no message itself.
+// Allocate with new; once a window exists the window owns the object and frees it after
+// WM_DESTROY. Free it yourself only if no window was ever created.
+class TAPIDialog : public TWindowObject {
+public:
+  // Sets Parent and the defaults (Color: the button-face colour of this moment).
+  virtual void Create(HWND parent);
+  // Stores the caption; sets the window's text when the window exists.
+  void SetCaption(const char* value);
+  // Store x (y) of the top-left corner in Parent's client coordinates (screen coordinates when
+  // Parent is 0); a live window is moved there once and does not follow the owner later.
+  void SetLeft(int value);
+  void SetTop(int value);
+  // The live window's exact outer and client sizes; the stored fields while there is no window.
+  int GetWidth() const;
+  int GetHeight() const;
+  int GetClientWidth() const;
+  int GetClientHeight() const;
+  // Resize a live window (outer or client size) and leave the field alone; without a window,
+  // store the value in the field.
+  void SetWidth(int value);
+  void SetHeight(int value);
+  void SetClientWidth(int value);
+  void SetClientHeight(int value);
+  // Resizes the window to 100 by 100, then applies the stored sizes, per axis a client size
+  // before an outer one.
+  void ApplySize();
+  // Stores the icon; with a window it becomes the icon of the window's class, and so of every
+  // window of that class.
+  void SetIcon(HICON value);
+
+  HWND Parent = nullptr;  // the owner; positions are relative to its client area
+  DWORD Style = 0;
+  TString Caption;
+  int Left = 0;
+  int Top = 0;
+  COLORREF Color = 0;  // background fill
+  int Width = 0;       // requested sizes; 0 means not set
+  int Height = 0;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  HICON Icon = nullptr;
+  THook OnCommand = nullptr;
+  THook OnDestroy = nullptr;
+
+private:
+  // Moves a live window to (Left, Top) taken in the owner's client coordinates.
+  void ApplyPosition();
+};
+
+// A modeless tool window over its owner, registered under WindowClassName. Allocate with new,
+// call Create, set fields and hooks, then Show once; the window owns the object from then on and
+// frees it after WM_DESTROY (Close, Esc through the message loop, the system menu, or the owner
+// going away). If creation fails the object stays with its creator.
+class TModelessDialog : public TAPIDialog {
+public:
+  using TAPIDialog::Create;
+  // TAPIDialog's creation, then the pop-up style, WS_EX_TOOLWINDOW, the class name and the
+  // caption "APIModolessDialog".
+  virtual void Create(HWND parent, const char* windowClassName);
+  // Registers the class (an existing one is reused), creates the window at 100 by 100, shows and
+  // paints it; returns the window, or 0 when creation failed or the dialog was closed meanwhile.
+  HWND Show();
+  // Destroys the window; the object is freed before Close returns.
+  void Close();
+  // Applies the remembered values at WM_CREATE, runs the hooks on a copy (their Result is
+  // ignored), records activation in ActiveHandleCell, fills the background on erase, and closes
+  // on WM_COMMAND identifier 2 (IDCANCEL).
+  void DefaultHandler(TMsgRecord& msg) override;
+
+  TString WindowClassName;
+  DWORD ExStyle = 0;
+  HWND* ActiveHandleCell = nullptr;  // receives Handle whenever the dialog is activated
+  THook OnCreate = nullptr;          // runs at WM_CREATE, after size, place and caption
+
+private:
+  // Runs OnCommand, if set, on copy; false when the hook has freed this dialog.
+  bool CallCommandHook(TMsgRecord& copy);
+};

@@ -1,0 +1,120 @@
+#include "UtilClass/ControlGroup.h"
+
+#include "UtilFunc/WindowUtil.h"
+
+int NextRadioID = 10000;
+
+namespace {
+HWND AsWindow(TListItem item) { return reinterpret_cast<HWND>(item); }
+}  // namespace
+
+// TControlGroup
+
+void TControlGroup::Create(HWND parent) {
+  TSubClass::Create(parent);
+  MessageDispatcher->AddRoute(WM_COMMAND, this);
+  Vertical = true;
+  ItemCount = 0;
+  Spacing = 2;
+  ItemHandles.Create(0, 10);
+}
+
+TControlGroup::~TControlGroup() { SetCount(0); }
+
+void TControlGroup::SetCount(int n) {
+  const int c = ItemCount;
+  if (n == c) return;
+  if (n > c) {
+    for (int i = c; i < n; ++i) ItemHandles.Add(reinterpret_cast<TListItem>(CreateItem()));
+    ItemCount = n;
+    Arrange();
+  } else if (n <= 0) {
+    for (int i = 0; i < c; ++i) (void)DestroyWindow(AsWindow(ItemHandles.Get(i)));
+    ItemHandles.Clear();
+    ItemCount = 0;
+  } else {
+    for (int i = n; i < c; ++i) (void)DestroyWindow(AsWindow(ItemHandles.Get(i)));
+    TIntegerList kept;
+    kept.Create(0, 10);
+    for (int i = 0; i < n; ++i) kept.Add(ItemHandles.Get(i));
+    kept.CopyTo(ItemHandles);
+    ItemCount = n;
+    Arrange();
+  }
+}
+
+HWND TControlGroup::CreateItem() { return nullptr; }
+
+void TControlGroup::Arrange() {
+  const int n = ItemCount;
+  if (n == 0) return;
+  const int left = Bounds.left;
+  const int top = Bounds.top;
+  const int width = Bounds.right;
+  const int height = Bounds.bottom;
+  const int s = Spacing;
+  // C++ division truncates toward zero, as the layout requires; the size may come out 0 or
+  // negative when the gaps take more than the room.
+  if (Vertical) {
+    const int h = (height - (n - 1) * s) / n;
+    for (int i = 0; i < n; ++i)
+      (void)MoveWindow(AsWindow(ItemHandles.Get(i)), left, top + i * (h + s), width, h, TRUE);
+  } else {
+    const int w = (width - (n - 1) * s) / n;
+    for (int i = 0; i < n; ++i)
+      (void)MoveWindow(AsWindow(ItemHandles.Get(i)), left + i * (w + s), top, w, height, TRUE);
+  }
+}
+
+// TRadioGroup
+
+HWND TRadioGroup::CreateItem() {
+  const HWND button = CreateWindowExA(
+      0, "BUTTON", "GroupRadio", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, 0, 0, 100,
+      30, Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextRadioID)), ProgramInstance(),
+      nullptr);
+  if (Font) (void)SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(Font), 1);
+  ++NextRadioID;
+  return button;
+}
+
+void TRadioGroup::DefaultHandler(TMsgRecord& msg) {
+  TMsgRecord copy = msg;
+  if (copy.Msg != WM_COMMAND || HighWord(copy.WParam) != BN_CLICKED) return;
+  const int index = ItemHandles.IndexOf(static_cast<TListItem>(copy.LParam));
+  if (index == -1) return;
+  SetItemIndex(index);
+  if (!OnClick) return;
+  copy.Msg = reinterpret_cast<UINT_PTR>(this);
+  copy.WParam = static_cast<WPARAM>(index);
+  // The last step: the hook may destroy the parent window and with it this group.
+  OnClick(copy);
+}
+
+void TRadioGroup::UncheckAll() {
+  for (int i = 0; i < ItemCount; ++i)
+    (void)SendMessageA(AsWindow(ItemHandles.Get(i)), BM_SETCHECK, BST_UNCHECKED, 0);
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+  if (index < 0 || index >= ItemCount) return;
+  UncheckAll();
+  (void)SendMessageA(AsWindow(ItemHandles.Get(index)), BM_SETCHECK, BST_CHECKED, 0);
+  ItemIndex = index;
+}
+
+void TRadioGroup::SetItemCaption(int index, const char* text) {
+  if (index < 0 || index >= ItemCount) return;
+  (void)SetWindowTextA(AsWindow(ItemHandles.Get(index)), text);
+}
+
+TRadioGroup* CreateRadioGroup(HWND parent, bool vertical, int left, int top, int width,
+                              int height, int count, THook onClick) {
+  auto* group = new TRadioGroup;
+  group->Create(parent);
+  group->Vertical = vertical;
+  group->Bounds = MakeRect(left, top, width, height);
+  group->OnClick = onClick;
+  group->SetCount(count);
+  return group;
+}
