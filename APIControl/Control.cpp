@@ -89,7 +89,9 @@ LRESULT CALLBACK SelfSubClassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
   const LRESULT r = msg == WM_CONTEXTMENU ? 0 : CallWindowProcA(prev, wnd, msg, wParam, lParam);
   // Looked up after the previous procedure, which may have led to the object being freed.
   auto* obj = static_cast<TSelfSubClass*>(GetPropA(wnd, ObjectProperty));
-  if (msg == WM_DESTROY) {
+  // Still bound at WM_NCDESTROY: the window went without WM_DESTROY (Wine sends the children of a
+  // window whose WM_CREATE refused the creation only WM_NCDESTROY), so free the object now.
+  if (msg == WM_DESTROY || msg == WM_NCDESTROY) {
     delete obj;
     return r;
   }

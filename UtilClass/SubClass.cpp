@@ -92,7 +92,7 @@ void TMessageDispatcher::DefaultHandler(TMsgRecord& msg) {
   const HWND wnd = reinterpret_cast<HWND>(copy.Result);
   msg.Result = 0;
   copy.Result = 0;
-  if (copy.Msg == WM_DESTROY) {
+  if (copy.Msg == WM_DESTROY || copy.Msg == WM_NCDESTROY) {
     DestroyObjectsOf(wnd);
     return;
   }
@@ -144,7 +144,10 @@ LRESULT CALLBACK DispatcherProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam
   const WNDPROC prev = reinterpret_cast<WNDPROC>(dispatcher->PrevProcs.Get(index));
   const LRESULT r = CallWindowProcA(prev, wnd, msg, wParam, lParam);
   TMsgRecord rec = {msg, wParam, lParam, reinterpret_cast<LRESULT>(wnd)};
-  if (msg == WM_DESTROY)
+  // WM_NCDESTROY reaches this procedure only when no WM_DESTROY came through it (Wine skips
+  // WM_DESTROY when WM_CREATE refuses the creation; or the window was subclassed during its
+  // WM_DESTROY): release the window and its objects then.
+  if (msg == WM_DESTROY || msg == WM_NCDESTROY)
     (void)SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
   dispatcher->HandleMessage(rec);
   return rec.Result ? rec.Result : r;

@@ -57,6 +57,6 @@ extern TMessageDispatcher* MessageDispatcher;
 
 // Window procedure installed on every subclassed parent: runs the previous procedure first, then
 // offers the message to the routes; the first nonzero answer of a target replaces the previous
-// procedure's. At WM_DESTROY it restores the previous procedure and the registry deletes the
-// window's objects, newest first.
+// procedure's. At WM_DESTROY (or WM_NCDESTROY, when the window goes without WM_DESTROY) it
+// restores the previous procedure and the registry deletes the window's objects, newest first.
 LRESULT CALLBACK DispatcherProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);

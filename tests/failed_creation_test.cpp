@@ -1,0 +1,359 @@
+// Failed creation at every creation path of the layer: a class that is not registered, a parent
+// that is not a window (never one, or one already destroyed), a creation refused by the
+// platform's CBT hook, and an OnCreate that refuses. Nothing crashes or leaks, and the object is
+// left with its owner: the creator when no window was ever made (deleting it is clean), the
+// window or the parent window's registration otherwise.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "APIControl/StdControls.h"
+#include "APIWindow/APIWindow.h"
+#include "APIWindow/Dialog.h"
+#include "UtilClass/ControlGroup.h"
+#include "UtilFunc/WindowUtil.h"
+#include "app/Program.h"
+#include "tests/support/TestAllocator.h"
+#include "tests/support/WinTest.h"
+
+namespace {
+
+// A handle value that no window has ever had.
+const HWND NotAWindow = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7FFE1230));
+
+// The handle of a window that existed and has been destroyed.
+HWND StaleWindow() {
+  const HWND wnd = CreatePlainWindow(nullptr, "Gone");
+  (void)DestroyWindow(wnd);
+  return wnd;
+}
+
+// Refuses, through the platform's CBT hook, the creation of every window whose text is text
+// while it lives (only one at a time); null refuses nothing.
+class TRefuseCreation {
+public:
+  explicit TRefuseCreation(const char* text) {
+    Active = text != nullptr;
+    Text = text ? text : "";
+    Refused = 0;
+    Hook = SetWindowsHookExA(WH_CBT, Proc, nullptr, GetCurrentThreadId());
+  }
+  ~TRefuseCreation() { (void)UnhookWindowsHookEx(Hook); }
+  static int Refused;
+
+private:
+  static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && Active) {
+      const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+      if (cs->lpszName && std::string(cs->lpszName) == Text) {
+        ++Refused;
+        return 1;
+      }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static bool Active;
+  static std::string Text;
+  HHOOK Hook;
+};
+bool TRefuseCreation::Active = false;
+std::string TRefuseCreation::Text;
+int TRefuseCreation::Refused = 0;
+
+// Windows of this thread whose text is text (top-level, and children of those).
+int WindowsWithText(const char* text) {
+  struct TCount {
+    const char* Text;
+    int N;
+    static BOOL CALLBACK Each(HWND wnd, LPARAM lp) {
+      auto* self = reinterpret_cast<TCount*>(lp);
+      char buffer[128] = {};
+      (void)GetWindowTextA(wnd, buffer, sizeof(buffer));
+      if (std::string(buffer) == self->Text) ++self->N;
+      (void)EnumChildWindows(wnd, Each, lp);
+      return TRUE;
+    }
+  } count = {text, 0};
+  (void)EnumThreadWindows(GetCurrentThreadId(), TCount::Each, reinterpret_cast<LPARAM>(&count));
+  return count.N;
+}
+
+bool RegistryKnows(HWND wnd) { return MessageDispatcher->Handles.IndexOf(
+                                          reinterpret_cast<TListItem>(wnd)) != -1; }
+bool Registered(const void* obj) {
+  return MessageDispatcher->Objects.IndexOf(reinterpret_cast<TListItem>(obj)) != -1;
+}
+bool Routed(const void* obj) {
+  return MessageDispatcher->RouteTargets.IndexOf(reinterpret_cast<TListItem>(obj)) != -1;
+}
+
+class FailedCreation : public testing::Test {
+protected:
+  void TearDown() override {
+    for (HWND w : Windows)
+      if (IsWindow(w)) (void)DestroyWindow(w);
+    PumpMessages();
+    MSG quit;
+    while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+    EXPECT_EQ(Leak.Leaked(), 0) << "layer blocks left after the windows are gone";
+  }
+  // A main window of the layer to hold controls and own dialogs.
+  HWND Host() {
+    auto* w = new TSDIMainWindow;
+    w->Create(nullptr, "FailedCreationHost");
+    w->Show();
+    Windows.push_back(w->Handle);
+    return w->Handle;
+  }
+  TLeakCheck Leak;
+  std::vector<HWND> Windows;
+};
+
+// The window family: Show on a window object that cannot get its window.
+TSDIMainWindow* Window;  // the case's object while its hooks may run
+void CreateControlsThenRefuse(TMsgRecord& msg) {
+  // What the program's OnCreate does, then a refusal: the controls are on the window already.
+  const HWND wnd = Window->Handle;
+  (void)CreateListBox(wnd, 10, 10, 150, 100, nullptr);
+  (void)CreateButton(wnd, 10, 120, 150, 30, "Refused", nullptr);
+  (void)CreateRadioGroup(wnd, true, 200, 10, 80, 100, 3, nullptr);
+  msg.Result = -1;
+}
+
+TEST_F(FailedCreation, WindowThatCannotBeCreatedStaysWithItsCreatorOrGoesWithItsWindow) {
+  struct TCase {
+    const char* Name;
+    HWND Parent;
+    TWindowClassProc OnWindowClass;
+    TWindowParamsProc OnWindowParams;
+    THook OnCreate;
+    bool RefuseByHook;
+    bool FreedByWindow;  // else the object stays with its creator
+  } cases[] = {
+      {"class name that is not registered", nullptr, nullptr,
+       [](TWindowParams& p) { p.ClassName = "NoSuchWindowClass"; }, nullptr, false, false},
+      {"OnWindowClass emptying the class name (no class of the title)", nullptr,
+       [](WNDCLASSA& wc) { wc.lpszClassName = ""; }, nullptr, nullptr, false, false},
+      {"parent that is not a window", NotAWindow, nullptr, nullptr, nullptr, false, false},
+      {"parent already destroyed", StaleWindow(), nullptr, nullptr, nullptr, false, false},
+      {"refused by the CBT hook", nullptr, nullptr, nullptr, nullptr, true, false},
+      {"OnCreate answering -1", nullptr, nullptr, nullptr, [](TMsgRecord& m) { m.Result = -1; },
+       false, true},
+      {"OnCreate answering -1 after creating controls", nullptr, nullptr, nullptr,
+       CreateControlsThenRefuse, false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const long before = LiveBlocks();
+    // A title of its own for each case: a class once registered stays registered.
+    const std::string title = std::string("FailedWindow ") + c.Name;
+    Window = new TSDIMainWindow;
+    Window->Create(c.Parent, title.c_str());
+    Window->OnWindowClass = c.OnWindowClass;
+    Window->OnWindowParams = c.OnWindowParams;
+    Window->OnCreate = c.OnCreate;
+    TLiveGuard guard(*Window);
+    {
+      TRefuseCreation refuse(c.RefuseByHook ? title.c_str() : nullptr);
+      Window->Show();
+      if (c.RefuseByHook) {
+        EXPECT_EQ(TRefuseCreation::Refused, 1);
+      }
+    }
+    EXPECT_EQ(WindowsWithText(title.c_str()), 0) << "no window was left";
+    EXPECT_EQ(WindowsWithText("Refused"), 0) << "nor any of its controls";
+    EXPECT_EQ(guard.Freed(), c.FreedByWindow);
+    if (!guard.Freed()) {
+      EXPECT_EQ(Window->Handle, nullptr);
+      delete Window;  // the creator's to free: no window ever had it
+    }
+    PumpMessages();
+    EXPECT_EQ(LiveBlocks(), before) << "every block of the case is back";
+  }
+}
+
+// A window refused with controls on it: the registry forgets the window and frees what it held,
+// though the platform sent neither the window nor its controls WM_DESTROY (only WM_NCDESTROY).
+TEST_F(FailedCreation, RefusedWindowLeavesNothingInTheRegistry) {
+  Window = new TSDIMainWindow;
+  Window->Create(nullptr, "RefusedWithControls");
+  Window->OnCreate = CreateControlsThenRefuse;
+  TMessageLog log;
+  Window->Show();
+  HWND refused = nullptr;
+  int destroys = 0;
+  for (const TLoggedMessage& m : log.Entries()) {
+    if (m.Returned) continue;
+    if (m.Msg == WM_NCCREATE && !refused) refused = m.Wnd;
+    if (m.Msg == WM_DESTROY && m.Wnd == refused) ++destroys;
+  }
+  ASSERT_TRUE(refused);
+  EXPECT_FALSE(IsWindow(refused));
+  EXPECT_FALSE(RegistryKnows(refused)) << "the dead window is forgotten";
+  for (int i = 0; i < MessageDispatcher->Objects.Count(); ++i)
+    EXPECT_NE(reinterpret_cast<TSubClass*>(MessageDispatcher->Objects.Get(i))->Parent, refused);
+  RecordProperty("WM_DESTROY to the refused window", destroys);
+}
+
+// The program's own start-up path: CreateMainWindow answers false and keeps nothing.
+TEST_F(FailedCreation, ProgramMainWindowThatCannotBeCreated) {
+  struct TCase {
+    const char* Name;
+    const char* Title;
+    bool RefuseByHook;
+  } cases[] = {{"empty title (no class can be registered)", "", false},
+               {"refused by the CBT hook", "FailedProgramWindow", true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const long before = LiveBlocks();
+    TRefuseCreation refuse(c.RefuseByHook ? c.Title : nullptr);
+    EXPECT_FALSE(CreateMainWindow(c.Title));
+    EXPECT_EQ(MainWindow, nullptr) << "no reference to a freed object is kept";
+    EXPECT_EQ(LiveBlocks(), before);
+  }
+}
+
+// Dialogs: Show answers 0 and the object stays with its creator, unless a window was made (then
+// the window frees it when it goes).
+TModelessDialog* Dialog;
+void CloseAfterCreatingControls(TMsgRecord&) {
+  const HWND wnd = Dialog->Handle;
+  (void)CreateGroupBox(wnd, 10, 10, 100, 170, "Refused");
+  (void)CreateRadioGroup(wnd, true, 25, 30, 80, 140, 5, nullptr);
+  (void)CreateButton(wnd, 10, 190, 100, 30, "Refused", nullptr);
+  Dialog->Close();
+}
+
+TEST_F(FailedCreation, DialogThatCannotBeCreatedStaysWithItsCreatorOrGoesWithItsWindow) {
+  const HWND host = Host();
+  const std::string longName(300, 'L');  // longer than any class name the platform registers
+  struct TCase {
+    const char* Name;
+    HWND Owner;
+    const char* ClassName;
+    THook OnCreate;
+    bool RefuseByHook;
+    bool FreedByWindow;
+  } cases[] = {
+      {"class name that cannot be registered", host, longName.c_str(), nullptr, false, false},
+      {"empty class name", host, "", nullptr, false, false},
+      {"owner that is not a window", NotAWindow, "FailedDialogDLG", nullptr, false, false},
+      {"owner already destroyed", StaleWindow(), "FailedDialogDLG", nullptr, false, false},
+      {"refused by the CBT hook", host, "FailedDialogDLG", nullptr, true, false},
+      {"OnCreate closing it after creating controls", host, "FailedDialogDLG",
+       CloseAfterCreatingControls, false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const long before = LiveBlocks();
+    Dialog = new TModelessDialog;
+    Dialog->Create(c.Owner, c.ClassName);
+    Dialog->SetCaption("FailedDialog");
+    Dialog->OnCreate = c.OnCreate;
+    TLiveGuard guard(*Dialog);
+    {
+      TRefuseCreation refuse(c.RefuseByHook ? "FailedDialog" : nullptr);
+      EXPECT_EQ(Dialog->Show(), nullptr);
+    }
+    EXPECT_EQ(WindowsWithText("FailedDialog"), 0);
+    EXPECT_EQ(WindowsWithText("Refused"), 0);
+    EXPECT_EQ(guard.Freed(), c.FreedByWindow);
+    if (!guard.Freed()) {
+      EXPECT_EQ(Dialog->Handle, nullptr);
+      delete Dialog;
+    }
+    PumpMessages();
+    EXPECT_EQ(LiveBlocks(), before);
+  }
+}
+
+// A control whose class is not a registered window class.
+class TUnknownControl : public TAPIControl {
+public:
+  void FillCreateParams(TAPICreateParams& params) override {
+    params.Caption.Assign("Unknown");
+    params.Style = WS_CHILD | WS_VISIBLE;
+    params.X = params.Y = 0;
+    params.Width = params.Height = 20;
+    params.SetClassName("NoSuchControlClass");
+  }
+};
+
+int Clicks = 0;
+void CountClick(TMsgRecord&) { ++Clicks; }
+
+// Controls and radio groups. On a parent that is not a window nobody but the creator can free
+// them (no WM_DESTROY will ever come); on a live parent its registration frees them with it.
+TEST_F(FailedCreation, ControlsWithoutAWindow) {
+  enum TKind { Button, GroupBox, ListBox, Unknown, Radio };
+  const char* const kindNames[] = {"button", "group box", "list box", "unknown class",
+                                   "radio group"};
+  struct TParent {
+    const char* Name;
+    bool Live;  // a live layer window that refuses the control's window through the CBT hook
+    HWND Wnd;
+  } parents[] = {{"parent that is not a window", false, NotAWindow},
+                 {"parent already destroyed", false, StaleWindow()},
+                 {"live parent", true, nullptr}};
+  for (TParent& p : parents) {
+    for (TKind kind : {Button, GroupBox, ListBox, Unknown, Radio}) {
+      if (kind == Unknown && !p.Live) continue;  // the parent fails it already
+      SCOPED_TRACE(testing::Message() << kindNames[kind] << " on a " << p.Name);
+      const long before = LiveBlocks();
+      const HWND parent = p.Live ? Host() : p.Wnd;
+      const int nextId = NextControlID;
+      TSubClass* obj = nullptr;
+      {
+        // The control windows' texts are their defaults at creation; the radio items'
+        // "GroupRadio".
+        const char* refused = kind == Button ? "APIButton" : kind == GroupBox ? "APIGroupBox"
+                              : kind == ListBox ? "APIListBox" : kind == Radio ? "GroupRadio"
+                                                                               : nullptr;
+        TRefuseCreation refuse(p.Live ? refused : nullptr);
+        switch (kind) {
+          case Button: obj = CreateButton(parent, 1, 2, 30, 20, "B", CountClick); break;
+          case GroupBox: obj = CreateGroupBox(parent, 1, 2, 30, 20, "G"); break;
+          case ListBox: {
+            TAPIListBox* list = CreateListBox(parent, 1, 2, 30, 20, CountClick);
+            list->OnDblClick = CountClick;
+            obj = list;
+            break;
+          }
+          case Unknown: {
+            auto* unknown = new TUnknownControl;
+            unknown->Create(parent);
+            obj = unknown;
+            break;
+          }
+          case Radio: obj = CreateRadioGroup(parent, true, 1, 2, 30, 60, 3, CountClick); break;
+        }
+      }
+      if (kind == Radio) {
+        auto* group = static_cast<TRadioGroup*>(obj);
+        EXPECT_EQ(group->ItemCount, 3);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(group->ItemHandles.Get(i), 0);
+      } else {
+        auto* control = static_cast<TSelfSubClass*>(obj);
+        EXPECT_EQ(control->Handle, nullptr);
+        EXPECT_EQ(control->ID, nextId) << "the identifier is used up all the same";
+        EXPECT_EQ(NextControlID, nextId + 1);
+      }
+      EXPECT_TRUE(Registered(obj));
+      EXPECT_TRUE(Routed(obj));
+      if (p.Live) {
+        TLiveGuard guard(*obj);
+        (void)DestroyWindow(parent);
+        EXPECT_TRUE(guard.Freed()) << "the parent's registration freed it";
+      } else {
+        delete obj;  // only its creator can: its parent will never be destroyed
+        EXPECT_FALSE(Registered(obj));
+        EXPECT_FALSE(Routed(obj));
+      }
+      PumpMessages();
+      EXPECT_EQ(LiveBlocks(), before);
+    }
+  }
+}
+
+}  // namespace
