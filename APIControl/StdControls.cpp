@@ -32,7 +32,8 @@ void TAPIButton::FillCreateParams(TAPICreateParams& params) {
 
 void TAPIButton::DefaultHandler(TMsgRecord& msg) {
   TMsgRecord copy = msg;
-  if (copy.Msg != WM_COMMAND || reinterpret_cast<HWND>(copy.LParam) != Handle ||
+  // A button without a window has no notification: menu commands (lParam 0) are not its.
+  if (copy.Msg != WM_COMMAND || !Handle || reinterpret_cast<HWND>(copy.LParam) != Handle ||
       HighWord(copy.WParam) != BN_CLICKED || !OnClick)
     return;
   copy.Msg = reinterpret_cast<UINT_PTR>(this);
@@ -60,7 +61,8 @@ void TAPIListBoxBase::AfterCreate() {
 
 void TAPIListBoxBase::DefaultHandler(TMsgRecord& msg) {
   TMsgRecord copy = msg;
-  if (reinterpret_cast<HWND>(copy.LParam) != Handle) return;
+  // Only what comes from this list box's own window; one without a window hears nothing.
+  if (!Handle || reinterpret_cast<HWND>(copy.LParam) != Handle) return;
   if (copy.Msg == WM_COMMAND) {
     const WORD code = HighWord(copy.WParam);
     if (code == static_cast<WORD>(LBN_ERRSPACE)) {

@@ -81,7 +81,9 @@ HWND TRadioGroup::CreateItem() {
 void TRadioGroup::DefaultHandler(TMsgRecord& msg) {
   TMsgRecord copy = msg;
   if (copy.Msg != WM_COMMAND || HighWord(copy.WParam) != BN_CLICKED) return;
-  const int index = ItemHandles.IndexOf(static_cast<TListItem>(copy.LParam));
+  // An item whose window could not be made holds 0, which is no notification's sender (menu
+  // commands carry lParam 0).
+  const int index = copy.LParam ? ItemHandles.IndexOf(static_cast<TListItem>(copy.LParam)) : -1;
   if (index == -1) return;
   SetItemIndex(index);
   if (!OnClick) return;

@@ -342,6 +342,15 @@ TEST_F(FailedCreation, ControlsWithoutAWindow) {
       EXPECT_TRUE(Registered(obj));
       EXPECT_TRUE(Routed(obj));
       if (p.Live) {
+        // A control without a window hears nothing: menu and accelerator commands and the Esc
+        // of the dialog keys come with lParam 0, which is no window of its.
+        Clicks = 0;
+        for (WORD code : {0, 1, 2})
+          (void)SendMessageA(parent, WM_COMMAND, MAKEWPARAM(nextId, code), 0);
+        (void)SendMessageA(parent, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(Clicks, 0) << "no hook ran for a notification from no window";
+        EXPECT_EQ(SendMessageA(parent, WM_CTLCOLORLISTBOX, 0, 0), DefWindowProcA(parent,
+                  WM_CTLCOLORLISTBOX, 0, 0)) << "no answer for a list box that is not there";
         TLiveGuard guard(*obj);
         (void)DestroyWindow(parent);
         EXPECT_TRUE(guard.Freed()) << "the parent's registration freed it";
