@@ -52,8 +52,10 @@ void TAPIWindow::Show() {
                       p.Height, p.WndParent, p.Menu, p.Instance, p.Param);
   // Handle was set by ObjectWindowProc. A refused creation has already freed this object.
   if (guard.Freed() || !created) return;
-  (void)ShowWindow(Handle, StartupShowCommand());
-  (void)UpdateWindow(Handle);
+  // From here on only the local handle: showing and painting deliver messages whose handlers
+  // may destroy the window, and with it this object.
+  (void)ShowWindow(created, StartupShowCommand());
+  (void)UpdateWindow(created);
 }
 
 void TAPIWindow::SetColor(COLORREF value) {
