@@ -90,11 +90,16 @@ void TAPIDialog::SetClientHeight(int value) {
 }
 
 void TAPIDialog::ApplySize() {
+  // Each resize may activate the window, and the handlers that run then (the owner's
+  // deactivation) may close the dialog: the fields are read only while it lives.
+  TLiveGuard guard(*this);
   (void)ResizeWindow(Handle, 100, 100);
+  if (guard.Freed()) return;
   if (ClientWidth != 0)
     SetClientWidth(ClientWidth);
   else if (Width != 0)
     SetWidth(Width);
+  if (guard.Freed()) return;
   if (ClientHeight != 0)
     SetClientHeight(ClientHeight);
   else if (Height != 0)
@@ -145,6 +150,21 @@ HWND TModelessDialog::Show() {
 
 void TModelessDialog::Close() { (void)DestroyWindow(Handle); }
 
+bool TModelessDialog::ApplyRemembered() {
+  // Sizing and placing may activate the new window; the handlers that run then (the owner's
+  // deactivation) may close the dialog, so each step goes on only while it lives.
+  TLiveGuard guard(*this);
+  SetIcon(Icon);
+  ApplySize();
+  if (guard.Freed()) return false;
+  SetLeft(Left);
+  if (guard.Freed()) return false;
+  SetTop(Top);
+  if (guard.Freed()) return false;
+  (void)SetWindowTextA(Handle, Caption.c_str());
+  return !guard.Freed();
+}
+
 bool TModelessDialog::CallCommandHook(TMsgRecord& copy) {
   TLiveGuard guard(*this);
   if (OnCommand) OnCommand(copy);
@@ -156,12 +176,7 @@ void TModelessDialog::DefaultHandler(TMsgRecord& msg) {
   TMsgRecord copy = msg;
   switch (copy.Msg) {
     case WM_CREATE:
-      SetIcon(Icon);
-      ApplySize();
-      SetLeft(Left);
-      SetTop(Top);
-      (void)SetWindowTextA(Handle, Caption.c_str());
-      if (OnCreate) OnCreate(copy);
+      if (ApplyRemembered() && OnCreate) OnCreate(copy);
       break;
     case WM_DESTROY:
       if (OnDestroy) OnDestroy(copy);

@@ -31,7 +31,7 @@ public:
   void SetClientWidth(int value);
   void SetClientHeight(int value);
   // Resizes the window to 100 by 100, then applies the stored sizes, per axis a client size
-  // before an outer one.
+  // before an outer one; stops if the dialog is closed meanwhile.
   void ApplySize();
   // Stores the icon; with a window it becomes the icon of the window's class, and so of every
   // window of that class.
@@ -82,6 +82,9 @@ public:
   THook OnCreate = nullptr;          // runs at WM_CREATE, after size, place and caption
 
 private:
+  // WM_CREATE: icon, size, place and caption from the remembered values; false when the dialog
+  // was closed meanwhile (then it is freed).
+  bool ApplyRemembered();
   // Runs OnCommand, if set, on copy; false when the hook has freed this dialog.
   bool CallCommandHook(TMsgRecord& copy);
 };
