@@ -2,11 +2,13 @@
 # (scripts/wine-run when cross-compiling; natively otherwise), one CTest entry and one
 # process per test program.
 #
-#   apio_add_gtest(NAME name SOURCES src... [LIBS lib...] [DESKTOP] [TIMEOUT seconds])
+#   apio_add_gtest(NAME name SOURCES src... [LIBS lib...] [DESKTOP] [TIMEOUT seconds]
+#                  [PARTS filter...])
 #     A GoogleTest program linked with gtest_main, APIObjects, LIBS and, when the target
 #     exists, APIObjectsTestSupport. DESKTOP: the test depends on focus, activation, mouse or
 #     keyboard, so it takes the "desktop" resource lock and never runs beside another such test.
-#     TIMEOUT defaults to 60 seconds.
+#     TIMEOUT defaults to 60 seconds. PARTS: a long program is registered as one CTest entry
+#     per GoogleTest filter, name.1, name.2, ..., each with its own TIMEOUT.
 #
 #   apio_add_host_test(NAME name COMMAND command [args...] [WORKING_DIRECTORY dir] [TIMEOUT seconds])
 #     A test that runs on the build host itself (for example a shell script), not under Wine.
@@ -14,7 +16,7 @@
 set(APIO_TEST_DEFAULT_TIMEOUT 60 CACHE STRING "Default time limit of a test, in seconds")
 
 function(apio_add_gtest)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "DESKTOP" "NAME;TIMEOUT" "SOURCES;LIBS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "DESKTOP" "NAME;TIMEOUT" "SOURCES;LIBS;PARTS")
   if(NOT arg_NAME OR NOT arg_SOURCES)
     message(FATAL_ERROR "apio_add_gtest: NAME and SOURCES are required")
   endif()
@@ -45,11 +47,23 @@ function(apio_add_gtest)
     target_link_options(${arg_NAME} PRIVATE -static)
   endif()
 
-  add_test(NAME ${arg_NAME} COMMAND ${arg_NAME}
-    WORKING_DIRECTORY $<TARGET_FILE_DIR:${arg_NAME}>)
-  set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "wine")
+  set(tests "")
+  if(arg_PARTS)
+    set(n 0)
+    foreach(filter IN LISTS arg_PARTS)
+      math(EXPR n "${n} + 1")
+      add_test(NAME ${arg_NAME}.${n} COMMAND ${arg_NAME} --gtest_filter=${filter}
+        WORKING_DIRECTORY $<TARGET_FILE_DIR:${arg_NAME}>)
+      list(APPEND tests ${arg_NAME}.${n})
+    endforeach()
+  else()
+    add_test(NAME ${arg_NAME} COMMAND ${arg_NAME}
+      WORKING_DIRECTORY $<TARGET_FILE_DIR:${arg_NAME}>)
+    set(tests ${arg_NAME})
+  endif()
+  set_tests_properties(${tests} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "wine")
   if(arg_DESKTOP)
-    set_tests_properties(${arg_NAME} PROPERTIES RESOURCE_LOCK desktop LABELS "wine;desktop")
+    set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK desktop LABELS "wine;desktop")
   endif()
 endfunction()
 

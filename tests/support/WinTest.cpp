@@ -99,6 +99,21 @@ long TLeakCheck::Leaked() const {
   return LiveBlocks() - Start;
 }
 
+long GdiHeadroom() {
+  // Windows' default quota is 10,000 objects, Wine's table about 65,000: bound the probe above
+  // both.
+  static std::vector<HBRUSH> made;
+  made.clear();
+  made.reserve(70000);
+  while (made.size() < 200000) {
+    const HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    if (!brush) break;
+    made.push_back(brush);
+  }
+  for (HBRUSH brush : made) (void)DeleteObject(brush);
+  return static_cast<long>(made.size());
+}
+
 RECT ChildRect(HWND child) {
   RECT r;
   (void)GetWindowRect(child, &r);

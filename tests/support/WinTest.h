@@ -57,6 +57,11 @@ private:
   long Start;
 };
 
+// How many more GDI objects this process can create right now: brushes are made until the
+// platform refuses one, then all deleted again. A GDI object leaked between two calls lowers the
+// answer by one (GetGuiResources is a stub under Wine). Call it only where no painting runs.
+long GdiHeadroom();
+
 // A child window's rectangle in its parent's client coordinates.
 RECT ChildRect(HWND child);
 // The screen point of a window's client-area origin.
