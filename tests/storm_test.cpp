@@ -1,0 +1,527 @@
+// The message storm: the running program (main window with its list box and button, and a
+// colour dialog with its group box, radio buttons and Close button) receives 120,000 messages
+// with random numbers and parameters, sent to every one of its windows. Afterwards the program
+// still works (a click recolours, Tab moves the focus, Esc closes the dialog) and, once it has
+// ended, nothing of the layer is left.
+//
+// The storm is random but seeded: the seed is printed, and APIO_STORM_SEED=n replays it.
+//
+// What is not sent, and why (everything else is, with whatever parameters were drawn):
+// - Messages whose documented effect is to destroy a window or end the program: WM_DESTROY,
+//   WM_NCDESTROY, WM_CLOSE, WM_QUIT, WM_ENDSESSION, WM_MDIDESTROY, WM_SYSCOMMAND (SC_CLOSE;
+//   the rest of it is below); WM_COMMAND to the main window with code 0 and identifier 200
+//   (File/Exit); WM_COMMAND to the dialog with identifier 2 (IDCANCEL closes it, whatever the
+//   code); a click of the Close button, which closes its dialog: WM_COMMAND with BN_CLICKED
+//   and lParam the Close button (to any window), and BM_CLICK, WM_LBUTTONUP and WM_KEYUP to it
+//   (the button clicks on the button-up that follows a button-down or Space).
+// - Messages that open a modal loop, which would hold the storm: WM_SYSCOMMAND (moving, sizing,
+//   the menus, minimising...); WM_COMMAND to the main window with code 0 and identifier 202
+//   (the About box) and, with the same rule, 201 (Test!, which opens another dialog each time and
+//   is the stress test's subject); WM_COMMAND with LBN_ERRSPACE and lParam a list box (its
+//   warning box); LB_INITSTORAGE (a large count fails and the list box reports LBN_ERRSPACE);
+//   the non-client button messages WM_NCLBUTTONDOWN ... WM_NCXBUTTONDBLCLK (their default
+//   starts moving, sizing, the system menu, or waits for the button to come up);
+//   WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR, WM_SYSDEADCHAR, and WM_KEYUP of F10 or Alt (the
+//   menu loop); 0x0313, the undocumented message with which the platform pops the system
+//   menu up. WM_CONTEXTMENU and WM_RBUTTONUP are sent with a point off the screen (or -1):
+//   on a caption their default opens the system menu. WM_ENTERMENULOOP,
+//   WM_EXITMENULOOP, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE and WM_ENTERIDLE are notifications that
+//   start nothing, and are sent.
+// - Messages whose parameters the platform itself dereferences (in the default procedures or
+//   when it converts them for the controls' Unicode procedures) are sent with valid pointers:
+//   WM_SETTEXT (the window's own text), WM_GETTEXT, WM_ASKCBFORMATNAME, WM_GETMINMAXINFO,
+//   WM_NCCALCSIZE, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_STYLECHANGING,
+//   WM_STYLECHANGED, WM_SIZING, WM_MOVING, WM_GETDLGCODE, WM_WININICHANGE, WM_DEVMODECHANGE,
+//   EM_REPLACESEL, EM_GETLINE, and the list and combo box string, text and array messages (the
+//   list box's item indexes are drawn from -1 to 9: Wine's list box does not check every index
+//   it is given); and the messages with a device context in wParam get a real one or 0 (Wine's
+//   drawing trusts the type bits of a DC handle, and a garbage one may pass for a metafile DC
+//   and be read through): WM_PAINT, WM_ERASEBKGND, WM_ICONERASEBKGND, WM_PRINT, WM_PRINTCLIENT
+//   and the WM_CTLCOLOR messages. Those
+//   whose structures belong to things this program does not have are not sent: WM_CREATE and
+//   WM_NCCREATE (sent by window creation only, with the creation parameters the binding trusts;
+//   sent again they would build a second set of controls), WM_DRAWITEM, WM_MEASUREITEM,
+//   WM_DELETEITEM, WM_COMPAREITEM (owner-drawn items), WM_MDICREATE, WM_NEXTMENU,
+//   WM_MENUGETOBJECT, WM_GETTITLEBARINFOEX, WM_DPICHANGED, WM_GETDPISCALEDSIZE, the IME messages
+//   (forwarded to the IME window, which reads structures through lParam), and the button
+//   class's BCM_ messages. WM_INPUTLANGCHANGEREQUEST is not sent: its default switches the
+//   thread's keyboard layout; nor BM_SETSTYLE: a button made an automatic radio button looks for
+//   its group with Wine's GetNextDlgGroupItem, which on these windows goes round for ever.
+// - Numbers from 0x80000000 up: Windows reserves them, and Wine uses them for its own internal
+//   messages, handled before any window procedure (one destroys the window, others read
+//   structures through lParam). Numbers from 0x10000 to 0x7FFFFFFF are sent.
+// - Two things the storm may change are put back before the program is checked: drawing
+//   switched off by WM_SETREDRAW (Wine clears WS_VISIBLE for it, and Tab skips invisible
+//   controls) and the dialog hidden by WM_SHOWWINDOW (with a nonzero lParam the default hides
+//   an owned pop-up).
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "APIControl/StdControls.h"
+#include "UtilFunc/MainMenu.h"
+#include "app/ColorDialog.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "tests/support/TestAllocator.h"
+#include "tests/support/WinTest.h"
+
+namespace {
+
+const int StormSize = 120000;
+
+void PumpLikeTheProgram() {
+  MSG msg;
+  for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    if (msg.message == WM_QUIT) continue;
+    if (DialogHandle && IsDialogMessageA(DialogHandle, &msg)) continue;
+    (void)TranslateMessage(&msg);
+    (void)DispatchMessageA(&msg);
+  }
+}
+
+struct TTarget {
+  HWND Wnd;
+  std::string Name;
+  int Sent;
+};
+
+// The program's windows, and other handles that parameters may carry.
+struct TWorld {
+  std::vector<TTarget> Targets;
+  std::vector<HWND> Others;  // a window of another class, the desktop, a destroyed window
+  HWND Main, Dialog, Close;
+  std::vector<HWND> ListBoxes;
+  std::vector<WORD> Ids;     // the controls' identifiers
+  std::vector<UINT> Registered;
+  HDC MemoryDC;
+};
+
+// Valid blocks for the messages whose parameters point somewhere.
+struct TScratch {
+  char Text[512];
+  char Name[512];
+  MINMAXINFO MinMax;
+  RECT Rect;
+  NCCALCSIZE_PARAMS CalcSize;
+  WINDOWPOS Pos;
+  STYLESTRUCT Style;
+  MSG Message;
+  int Ints[64];
+} Scratch;
+const char StormText[] = "storm";
+
+UINT_PTR Draw(std::mt19937& rng) { return static_cast<UINT_PTR>(rng()); }
+
+// A message number: the system and class range most often, the layer's own messages, the
+// private ranges, registered messages, and numbers above 0xFFFF (whose low 16 bits the
+// dispatch tables key on).
+UINT DrawMessage(std::mt19937& rng, const TWorld& w) {
+  static const UINT layerMessages[] = {WM_COMMAND, WM_CTLCOLORLISTBOX, WM_CONTEXTMENU,
+                                       WM_ACTIVATE, WM_ERASEBKGND, WM_SETCURSOR, WM_PAINT,
+                                       BM_CLICK, BM_SETCHECK, LB_SETCURSEL, WM_KEYDOWN, WM_CHAR,
+                                       WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK};
+  const unsigned r = rng() % 100;
+  if (r < 40) return rng() % WM_USER;
+  if (r < 55) return layerMessages[rng() % (sizeof(layerMessages) / sizeof(layerMessages[0]))];
+  if (r < 65) return WM_USER + rng() % (WM_APP - WM_USER);
+  if (r < 73) return WM_APP + rng() % (0xC000 - WM_APP);
+  if (r < 80) return 0xC000 + rng() % 0x4000;
+  if (r < 88) return w.Registered[rng() % w.Registered.size()];
+  if (r < 94) return (1 + rng() % 0x7FFF) << 16 | layerMessages[rng() % 8];
+  return (static_cast<UINT>(rng()) | 0x10000) & 0x7FFFFFFF;
+}
+
+// A parameter: 0, small numbers, -1, handles of the program's windows and of others, command
+// words with the controls' identifiers and notification codes, and garbage of full width.
+UINT_PTR DrawParam(std::mt19937& rng, const TWorld& w) {
+  switch (rng() % 11) {
+    case 0: return 0;
+    case 1: return 1 + rng() % 255;
+    case 2: return static_cast<UINT_PTR>(-1);
+    case 3: return reinterpret_cast<UINT_PTR>(w.Targets[rng() % w.Targets.size()].Wnd);
+    case 4: return reinterpret_cast<UINT_PTR>(w.Others[rng() % w.Others.size()]);
+    case 5: return rng() & 0xFFFF;
+    case 6: {
+      const WORD codes[] = {0, 1, 2, 3, 4, 5, 6, 7, 0xFFFE, 0xFFFF};
+      return MAKEWPARAM(w.Ids[rng() % w.Ids.size()], codes[rng() % 10]);
+    }
+    case 7: return reinterpret_cast<UINT_PTR>(w.Targets[rng() % w.Targets.size()].Wnd) + 1;
+    case 8: return static_cast<UINT_PTR>(Draw(rng)) << (sizeof(UINT_PTR) > 4 ? 32 : 0) | Draw(rng);
+    default: return Draw(rng);
+  }
+}
+
+// A point far off the screen (client or screen coordinates alike).
+LPARAM OffScreen(std::mt19937& rng) {
+  return MAKELPARAM(-static_cast<short>(3000 + rng() % 20000),
+                    -static_cast<short>(3000 + rng() % 20000));
+}
+
+bool Contains(const std::vector<HWND>& v, HWND h) {
+  for (HWND x : v)
+    if (x == h) return true;
+  return false;
+}
+
+// An item index for the list box class: -1 (none, or all) to 9. Wine's list box does not check
+// every index it is given against its items.
+WPARAM ListIndex(std::mt19937& rng) { return static_cast<WPARAM>(static_cast<int>(rng() % 11) - 1); }
+
+enum TVerdict { Send, NotSent };
+
+// Applies the rules of the file comment to a drawn message: makes its parameters valid where
+// the platform reads through them, or answers NotSent.
+TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp,
+                 std::mt19937& rng) {
+  const WORD id = LOWORD(wp), code = HIWORD(wp);
+  const HWND from = reinterpret_cast<HWND>(lp);
+  switch (msg) {
+    // Destroy or end.
+    case WM_DESTROY: case WM_NCDESTROY: case WM_CLOSE: case WM_QUIT: case WM_ENDSESSION:
+    case WM_MDIDESTROY: case WM_SYSCOMMAND:
+      return NotSent;
+    case WM_COMMAND:
+      if (to == w.Main && code == 0 && (id == MenuExit || id == MenuTest || id == MenuAbout))
+        return NotSent;
+      if (to == w.Dialog && id == IDCANCEL) return NotSent;
+      if (from == w.Close && code == BN_CLICKED) return NotSent;
+      if (Contains(w.ListBoxes, from) && code == static_cast<WORD>(LBN_ERRSPACE)) return NotSent;
+      return Send;
+    case BM_CLICK: case WM_LBUTTONUP: case WM_KEYUP:
+      if (to == w.Close) return NotSent;
+      if (msg == WM_KEYUP && (wp == VK_F10 || wp == VK_MENU || wp == VK_LMENU || wp == VK_RMENU))
+        return NotSent;
+      return Send;
+    // Modal loops.
+    case LB_INITSTORAGE:
+    case WM_SYSKEYDOWN: case WM_SYSKEYUP: case WM_SYSCHAR: case WM_SYSDEADCHAR:
+    case 0x0313:  // WM_POPUPSYSTEMMENU (undocumented): the system menu at lParam's point
+      return NotSent;
+    case WM_CONTEXTMENU: case WM_RBUTTONUP:
+      lp = rng() % 4 ? OffScreen(rng) : -1;
+      return Send;
+    // Structures and strings the platform reads or writes.
+    case WM_CREATE: case WM_NCCREATE: case WM_DRAWITEM: case WM_MEASUREITEM: case WM_DELETEITEM:
+    case WM_COMPAREITEM: case WM_MDICREATE: case WM_NEXTMENU: case WM_MENUGETOBJECT:
+    case 0x033F:  // WM_GETTITLEBARINFOEX
+    case 0x02E0:  // WM_DPICHANGED
+    case 0x02E4:  // WM_GETDPISCALEDSIZE
+    case WM_INPUTLANGCHANGEREQUEST:
+      return NotSent;
+    case WM_SETTEXT:
+      (void)GetWindowTextA(to, Scratch.Text, sizeof(Scratch.Text));
+      lp = reinterpret_cast<LPARAM>(Scratch.Text);
+      return Send;
+    case WM_GETTEXT: case WM_ASKCBFORMATNAME:
+      wp = sizeof(Scratch.Text);
+      lp = reinterpret_cast<LPARAM>(Scratch.Text);
+      return Send;
+    case WM_GETMINMAXINFO:
+      Scratch.MinMax = MINMAXINFO();
+      lp = reinterpret_cast<LPARAM>(&Scratch.MinMax);
+      return Send;
+    case WM_NCCALCSIZE:
+      (void)GetWindowRect(to, &Scratch.Rect);
+      wp = rng() % 2;
+      if (wp) {
+        for (RECT& r : Scratch.CalcSize.rgrc) r = Scratch.Rect;
+        Scratch.Pos = {to, nullptr, Scratch.Rect.left, Scratch.Rect.top, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE};
+        Scratch.CalcSize.lppos = &Scratch.Pos;
+        lp = reinterpret_cast<LPARAM>(&Scratch.CalcSize);
+      } else {
+        lp = reinterpret_cast<LPARAM>(&Scratch.Rect);
+      }
+      return Send;
+    case WM_WINDOWPOSCHANGING: case WM_WINDOWPOSCHANGED: {
+      RECT r;
+      (void)GetWindowRect(to, &r);
+      Scratch.Pos = {to, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     static_cast<UINT>(SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
+                                       (rng() % 2 ? SWP_NOREDRAW : 0))};
+      lp = reinterpret_cast<LPARAM>(&Scratch.Pos);
+      return Send;
+    }
+    case WM_STYLECHANGING: case WM_STYLECHANGED:
+      wp = rng() % 2 ? static_cast<WPARAM>(GWL_STYLE) : static_cast<WPARAM>(GWL_EXSTYLE);
+      Scratch.Style.styleOld = Scratch.Style.styleNew =
+          static_cast<DWORD>(GetWindowLongA(to, static_cast<int>(wp)));
+      lp = reinterpret_cast<LPARAM>(&Scratch.Style);
+      return Send;
+    case WM_SIZING: case WM_MOVING:
+      (void)GetWindowRect(to, &Scratch.Rect);
+      wp = 1 + rng() % 8;
+      lp = reinterpret_cast<LPARAM>(&Scratch.Rect);
+      return Send;
+    case WM_GETDLGCODE:
+      Scratch.Message = MSG();
+      Scratch.Message.hwnd = to;
+      lp = rng() % 2 ? reinterpret_cast<LPARAM>(&Scratch.Message) : 0;
+      return Send;
+    case LB_INSERTSTRING: case LB_FINDSTRING: case LB_FINDSTRINGEXACT: case LB_SELECTSTRING:
+      wp = ListIndex(rng);
+      lp = reinterpret_cast<LPARAM>(StormText);
+      return Send;
+    case WM_WININICHANGE: case WM_DEVMODECHANGE: case EM_REPLACESEL:
+    case LB_ADDSTRING: case LB_DIR: case LB_ADDFILE:
+    case CB_ADDSTRING: case CB_INSERTSTRING: case CB_FINDSTRING: case CB_FINDSTRINGEXACT:
+    case CB_SELECTSTRING: case CB_DIR:
+      lp = reinterpret_cast<LPARAM>(StormText);
+      return Send;
+    case LB_GETTEXT: case CB_GETLBTEXT:
+      wp = ListIndex(rng);
+      lp = reinterpret_cast<LPARAM>(Scratch.Text);  // the items are the storm's short texts
+      return Send;
+    case EM_GETLINE:
+      *reinterpret_cast<WORD*>(Scratch.Text) = sizeof(Scratch.Text) - 1;
+      lp = reinterpret_cast<LPARAM>(Scratch.Text);
+      return Send;
+    case LB_GETSELITEMS: case LB_SETTABSTOPS:
+      wp %= 64;
+      for (int& i : Scratch.Ints) i = static_cast<int>(rng() % 200);
+      lp = reinterpret_cast<LPARAM>(Scratch.Ints);
+      return Send;
+    case LB_GETITEMRECT:
+      wp = ListIndex(rng);
+      lp = reinterpret_cast<LPARAM>(&Scratch.Rect);
+      return Send;
+    case LB_DELETESTRING: case LB_GETTEXTLEN: case LB_SETCURSEL: case LB_GETSEL:
+    case LB_GETITEMDATA: case LB_SETITEMDATA: case LB_SETTOPINDEX: case LB_SETCARETINDEX:
+    case LB_GETITEMHEIGHT: case LB_SETITEMHEIGHT: case LB_SETANCHORINDEX:
+      wp = ListIndex(rng);
+      return Send;
+    case LB_SETSEL:
+      lp = static_cast<LPARAM>(ListIndex(rng));
+      return Send;
+    case LB_SELITEMRANGE:
+      lp = MAKELPARAM(ListIndex(rng), ListIndex(rng));
+      return Send;
+    case LB_SELITEMRANGEEX:
+      wp = ListIndex(rng);
+      lp = static_cast<LPARAM>(ListIndex(rng));
+      return Send;
+    // A button of another kind: Wine's automatic radio button looks for its group among the
+    // parent's children with GetNextDlgGroupItem, which here goes round for ever.
+    case BM_SETSTYLE:
+      return NotSent;
+    // A device context in wParam: the platform's drawing trusts the type bits of a DC handle
+    // (a garbage one may pass for a metafile DC and be read through), so a real one, or 0.
+    case WM_PAINT: case WM_ERASEBKGND: case WM_ICONERASEBKGND: case WM_PRINT: case WM_PRINTCLIENT:
+    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
+      wp = rng() % 3 ? reinterpret_cast<WPARAM>(w.MemoryDC) : 0;
+      return Send;
+    default: break;
+  }
+  if (msg >= WM_NCLBUTTONDOWN && msg <= 0x00AD) return NotSent;  // ... WM_NCXBUTTONDBLCLK
+  if (msg >= WM_IME_STARTCOMPOSITION && msg <= WM_IME_COMPOSITION) return NotSent;
+  if (msg >= WM_IME_SETCONTEXT && msg <= WM_IME_KEYUP) return NotSent;
+  if (msg >= 0x1600 && msg <= 0x160F) return NotSent;  // BCM_FIRST ...
+  return Send;
+}
+
+// What the program looks like to the storm, read once it is up.
+TWorld Survey() {
+  TWorld w;
+  w.Main = MainWindow->Handle;
+  w.Dialog = ColorDialog->Handle;
+  w.Close = CloseButton->Handle;
+  w.Targets.push_back({w.Main, "main window", 0});
+  w.Targets.push_back({MainListBox->Handle, "list box", 0});
+  w.Targets.push_back({TestFocusButton->Handle, "TestFocus button", 0});
+  w.Targets.push_back({w.Dialog, "colour dialog", 0});
+  w.Targets.push_back({ColorGroupBox->Handle, "group box", 0});
+  for (int i = 0; i < ColorRadioGroup->ItemCount; ++i)
+    w.Targets.push_back({reinterpret_cast<HWND>(ColorRadioGroup->ItemHandles.Get(i)),
+                         "radio button " + std::to_string(i), 0});
+  w.Targets.push_back({w.Close, "Close button", 0});
+  w.ListBoxes.push_back(MainListBox->Handle);
+  for (const TTarget& t : w.Targets) w.Ids.push_back(static_cast<WORD>(GetDlgCtrlID(t.Wnd)));
+  for (int id : {200, 201, 202, IDOK, IDCANCEL}) w.Ids.push_back(static_cast<WORD>(id));
+  const HWND gone = CreatePlainWindow(nullptr, "Gone");
+  (void)DestroyWindow(gone);
+  w.Others = {CreatePlainWindow(nullptr, "Storm bystander", WS_OVERLAPPEDWINDOW),
+              GetDesktopWindow(), gone, nullptr};
+  for (const char* name : {"APIStormMessage", "APIStormOther", "commdlg_help", "MSWHEEL_ROLLMSG",
+                           "TaskbarCreated"})
+    w.Registered.push_back(RegisterWindowMessageA(name));
+  w.MemoryDC = CreateCompatibleDC(nullptr);
+  return w;
+}
+
+// The message being sent, for the watchdog: a storm that stops moving is held in a modal loop
+// (or hangs), and the watchdog names the message that did it before ending the program.
+struct TCurrent {
+  const char* Name;
+  LONG Index;
+  UINT Msg;
+  UINT_PTR WParam, LParam;
+  HWND Wnd;
+};
+volatile TCurrent Current;
+
+const int RecentCount = 16;
+TCurrent Recent[RecentCount];
+
+DWORD WINAPI Watchdog(LPVOID) {
+  LONG last = -1;
+  for (int still = 0;; Sleep(2000)) {
+    const LONG now = Current.Index;
+    still = now == last ? still + 1 : 0;
+    last = now;
+    if (still == 5) {
+      fprintf(stderr, "the storm's last messages, oldest first:\n");
+      for (int i = 1; i <= RecentCount; ++i) {
+        const TCurrent& r = Recent[(now + i) % RecentCount];
+        if (r.Name)
+          fprintf(stderr, "  0x%X to the %s, wParam %p, lParam %p\n", r.Msg, r.Name,
+                  reinterpret_cast<void*>(r.WParam), reinterpret_cast<void*>(r.LParam));
+      }
+      fprintf(stderr, "storm held at message %ld: 0x%X to the %s (%p), wParam %p, lParam %p\n",
+              now + 1, Current.Msg, Current.Name, static_cast<void*>(Current.Wnd),
+              reinterpret_cast<void*>(Current.WParam), reinterpret_cast<void*>(Current.LParam));
+      fflush(stderr);
+      TerminateProcess(GetCurrentProcess(), 3);
+    }
+  }
+}
+
+unsigned StormSeed() {
+  char text[32] = {};
+  if (GetEnvironmentVariableA("APIO_STORM_SEED", text, sizeof(text)))
+    return static_cast<unsigned>(strtoul(text, nullptr, 10));
+  LARGE_INTEGER now;
+  (void)QueryPerformanceCounter(&now);
+  return static_cast<unsigned>(now.QuadPart ^ GetCurrentProcessId()) % 1000000000u;
+}
+
+// A key pressed in the window that has the focus, through the program's loop.
+void PressKey(WPARAM key) {
+  const HWND focus = GetFocus();
+  (void)PostMessageA(focus, WM_KEYDOWN, key, 1);
+  (void)PostMessageA(focus, WM_KEYUP, key, 0xC0000001);
+  PumpLikeTheProgram();
+}
+
+TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
+  TLeakCheck leak;
+  ColorIndex = 0;
+  ASSERT_TRUE(CreateMainWindow("APIStorm"));
+  PumpLikeTheProgram();
+  (void)SendMessageA(MainWindow->Handle, WM_COMMAND, MAKEWPARAM(MenuTest, 0), 0);
+  PumpLikeTheProgram();
+  TWorld w = Survey();
+  const long blocksBefore = LiveBlocks();
+
+  const unsigned seed = StormSeed();
+  printf("storm seed %u (APIO_STORM_SEED=%u replays it)\n", seed, seed);
+  fflush(stdout);
+  std::mt19937 rng(seed);
+  const HANDLE watchdog = CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
+  int sent = 0, notSent = 0, aboveFFFF = 0, registered = 0;
+  const DWORD start = GetTickCount();
+  while (sent < StormSize) {
+    TTarget& t = w.Targets[rng() % w.Targets.size()];
+    const UINT msg = DrawMessage(rng, w);
+    WPARAM wp = DrawParam(rng, w);
+    LPARAM lp = static_cast<LPARAM>(DrawParam(rng, w));
+    if (Prepare(w, t.Wnd, msg, wp, lp, rng) == NotSent) {
+      ++notSent;
+      continue;
+    }
+    Current.Msg = msg;
+    Current.Name = t.Name.c_str();
+    Current.Wnd = t.Wnd;
+    Current.WParam = wp;
+    Current.LParam = static_cast<UINT_PTR>(lp);
+    Recent[sent % RecentCount] = {t.Name.c_str(), sent, msg, wp, static_cast<UINT_PTR>(lp),
+                                  t.Wnd};
+    (void)SendMessageA(t.Wnd, msg, wp, lp);
+    Current.Index = ++sent;
+    ++t.Sent;
+    aboveFFFF += msg > 0xFFFF;
+    registered += msg >= 0xC000 && msg <= 0xFFFF;
+    if (sent % 1000 == 0) PumpLikeTheProgram();
+    if (sent % 10000 == 0) {
+      fprintf(stderr, "storm: %d sent, %lu ms\n", sent, GetTickCount() - start);
+      fflush(stderr);
+    }
+    if (sent % 20000 == 0) {
+      for (const TTarget& x : w.Targets)
+        ASSERT_TRUE(IsWindow(x.Wnd)) << x.Name << " is gone after message " << sent
+                                     << " (seed " << seed << ")";
+    }
+  }
+  PumpLikeTheProgram();
+  const DWORD took = GetTickCount() - start;
+  (void)TerminateThread(watchdog, 0);
+  (void)CloseHandle(watchdog);
+
+  // Everything is still there and bound to a live object.
+  for (const TTarget& t : w.Targets) {
+    ASSERT_TRUE(IsWindow(t.Wnd)) << t.Name;
+    const void* obj = GetPropA(t.Wnd, "OBJECT");
+    EXPECT_FALSE(obj && IsFreedBlock(obj)) << t.Name;
+  }
+  EXPECT_EQ(LiveBlocks(), blocksBefore) << "the storm left layer blocks behind";
+
+  // Put back what the storm may switch off (see the file comment), and let go of the mouse.
+  for (const TTarget& t : w.Targets) (void)SendMessageA(t.Wnd, WM_SETREDRAW, TRUE, 0);
+  (void)ShowWindow(w.Dialog, SW_SHOWNA);
+  (void)ReleaseCapture();
+  (void)RedrawWindow(w.Main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  (void)RedrawWindow(w.Dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  PumpLikeTheProgram();
+
+  // A click still recolours: a real click on a radio button of the dialog.
+  const int item = (ColorIndex + 2) % 5;
+  const HWND radio = reinterpret_cast<HWND>(ColorRadioGroup->ItemHandles.Get(item));
+  ClickWindow(radio);
+  EXPECT_EQ(ColorIndex, item) << "the click reached the radio group";
+  EXPECT_EQ(MainWindow->Color, ColorTable[item]);
+  EXPECT_EQ(ClientPixel(w.Main, 100, 200), ColorTable[item]) << "and the main window shows it";
+
+  // Tab still moves the focus between the main window's list box and button.
+  (void)SetActiveWindow(w.Main);
+  PumpLikeTheProgram();
+  EXPECT_EQ(DialogHandle, w.Main);
+  (void)SetFocus(MainListBox->Handle);
+  PressKey(VK_TAB);
+  EXPECT_EQ(GetFocus(), TestFocusButton->Handle);
+  PressKey(VK_TAB);
+  EXPECT_EQ(GetFocus(), MainListBox->Handle);
+
+  // And in the dialog, where Esc still closes it.
+  (void)SetActiveWindow(w.Dialog);
+  PumpLikeTheProgram();
+  EXPECT_EQ(DialogHandle, w.Dialog);
+  (void)SetFocus(radio);
+  PressKey(VK_TAB);
+  EXPECT_NE(GetFocus(), radio) << "Tab moved the focus in the dialog";
+  EXPECT_EQ(GetParent(GetFocus()), w.Dialog);
+  PressKey(VK_ESCAPE);
+  EXPECT_FALSE(IsWindow(w.Dialog)) << "Esc closed the dialog";
+
+  std::string perTarget;
+  for (const TTarget& t : w.Targets)
+    perTarget += (perTarget.empty() ? "" : ", ") + t.Name + " " + std::to_string(t.Sent);
+  printf("storm: %d messages sent in %lu ms (%d with numbers above 0xFFFF, %d registered or in "
+         "the registered range), %d drawn and not sent by the rules; to %s\n",
+         sent, took, aboveFFFF, registered, notSent, perTarget.c_str());
+
+  // File/Exit ends the program; the layer's blocks are back where they were before it started.
+  (void)SendMessageA(w.Main, WM_COMMAND, MAKEWPARAM(MenuExit, 0), 0);
+  PumpLikeTheProgram();
+  DialogHandle = nullptr;
+  for (HWND other : w.Others)
+    if (IsWindow(other) && other != GetDesktopWindow()) (void)DestroyWindow(other);
+  (void)DeleteDC(w.MemoryDC);
+  EXPECT_EQ(leak.Leaked(), 0) << "seed " << seed;
+}
+
+}  // namespace
