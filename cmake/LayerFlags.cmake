@@ -7,7 +7,8 @@ function(apio_layer_flags target)
     target_compile_options(${target} PRIVATE /W4 /GR- /EHs-c-)
     target_compile_definitions(${target} PRIVATE _HAS_EXCEPTIONS=0 _CRT_SECURE_NO_WARNINGS)
   else()
-    target_compile_options(${target} PRIVATE -Wall -Wextra -fno-exceptions -fno-rtti
+    target_compile_options(${target} PRIVATE -Wall -Wextra -fno-exceptions
+      $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>
       $<$<CONFIG:Release,MinSizeRel>:-Os -ffunction-sections -fdata-sections>)
   endif()
   target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)

@@ -1,6 +1,7 @@
 # Shared by scripts/test and scripts/demo (bash; source it, then call the functions):
 #
-#   install_deps            install the Debian packages that are missing (nothing else)
+#   install_deps [cmd:pkg...]  install the Debian packages that are missing (nothing else);
+#                           each cmd:pkg adds package pkg when command cmd is not there
 #   lock_checkout           one test or demo run per checkout at a time (they share the prefixes)
 #   configure_build <preset> [targets...]   configure once, then build (parallel)
 #   prepare_prefix <arch>   create build/wine/<arch> if absent, with the 1024x768 virtual desktop
@@ -81,6 +82,10 @@ install_deps() {
   have import || pkgs="$pkgs imagemagick"
   have flock || pkgs="$pkgs util-linux"
   [ -f /usr/src/googletest/CMakeLists.txt ] || pkgs="$pkgs googletest"
+  local extra
+  for extra in "$@"; do
+    have "${extra%%:*}" || pkgs="$pkgs ${extra#*:}"
+  done
   unset -f have
   [ -n "$pkgs" ] || return 0
 
