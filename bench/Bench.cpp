@@ -28,7 +28,9 @@
 #include "APIControl/StdControls.h"
 #include "APIWindow/Dialog.h"
 #include "UtilClass/SubClass.h"
+#include "UtilFunc/MainMenu.h"
 #include "UtilFunc/ProgramUtil.h"
+#include "UtilFunc/WindowUtil.h"
 #include "app/ColorDialog.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
@@ -86,7 +88,7 @@ struct TProbe {
   LPARAM LParam = 0;
   bool Walk = false;
   int Batch = 1;   // messages per timed batch, set by Calibrate
-  long Sent = 0;   // messages delivered in timed batches
+  long Sent = 0;   // messages delivered by Sample, its untimed first one included
   std::vector<double> Samples;  // ns per message, one per batch
 };
 
@@ -111,10 +113,17 @@ void Calibrate(TProbe& p, double minNs) {
   p.Batch = batch;
 }
 
+// One untimed delivery first, so that no batch pays for what the batch before it left behind
+// (a wineserver gone idle after a batch without server calls, caches holding other windows).
 void Sample(TProbe& p) {
+  (void)Deliver(p);
   p.Samples.push_back(TimeBatch(p, p.Batch));
-  p.Sent += p.Batch;
+  p.Sent += p.Batch + 1;
 }
+
+// The order of the variants in a round: all six orders in turn, so that each variant comes
+// after each other one equally often.
+const int Orders[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
 
 struct TSettings {
   int Rounds = 1000;
@@ -331,7 +340,7 @@ std::vector<TPath> MeasurePaths() {
   for (int round = 0; round < Settings.Rounds; ++round) {
     for (TPath& path : paths) {
       for (int k = 0; k < VariantCount; ++k) {
-        const int v = (round + k) % VariantCount;
+        const int v = Orders[round % 6][k];
         const long before = AllocCounters().Allocs;
         Sample(path.Variants[v]);
         if (v == Layer) path.LayerAllocs += AllocCounters().Allocs - before;
@@ -360,6 +369,78 @@ std::vector<TPath> MeasurePaths() {
   (void)DestroyWindow(RawMain);
   PumpMessages();
   return paths;
+}
+
+// ---- Start-up in-process: where the time to the first paint goes --------------------------
+
+// The program's main window as the layer makes it, against the same window made raw, with the
+// same contents made by the same platform calls in its WM_CREATE, and against a bare window.
+struct TStartupSteps {
+  double BareMs = 0;     // a raw window: create, show, paint
+  double ContentMs = 0;  // raw, with APIDemo's menu, list box, button, client size and place
+  double LayerMs = 0;    // the program's CreateMainWindow
+};
+
+LRESULT CALLBACK ContentProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_ERASEBKGND)
+    return FillClient(wnd, ButtonFaceColor(), reinterpret_cast<HDC>(wParam));
+  if (msg != WM_CREATE) return DefWindowProcA(wnd, msg, wParam, lParam);
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  CreateMainMenu(wnd);
+  const HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "APIListBox", 0x542101C1, 50, 50,
+                                    150, 32, wnd, reinterpret_cast<HMENU>(400), instance, nullptr);
+  (void)MoveWindow(list, 10, 10, 150, 100, TRUE);
+  const HWND button = CreateWindowExA(0, "BUTTON", "APIButton", 0x54010000, 0, 0, 0, 0, wnd,
+                                      reinterpret_cast<HMENU>(401), instance, nullptr);
+  (void)MoveWindow(button, 10, 120, 150, 30, TRUE);
+  (void)SetWindowTextA(button, "TestFocus");
+  RECT outer, client;
+  (void)GetWindowRect(wnd, &outer);
+  (void)GetClientRect(wnd, &client);
+  (void)ResizeWindow(wnd, 360 + outer.right - outer.left - client.right, outer.bottom - outer.top);
+  (void)GetWindowRect(wnd, &outer);
+  (void)GetClientRect(wnd, &client);
+  (void)ResizeWindow(wnd, outer.right - outer.left, 260 + outer.bottom - outer.top - client.bottom);
+  CenterWindow(wnd);
+  return 0;
+}
+
+HWND ShowRaw(const char* cls, int width, int height) {
+  const HWND wnd = CreateWindowExA(0, cls, cls, WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, 0,
+                                   width, height, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                   nullptr);
+  (void)ShowWindow(wnd, StartupShowCommand());
+  (void)UpdateWindow(wnd);
+  return wnd;
+}
+
+HWND ShowBare() { return ShowRaw("BenchStartBare", 368, 287); }
+HWND ShowContent() { return ShowRaw("BenchStartContent", static_cast<int>(CW_USEDEFAULT), 0); }
+HWND ShowLayer() { return CreateMainWindow("BenchStart") ? MainWindow->Handle : nullptr; }
+
+TStartupSteps MeasureStartupSteps() {
+  RegisterPlainClass("BenchStartBare", DefWindowProcA);
+  RegisterPlainClass("BenchStartContent", ContentProc);
+  HWND (*const steps[3])() = {ShowBare, ShowContent, ShowLayer};
+  std::vector<double> ms[3];
+  const int runs = std::max(2, Settings.Rounds / 25);
+  for (int round = 0; round < runs && !Failed; ++round) {
+    for (int k = 0; k < 3; ++k) {
+      const int step = (round + k) % 3;
+      const LONGLONG start = Now();
+      const HWND wnd = steps[step]();
+      ms[step].push_back((Now() - start) / TicksPerNs / 1e6);
+      if (!wnd) Fail("start-up in-process: a window could not be created");
+      PumpMessages();
+      (void)DestroyWindow(wnd);
+      PumpMessages();
+    }
+  }
+  TStartupSteps s;
+  s.BareMs = Median(ms[0]);
+  s.ContentMs = Median(ms[1]);
+  s.LayerMs = Median(ms[2]);
+  return s;
 }
 
 // ---- Growth: a routed click with more and more routes --------------------------------------
@@ -662,6 +743,7 @@ int main(int argc, char** argv) {
   const char* arch = sizeof(void*) == 4 ? "i686" : "x86_64";
 
   std::vector<TPath> paths = MeasurePaths();
+  const TStartupSteps steps = MeasureStartupSteps();
   // Before the growth cases, which leave the registry's lists at their largest.
   const THeapFacts heap = MeasureHeap();
   std::vector<TGrowthCase> growth = {{1, 1}, {10, 1}, {100, 1}, {1000, 1}, {1000, 100}};
@@ -705,8 +787,10 @@ int main(int argc, char** argv) {
   const double perMessage = messages ? static_cast<double>(allocs) / messages : 0;
   targets.push_back({"heap allocations per delivered message <=", perMessage, 0,
                      allocs == 0 && growthAllocs == 0});
-  targets.push_back({"per-route cost at 1000 / at 10 controls <=", Ratio(route1000, route10), 1.0,
-                     route1000 <= route10});
+  // Linear growth makes both the same slope; two estimates of it differ by their noise, hence
+  // the 5 % allowance.
+  targets.push_back({"per-route cost at 1000 / at 10 controls <=", Ratio(route1000, route10), 1.05,
+                     route10 > 0 && route1000 <= 1.05 * route10});
   targets.push_back({"routed click at 1000 controls (us) <", g1000.ClickNs / 1000, 100,
                      g1000.ClickNs > 0 && g1000.ClickNs < 100000});
   for (const TFootprint& f : footprints) {
@@ -755,10 +839,15 @@ int main(int argc, char** argv) {
   printf("%-32s main window %ld B (object %d), modeless dialog %ld B (object %d), button %.1f B "
          "(object %d)\n", "heap bytes per object", heap.WindowBytes, heap.WindowObject,
          heap.DialogBytes, heap.DialogObject, heap.ButtonBytes, heap.ButtonObject);
+  printf("\n");
   if (haveStartup)
-    printf("\n%-32s APIDemo %.1f ms, raw %.1f ms, ratio %.3f (medians of %d alternating runs)\n",
+    printf("%-32s APIDemo %.1f ms, raw %.1f ms, ratio %.3f (medians of %d alternating runs)\n",
            "start-up to first WM_PAINT", demoStartMs, rawStartMs, Ratio(demoStartMs, rawStartMs),
            static_cast<int>(startup.DemoMs.size()));
+  printf("%-32s bare raw window %.2f ms; raw with APIDemo's contents %.2f ms; the program's\n"
+         "%-32s CreateMainWindow %.2f ms: contents %+.2f ms, layer %+.2f ms\n",
+         "  in-process, create to paint", steps.BareMs, steps.ContentMs, "", steps.LayerMs,
+         steps.ContentMs - steps.BareMs, steps.LayerMs - steps.ContentMs);
 
   printf("\ntargets\n");
   for (const TTarget& t : targets)
@@ -821,6 +910,10 @@ int main(int argc, char** argv) {
             "  \"startup\": {\"runs\": %d, \"demo_ms\": %.2f, \"raw_ms\": %.2f, \"ratio\": %.4f},\n",
             static_cast<int>(startup.DemoMs.size()), demoStartMs, rawStartMs,
             Ratio(demoStartMs, rawStartMs));
+  fprintf(json,
+          "  \"startup_in_process\": {\"bare_raw_ms\": %.3f, \"raw_with_contents_ms\": %.3f, "
+          "\"layer_ms\": %.3f},\n",
+          steps.BareMs, steps.ContentMs, steps.LayerMs);
   fprintf(json, "  \"targets\": [\n");
   for (size_t i = 0; i < targets.size(); ++i) {
     const TTarget& t = targets[i];
