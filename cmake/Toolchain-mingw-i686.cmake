@@ -1,0 +1,5 @@
+# 32-bit Windows with Debian's mingw-w64 GCC; tests run in a win32 Wine prefix.
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(APIO_MINGW_TRIPLET i686-w64-mingw32)
+set(APIO_WINE_ARCH win32)
+include(${CMAKE_CURRENT_LIST_DIR}/Toolchain-mingw-common.cmake)

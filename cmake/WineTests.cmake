@@ -1,0 +1,72 @@
+# Test registration. Windows test programs run through CMAKE_CROSSCOMPILING_EMULATOR
+# (scripts/wine-run when cross-compiling; natively otherwise), one CTest entry and one
+# process per test program.
+#
+#   apio_add_gtest(NAME name SOURCES src... [LIBS lib...] [DESKTOP] [TIMEOUT seconds])
+#     A GoogleTest program linked with gtest_main, APIObjects, LIBS and, when the target
+#     exists, APIObjectsTestSupport. DESKTOP: the test depends on focus, activation, mouse or
+#     keyboard, so it takes the "desktop" resource lock and never runs beside another such test.
+#     TIMEOUT defaults to 60 seconds.
+#
+#   apio_add_host_test(NAME name COMMAND command [args...] [WORKING_DIRECTORY dir] [TIMEOUT seconds])
+#     A test that runs on the build host itself (for example a shell script), not under Wine.
+
+set(APIO_TEST_DEFAULT_TIMEOUT 60 CACHE STRING "Default time limit of a test, in seconds")
+
+function(apio_add_gtest)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "DESKTOP" "NAME;TIMEOUT" "SOURCES;LIBS")
+  if(NOT arg_NAME OR NOT arg_SOURCES)
+    message(FATAL_ERROR "apio_add_gtest: NAME and SOURCES are required")
+  endif()
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "apio_add_gtest(${arg_NAME}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT ${APIO_TEST_DEFAULT_TIMEOUT})
+  endif()
+  if(DEFINED APIO_HAVE_GTEST AND NOT APIO_HAVE_GTEST)
+    return()  # GoogleTestCross.cmake has said why
+  endif()
+
+  # Console subsystem: the test prints to stdout and CTest reads it.
+  add_executable(${arg_NAME} ${arg_SOURCES})
+  target_link_libraries(${arg_NAME} PRIVATE
+    GTest::gtest_main APIObjects ${arg_LIBS}
+    # Resolved at generation time, so the support library may be defined after this call.
+    $<TARGET_NAME_IF_EXISTS:APIObjectsTestSupport>)
+  target_compile_definitions(${arg_NAME} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
+  if(MSVC)
+    target_compile_options(${arg_NAME} PRIVATE /W4)
+  else()
+    target_compile_options(${arg_NAME} PRIVATE -Wall -Wextra)
+  endif()
+  if(MINGW)
+    # No mingw runtime DLLs needed at run time: the prefix has none.
+    target_link_options(${arg_NAME} PRIVATE -static)
+  endif()
+
+  add_test(NAME ${arg_NAME} COMMAND ${arg_NAME}
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:${arg_NAME}>)
+  set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "wine")
+  if(arg_DESKTOP)
+    set_tests_properties(${arg_NAME} PROPERTIES RESOURCE_LOCK desktop LABELS "wine;desktop")
+  endif()
+endfunction()
+
+function(apio_add_host_test)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;TIMEOUT;WORKING_DIRECTORY" "COMMAND")
+  if(NOT arg_NAME OR NOT arg_COMMAND)
+    message(FATAL_ERROR "apio_add_host_test: NAME and COMMAND are required")
+  endif()
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "apio_add_host_test(${arg_NAME}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT ${APIO_TEST_DEFAULT_TIMEOUT})
+  endif()
+  if(NOT arg_WORKING_DIRECTORY)
+    set(arg_WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  endif()
+  add_test(NAME ${arg_NAME} COMMAND ${arg_COMMAND} WORKING_DIRECTORY ${arg_WORKING_DIRECTORY})
+  set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "host")
+endfunction()
