@@ -2,10 +2,10 @@
 // raw Win32 in one run (scripts/bench builds the release and runs it under Wine).
 //
 //   APIBench.exe [--quick] [--rounds N] [--json FILE] [--growth-data FILE]
-//                [--footprint ARCH DEMO.exe RAW.exe]... [--startup DEMO.exe RAW.exe]
-//                [--startup-runs N]
+//                [--footprint ARCH DEMO.exe RAW.exe]...
+//                [--startup DEMO.exe RAW.exe [CONTENTS.exe]] [--startup-runs N]
 //
-// Per message, every path is timed against two references in the same rounds, in rotating order:
+// Per message, every path is timed against two references in the same rounds, in all orders:
 // raw, a plain procedure that calls DefWindowProcA or the control's class procedure, and floor, a
 // plain procedure that makes exactly the platform calls the layer's path must make (its property
 // reads, CallWindowProcA, DefWindowProcA) and nothing else. Figures are medians over the rounds,
@@ -562,11 +562,14 @@ bool AllSystemDlls(const TPeFacts& f) {
 
 // ---- Start-up ------------------------------------------------------------------------------
 
+// APIDemo.exe against RawBaseline.exe and, when given, RawContents.exe (APIDemo's window
+// without the layer), each run of the one next to a run of the others.
 struct TStartup {
-  std::string DemoPath;
-  std::string RawPath;
-  std::vector<double> DemoMs;
-  std::vector<double> RawMs;
+  std::string Paths[3];        // APIDemo, RawBaseline, RawContents ("" for none)
+  std::vector<double> Ms[3];
+  std::vector<double> Ratios;  // APIDemo / RawBaseline within each set of runs
+  std::vector<double> DemoPerContents;
+  std::vector<double> ContentsPerRaw;
 };
 
 // The top-level window of class cls that belongs to process pid, if there is one yet.
@@ -628,15 +631,24 @@ double TimeStartup(const std::string& exe) {
 }
 
 void MeasureStartup(TStartup& s) {
-  // One run of each first, so that neither pays alone for a cold file cache.
-  (void)TimeStartup(s.DemoPath);
-  (void)TimeStartup(s.RawPath);
+  const int programs = s.Paths[2].empty() ? 2 : 3;
+  // One run of each first, so that none pays alone for a cold file cache.
+  for (int p = 0; p < programs; ++p) (void)TimeStartup(s.Paths[p]);
   for (int i = 0; i < Settings.StartupRuns && !Failed; ++i) {
-    const bool demoFirst = i % 2 == 0;
-    for (int k = 0; k < 2; ++k) {
-      const bool demo = (k == 0) == demoFirst;
-      const double ms = TimeStartup(demo ? s.DemoPath : s.RawPath);
-      if (ms >= 0) (demo ? s.DemoMs : s.RawMs).push_back(ms);
+    double ms[3] = {-1, -1, -1};
+    for (int k = 0; k < programs; ++k) {
+      // Two programs alternate; three take all six orders in turn.
+      const int p = programs == 3 ? Orders[i % 6][k] : (k + i) % 2;
+      ms[p] = TimeStartup(s.Paths[p]);
+    }
+    bool ok = true;
+    for (int p = 0; p < programs; ++p) ok = ok && ms[p] > 0;
+    if (!ok) continue;
+    for (int p = 0; p < programs; ++p) s.Ms[p].push_back(ms[p]);
+    s.Ratios.push_back(ms[0] / ms[1]);
+    if (programs == 3) {
+      s.DemoPerContents.push_back(ms[0] / ms[2]);
+      s.ContentsPerRaw.push_back(ms[2] / ms[1]);
     }
   }
 }
@@ -726,13 +738,14 @@ int main(int argc, char** argv) {
       i += 3;
       footprints.push_back(f);
     } else if (a == "--startup" && left >= 2) {
-      startup.DemoPath = argv[i + 1];
-      startup.RawPath = argv[i + 2];
+      startup.Paths[0] = argv[i + 1];
+      startup.Paths[1] = argv[i + 2];
       i += 2;
+      if (left >= 3 && strncmp(argv[i + 1], "--", 2) != 0) startup.Paths[2] = argv[++i];
       haveStartup = true;
     } else {
       fprintf(stderr, "usage: APIBench [--quick] [--rounds N] [--json FILE] [--growth-data FILE]\n"
-                      "         [--footprint ARCH DEMO.exe RAW.exe]... [--startup DEMO.exe RAW.exe]\n"
+                      "         [--footprint ARCH DEMO.exe RAW.exe]... [--startup DEMO.exe RAW.exe [CONTENTS.exe]]\n"
                       "         [--startup-runs N]\n");
       return 2;
     }
@@ -778,8 +791,12 @@ int main(int argc, char** argv) {
   const double routeSpread = PerRoute(g1, spread, true);
   double slope = 0, intercept = 0;
   FitClicks(growth, slope, intercept);
-  const double demoStartMs = Median(startup.DemoMs);
-  const double rawStartMs = Median(startup.RawMs);
+  const double demoStartMs = Median(startup.Ms[0]);
+  const double rawStartMs = Median(startup.Ms[1]);
+  const double contentsStartMs = Median(startup.Ms[2]);
+  const double startRatio = Median(startup.Ratios);
+  const double demoPerContents = Median(startup.DemoPerContents);
+  const double contentsPerRaw = Median(startup.ContentsPerRaw);
 
   std::vector<TTarget> targets;
   targets.push_back({"layer/floor on every path <=", worstFloorRatio, 1.10,
@@ -804,8 +821,8 @@ int main(int argc, char** argv) {
                        AllSystemDlls(f.Demo) ? 0.0 : 1.0, 0, AllSystemDlls(f.Demo)});
   }
   if (haveStartup)
-    targets.push_back({"start-up APIDemo / raw baseline <=", Ratio(demoStartMs, rawStartMs), 1.10,
-                       demoStartMs > 0 && rawStartMs > 0 && demoStartMs <= 1.10 * rawStartMs});
+    targets.push_back({"start-up APIDemo / raw baseline <=", startRatio, 1.10,
+                       !startup.Ratios.empty() && startRatio <= 1.10});
 
   // The table.
   printf("APIObjects benchmark (%s): medians over %d rounds, ns per message; ratios are medians of\n"
@@ -840,10 +857,15 @@ int main(int argc, char** argv) {
          "(object %d)\n", "heap bytes per object", heap.WindowBytes, heap.WindowObject,
          heap.DialogBytes, heap.DialogObject, heap.ButtonBytes, heap.ButtonObject);
   printf("\n");
-  if (haveStartup)
-    printf("%-32s APIDemo %.1f ms, raw %.1f ms, ratio %.3f (medians of %d alternating runs)\n",
-           "start-up to first WM_PAINT", demoStartMs, rawStartMs, Ratio(demoStartMs, rawStartMs),
-           static_cast<int>(startup.DemoMs.size()));
+  if (haveStartup) {
+    printf("%-32s APIDemo %.1f ms, raw %.1f ms, ratio %.3f (medians of %d sets of runs side by\n"
+           "%-32s side; ratios are the medians of the sets' ratios)\n",
+           "start-up to first WM_PAINT", demoStartMs, rawStartMs, startRatio,
+           static_cast<int>(startup.Ratios.size()), "");
+    if (!startup.ContentsPerRaw.empty())
+      printf("%-32s APIDemo's window without the layer %.1f ms: contents/raw %.3f, "
+             "APIDemo/contents %.3f\n", "", contentsStartMs, contentsPerRaw, demoPerContents);
+  }
   printf("%-32s bare raw window %.2f ms; raw with APIDemo's contents %.2f ms; the program's\n"
          "%-32s CreateMainWindow %.2f ms: contents %+.2f ms, layer %+.2f ms\n",
          "  in-process, create to paint", steps.BareMs, steps.ContentMs, "", steps.LayerMs,
@@ -907,9 +929,10 @@ int main(int argc, char** argv) {
   fprintf(json, "  ],\n");
   if (haveStartup)
     fprintf(json,
-            "  \"startup\": {\"runs\": %d, \"demo_ms\": %.2f, \"raw_ms\": %.2f, \"ratio\": %.4f},\n",
-            static_cast<int>(startup.DemoMs.size()), demoStartMs, rawStartMs,
-            Ratio(demoStartMs, rawStartMs));
+            "  \"startup\": {\"runs\": %d, \"demo_ms\": %.2f, \"raw_ms\": %.2f, \"ratio\": %.4f, "
+            "\"contents_ms\": %.2f, \"contents_per_raw\": %.4f, \"demo_per_contents\": %.4f},\n",
+            static_cast<int>(startup.Ratios.size()), demoStartMs, rawStartMs, startRatio,
+            contentsStartMs, contentsPerRaw, demoPerContents);
   fprintf(json,
           "  \"startup_in_process\": {\"bare_raw_ms\": %.3f, \"raw_with_contents_ms\": %.3f, "
           "\"layer_ms\": %.3f},\n",
