@@ -10,8 +10,10 @@ set(CMAKE_C_COMPILER   ${APIO_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${APIO_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER  ${APIO_MINGW_TRIPLET}-windres)
 
-# Headers and libraries come from the mingw-w64 sysroot only; programs run on the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${APIO_MINGW_TRIPLET})
+# Headers, libraries and packages come from the mingw-w64 sysroot and from the prefixes named in
+# CMAKE_PREFIX_PATH (where packages built for this target are installed, for example
+# cmake -DCMAKE_PREFIX_PATH=<prefix> for an installed APIObjects); programs run on the host.
+set(CMAKE_FIND_ROOT_PATH /usr/${APIO_MINGW_TRIPLET} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
