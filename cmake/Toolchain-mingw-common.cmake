@@ -6,8 +6,9 @@
 # GoogleTest needs.
 # Clang: Debian's clang with --target=<triplet>, the mingw-w64 sysroot, the C++ library of the
 # -posix GCC (its headers and libraries; Clang does not find them by itself under Debian's
-# "12-posix" folder name) and GNU ld from binutils-mingw-w64. Programs are thus binary-compatible
-# with the GCC builds: same C++ library, same exception model.
+# "12-posix" folder name) and LLVM's lld (GNU ld would warn about every typeinfo name that Clang
+# and GCC emit in different sizes). Programs are thus binary-compatible with the GCC builds: same
+# C++ library, same exception model.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_RC_COMPILER ${APIO_MINGW_TRIPLET}-windres)
