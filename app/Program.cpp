@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "UtilFunc/ProgramUtil.h"
+#include "app/MainWindow.h"
 
 TSDIMainWindow* MainWindow = nullptr;
 HWND DialogHandle = nullptr;
@@ -10,22 +11,27 @@ void MainWindowDestroy(TMsgRecord&) { PostQuitMessage(0); }
 // Exit code when the main window cannot be created (for example an empty title).
 static const int NoMainWindowExitCode = 1;
 
+bool CreateMainWindow(const char* title) {
+  MainWindow = new TSDIMainWindow;
+  MainWindow->Create(nullptr, title);
+  MainWindow->OnCreate = MainWindowCreate;
+  MainWindow->OnDestroy = MainWindowDestroy;
+  MainWindow->OnCommand = MainWindowCommand;
+  TLiveGuard guard(*MainWindow);
+  MainWindow->Show();
+  // A window destroyed during its creation has freed the object; one never created leaves it
+  // with us.
+  if (guard.Freed()) return false;
+  if (!MainWindow->Handle || !IsWindow(MainWindow->Handle)) {
+    delete MainWindow;
+    MainWindow = nullptr;
+    return false;
+  }
+  return true;
+}
+
 int RunProgram() {
   const TString title = GetExeTitle();
-  MainWindow = new TSDIMainWindow;
-  MainWindow->Create(nullptr, title.c_str());
-  MainWindow->OnDestroy = MainWindowDestroy;
-  {
-    TLiveGuard guard(*MainWindow);
-    MainWindow->Show();
-    // A window destroyed during its creation has freed the object; one never created leaves it
-    // with us. Either way there is nothing to wait for.
-    if (guard.Freed()) return NoMainWindowExitCode;
-    if (!MainWindow->Handle || !IsWindow(MainWindow->Handle)) {
-      delete MainWindow;
-      MainWindow = nullptr;
-      return NoMainWindowExitCode;
-    }
-  }
+  if (!CreateMainWindow(title.c_str())) return NoMainWindowExitCode;
   return static_cast<int>(RunMessageLoop(&DialogHandle));
 }

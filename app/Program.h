@@ -9,6 +9,9 @@ extern HWND DialogHandle;
 
 // The main window's OnDestroy hook: ends the message loop with exit code 0.
 void MainWindowDestroy(TMsgRecord& msg);
+// Creates the main window object titled title, with the program's hooks, and shows it; false
+// (and no object left) when the window cannot be created.
+bool CreateMainWindow(const char* title);
 // Creates and shows the main window titled after the executable, runs the message loop and
 // returns the exit code: the quit message's code, or 1 when the main window cannot be created.
 int RunProgram();

@@ -92,3 +92,28 @@ TEST(ProgramProcess, NoTitleEndsAtOnceWithANonzeroCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// File, Exit with a colour dialog open: the dialog goes with the main window, exit code 0.
+TEST(ProgramProcess, ExitWithADialogOpenEndsWithExitCodeZero) {
+  TProcess p;
+  ASSERT_TRUE(p.Start(BinDir() + "APIDemo.exe"));
+  HWND main = nullptr;
+  for (int i = 0; i < 200 && !main; ++i) {
+    Sleep(50);
+    main = FindTopWindowOf(p.Info.dwProcessId, "APIDemo");
+  }
+  ASSERT_TRUE(main) << "no APIDemo window appeared";
+  PostMessageA(main, WM_COMMAND, 201, 0);  // Test!
+  HWND dialog = nullptr;
+  for (int i = 0; i < 100 && !dialog; ++i) {
+    Sleep(50);
+    dialog = FindTopWindowOf(p.Info.dwProcessId, "ModelessDLG");
+  }
+  ASSERT_TRUE(dialog) << "Test! opened no dialog";
+  PostMessageA(main, WM_COMMAND, 200, 0);  // Exit
+  EXPECT_EQ(p.Wait(10000), 0u);
+}
+
+}  // namespace

@@ -116,7 +116,9 @@ TEST_F(WindowTest, NonzeroResultSuppressesTheDefault) {
     } else {
       const LRESULT r = SendMessageA(wnd, WM_CLOSE, 0, 0);
       EXPECT_EQ(IsWindow(wnd) != FALSE, c.Answer) << "WM_CLOSE's default destroys the window";
-      if (c.Answer) EXPECT_EQ(r, 7);
+      if (c.Answer) {
+        EXPECT_EQ(r, 7);
+      }
     }
     if (IsWindow(wnd)) DestroyWindow(wnd);
   }
@@ -254,10 +256,18 @@ TEST_F(WindowTest, SizeReadersAndClientSetters) {
     RECT after;
     GetClientRect(wnd, &client);
     GetWindowRect(wnd, &after);
-    if (c.ExpectClientW >= 0) EXPECT_EQ(client.right, c.ExpectClientW);
-    if (c.ExpectClientH >= 0) EXPECT_EQ(client.bottom, c.ExpectClientH);
-    if (!c.Height) EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + c.GrowOuterH);
-    if (!c.Width) EXPECT_EQ(after.right - after.left, before.right - before.left + c.GrowOuterW);
+    if (c.ExpectClientW >= 0) {
+      EXPECT_EQ(client.right, c.ExpectClientW);
+    }
+    if (c.ExpectClientH >= 0) {
+      EXPECT_EQ(client.bottom, c.ExpectClientH);
+    }
+    if (!c.Height) {
+      EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + c.GrowOuterH);
+    }
+    if (!c.Width) {
+      EXPECT_EQ(after.right - after.left, before.right - before.left + c.GrowOuterW);
+    }
     EXPECT_EQ(after.left, before.left) << "size only, no move";
     EXPECT_EQ(after.top, before.top);
     DestroyWindow(wnd);

@@ -1,0 +1,100 @@
+#include "APIControl/Control.h"
+
+#include <string.h>
+
+#include "APIWindow/ObjectWindowProc.h"
+#include "UtilFunc/WindowUtil.h"
+
+const char PrevProcProperty[] = "WNDPROC";
+
+int NextControlID = 400;
+
+void TAPICreateParams::SetClassName(const char* name) {
+  const size_t n = name ? strnlen(name, sizeof(ClassName) - 1) : 0;
+  memcpy(ClassName, name, n);
+  ClassName[n] = 0;
+}
+
+// TSelfSubClass
+
+namespace {
+void ContextMenuEntry(TObject& self, TMsgRecord& msg) {
+  static_cast<TSelfSubClass&>(self).WMContextMenu(msg);
+}
+
+const TMessageEntry SelfSubClassEntries[] = {{WM_CONTEXTMENU, ContextMenuEntry}};
+
+WNDPROC PrevProcOf(HWND wnd) { return reinterpret_cast<WNDPROC>(GetPropA(wnd, PrevProcProperty)); }
+}  // namespace
+
+const TMessageTable TSelfSubClass::MessageTable = {&TSubClass::MessageTable, SelfSubClassEntries,
+                                                   1};
+
+void TSelfSubClass::Create(HWND parent) {
+  TAPICreateParams params;
+  TSubClass::Create(parent);
+  FillCreateParams(params);
+  Handle = CreateWindowExA(params.ExStyle, params.ClassName, params.Caption.c_str(), params.Style,
+                           params.X, params.Y, params.Width, params.Height, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlID)),
+                           ProgramInstance(), nullptr);
+  if (IsWindow(Handle)) {
+    (void)SetPropA(Handle, ObjectProperty, this);
+    const LONG_PTR prev =
+        SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SelfSubClassProc));
+    (void)SetPropA(Handle, PrevProcProperty, reinterpret_cast<HANDLE>(prev));
+  }
+  ID = NextControlID;
+  ++NextControlID;
+  AfterCreate();
+}
+
+TSelfSubClass::~TSelfSubClass() {
+  // For a control without a window these calls act on handle 0 and change nothing.
+  (void)SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PrevProcOf(Handle)));
+  (void)RemovePropA(Handle, ObjectProperty);
+  (void)RemovePropA(Handle, PrevProcProperty);
+  // TSubClass's destruction then unregisters the object.
+}
+
+void TSelfSubClass::FillCreateParams(TAPICreateParams&) {}
+
+void TSelfSubClass::AfterCreate() {}
+
+void TSelfSubClass::WMContextMenu(TMsgRecord& msg) {
+  if (OnContextMenu) {
+    msg.Msg = reinterpret_cast<UINT_PTR>(this);
+    OnContextMenu(msg);  // may free the object: nothing of it is read afterwards
+    return;
+  }
+  // The default handling that SelfSubClassProc held back.
+  msg.Result = CallWindowProcA(PrevProcOf(Handle), Handle, static_cast<UINT>(msg.Msg), msg.WParam,
+                               msg.LParam);
+}
+
+// TAPIControl
+
+void TAPIControl::AfterCreate() { MessageDispatcher->AddRoute(WM_COMMAND, this); }
+
+void TAPIControl::SetText(const char* text) { (void)SetWindowTextA(Handle, text); }
+
+void TAPIControl::SetBounds(RECT bounds) {
+  (void)MoveWindow(Handle, bounds.left, bounds.top, bounds.right, bounds.bottom, TRUE);
+}
+
+// SelfSubClassProc
+
+LRESULT CALLBACK SelfSubClassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const WNDPROC prev = PrevProcOf(wnd);
+  const LRESULT r = msg == WM_CONTEXTMENU ? 0 : CallWindowProcA(prev, wnd, msg, wParam, lParam);
+  // Looked up after the previous procedure, which may have led to the object being freed.
+  auto* obj = static_cast<TSelfSubClass*>(GetPropA(wnd, ObjectProperty));
+  if (msg == WM_DESTROY) {
+    delete obj;
+    return r;
+  }
+  TMsgRecord rec = {msg, wParam, lParam, 0};
+  if (obj) obj->HandleMessage(rec);
+  // Only the local record from here on: the handling may have freed the object.
+  return rec.Result ? rec.Result : r;
+}

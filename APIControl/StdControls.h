@@ -1,0 +1,62 @@
+// The concrete controls: push button, group box and list box, and their creation routines.
+#pragma once
+#include "APIControl/Control.h"
+
+// A push button ("BUTTON") that calls OnClick when it is clicked. Freed with its window or its
+// parent window (see TSelfSubClass); the caller never frees it.
+class TAPIButton : public TAPIControl {
+public:
+  // A visible push button and tab stop, captioned "APIButton", at 0, 0 with no size.
+  void FillCreateParams(TAPICreateParams& params) override;
+  // BN_CLICKED from this button's window: OnClick on a copy of the record, the button in Msg.
+  void DefaultHandler(TMsgRecord& msg) override;
+
+  THook OnClick = nullptr;
+};
+
+// A captioned frame ("BUTTON", BS_GROUPBOX) around other controls; reacts to nothing. Freed
+// with its window or its parent window.
+class TAPIGroupBox : public TAPIControl {
+public:
+  // A visible group box captioned "APIGroupBox" at 50, 50, 150 by 32, not a tab stop.
+  void FillCreateParams(TAPICreateParams& params) override;
+};
+
+// A list box that paints in BackColor behind TextColor (white and black) and calls OnSelChange
+// and OnDblClick for its notifications. It keeps one brush of BackColor for the parent's answer
+// to WM_CTLCOLORLISTBOX, made at the first such message and deleted with the object. Freed with
+// its window or its parent window.
+class TAPIListBoxBase : public TAPIControl {
+public:
+  // Deletes the background brush, if one was made.
+  ~TAPIListBoxBase() override;
+  // Routes WM_COMMAND, sets the colours, then routes WM_CTLCOLORLISTBOX.
+  void AfterCreate() override;
+  // This list box's notifications (hooks, the out-of-space warning) and its colours.
+  void DefaultHandler(TMsgRecord& msg) override;
+
+  COLORREF BackColor = 0;
+  COLORREF TextColor = 0;
+  THook OnDblClick = nullptr;
+  THook OnSelChange = nullptr;
+
+private:
+  HBRUSH Brush = nullptr;
+};
+
+// The list box the layer places: "LISTBOX" with a client edge, vertical scroll bar, tab stops
+// and notifications, not cut to whole items.
+class TAPIListBox : public TAPIListBoxBase {
+public:
+  // A visible list box with the text "APIListBox" at 50, 50, 150 by 32.
+  void FillCreateParams(TAPICreateParams& params) override;
+};
+
+// A push button on parent at x, y, width by height with caption and click hook (or none).
+TAPIButton* CreateButton(HWND parent, int x, int y, int width, int height, const char* caption,
+                         THook onClick);
+// A group box on parent at x, y, width by height with caption.
+TAPIGroupBox* CreateGroupBox(HWND parent, int x, int y, int width, int height,
+                             const char* caption);
+// A list box on parent at x, y, width by height with a selection hook (or none).
+TAPIListBox* CreateListBox(HWND parent, int x, int y, int width, int height, THook onSelChange);

@@ -1,0 +1,45 @@
+#include "app/ColorDialog.h"
+
+#include "app/Program.h"
+
+const COLORREF ColorTable[5] = {0x0000FF, 0x008000, 0xFF0000, 0xFFFF00, 0x00FF00};
+int ColorIndex = 0;
+TModelessDialog* ColorDialog = nullptr;
+TAPIGroupBox* ColorGroupBox = nullptr;
+TRadioGroup* ColorRadioGroup = nullptr;
+TAPIButton* CloseButton = nullptr;
+
+static const char* const ColorCaptions[5] = {"&Red", "&Green", "&Blue", "&Aqua", "&Lime"};
+
+void OpenColorDialog(HWND parent) {
+  ColorDialog = new TModelessDialog;
+  ColorDialog->Create(parent, "ModelessDLG");
+  ColorDialog->ActiveHandleCell = &DialogHandle;
+  ColorDialog->OnCreate = ColorDialogCreate;
+  (void)ColorDialog->Show();
+}
+
+// The order of the controls fixes their identifiers.
+void ColorDialogCreate(TMsgRecord&) {
+  ColorDialog->SetClientWidth(130);
+  ColorDialog->SetClientHeight(230);
+  ColorDialog->SetLeft(200);
+  ColorDialog->SetTop(5);
+  ColorDialog->SetCaption("SelectBkColor");
+  const HWND dialog = ColorDialog->Handle;
+  ColorGroupBox = CreateGroupBox(dialog, 10, 10, 100, 170, "SelectColor");
+  ColorRadioGroup = CreateRadioGroup(dialog, true, 25, 30, 80, 140, 5, ColorSelected);
+  for (int i = 0; i < 5; ++i) ColorRadioGroup->SetItemCaption(i, ColorCaptions[i]);
+  ColorRadioGroup->SetItemIndex(ColorIndex);
+  CloseButton = CreateButton(dialog, 10, 190, 100, 30, "&Close", CloseClicked);
+}
+
+// Reaches no dialog or group through the references above: they may name freed objects.
+void ColorSelected(TMsgRecord& msg) {
+  ColorIndex = static_cast<int>(msg.WParam);
+  MainWindow->SetColor(ColorTable[ColorIndex]);
+}
+
+void CloseClicked(TMsgRecord& msg) {
+  (void)DestroyWindow(GetParent(reinterpret_cast<HWND>(msg.LParam)));
+}

@@ -1,0 +1,31 @@
+#include "app/MainWindow.h"
+
+#include "UtilFunc/MainMenu.h"
+#include "app/ColorDialog.h"
+#include "app/Program.h"
+
+TAPIListBox* MainListBox = nullptr;
+TAPIButton* TestFocusButton = nullptr;
+
+void MainWindowCreate(TMsgRecord&) {
+  const HWND wnd = MainWindow->Handle;
+  CreateMainMenu(wnd);
+  MainListBox = CreateListBox(wnd, 10, 10, 150, 100, nullptr);
+  TestFocusButton = CreateButton(wnd, 10, 120, 150, 30, "TestFocus", nullptr);
+  DialogHandle = wnd;
+  // Width first, then height: together they give the exact client size below the menu bar.
+  MainWindow->SetClientWidth(360);
+  MainWindow->SetClientHeight(260);
+  MainWindow->Centre();
+  MainWindow->AddHandler(WM_ACTIVATE, MainWindowActivate);
+}
+
+void MainWindowCommand(TMsgRecord& msg) {
+  // The record is the window's working copy: its first field may carry the handle.
+  msg.Msg = reinterpret_cast<UINT_PTR>(MainWindow->Handle);
+  HandleMenuCommand(msg, OpenColorDialog);
+}
+
+void MainWindowActivate(TMsgRecord& msg) {
+  if (LowWord(msg.WParam) != WA_INACTIVE) DialogHandle = MainWindow->Handle;
+}
