@@ -10,6 +10,7 @@
 // the item windows. What an item is, a descendant decides (CreateItem).
 class TControlGroup : public TSubClass {
 public:
+  // Destroys the item windows, then unregisters.
   ~TControlGroup() override;
   // Registers under parent with a WM_COMMAND route; then vertical, no items, spacing 2.
   void Create(HWND parent) override;
@@ -24,7 +25,7 @@ public:
 
   bool Vertical = false;          // true: top to bottom; false: left to right
   RECT Bounds = {0, 0, 0, 0};     // left, top, WIDTH, HEIGHT in the parent's client coordinates
-  int ItemCount = 0;
+  int ItemCount = 0;              // the number of items held
   TIntegerList ItemHandles;       // the item windows, in layout order
   int Spacing = 0;                // pixels between neighbouring items
   HFONT Font = nullptr;           // when set, sent to each radio button created afterwards
