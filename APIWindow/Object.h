@@ -8,7 +8,7 @@
 // The record handed to objects. Some paths carry an object or a window handle in Msg or Result,
 // so every field is pointer-wide.
 struct TMsgRecord {
-  UINT_PTR Msg;    // message number (all bits compared by the window classes)
+  UINT_PTR Msg;  // message number (all bits compared by the window classes)
   WPARAM WParam;
   LPARAM LParam;
   LRESULT Result;  // the answer; 0 lets the platform or the previous procedure answer

@@ -35,8 +35,8 @@ public:
   TListItem* Items = nullptr;  // the block; Capacity items, the first Count() in use
   int LastIndex = -1;          // highest index in use; -1 when empty
   int Capacity = 0;
-  int Delta = 0;               // items added to the block each time it is full
-  int InitialCapacity = 0;     // the block's size after Create and Clear
+  int Delta = 0;            // items added to the block each time it is full
+  int InitialCapacity = 0;  // the block's size after Create and Clear
 
 private:
   void Reallocate(int capacity);
