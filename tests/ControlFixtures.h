@@ -1,8 +1,8 @@
 // Small fixtures shared by the control test programs: a layer main window as parent, a log of
 // events as strings, the records hooks received, and a window's place in its parent.
 #pragma once
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

@@ -137,8 +137,11 @@ TEST_F(AppTest, StartUpBuildsTheMainWindow) {
     int Id;  // -1: a popup
   };
   HMENU file = GetSubMenu(bar, 0), help = GetSubMenu(bar, 2);
-  const Item items[] = {{bar, 0, "&File", -1}, {file, 0, "E&xit", 200}, {bar, 1, "&Test!", 201},
-                        {bar, 2, "&Help", -1}, {help, 0, "&About..", 202}};
+  const Item items[] = {{bar, 0, "&File", -1},
+                        {file, 0, "E&xit", 200},
+                        {bar, 1, "&Test!", 201},
+                        {bar, 2, "&Help", -1},
+                        {help, 0, "&About..", 202}};
   for (const Item& it : items) {
     GetMenuStringA(it.Menu, it.Pos, text, sizeof(text), MF_BYPOSITION);
     EXPECT_STREQ(text, it.Text);
@@ -172,9 +175,13 @@ TEST_F(AppTest, StartUpBuildsTheMainWindow) {
 TEST_F(AppTest, CommandsThatAreNotMenuCommandsDoNothing) {
   struct Case {
     WORD Id, Code;
-  } cases[] = {{MenuExit, 1}, {MenuTest, 1}, {MenuAbout, 1},  // accelerator code
-               {static_cast<WORD>(ControlsBefore + 1), 0},   // the TestFocus button's click
-               {IDCANCEL, 0},  {199, 0}, {203, 0}};
+  } cases[] = {{MenuExit, 1},
+               {MenuTest, 1},
+               {MenuAbout, 1},                              // accelerator code
+               {static_cast<WORD>(ControlsBefore + 1), 0},  // the TestFocus button's click
+               {IDCANCEL, 0},
+               {199, 0},
+               {203, 0}};
   for (const Case& c : cases) {
     Command(c.Id, c.Code);
     EXPECT_TRUE(IsWindow(Main)) << "id " << c.Id << " code " << c.Code;

@@ -21,12 +21,18 @@ const LRESULT ClassContextAnswer = 0x4321;
 
 std::string MsgName(UINT_PTR msg) {
   switch (msg) {
-    case WM_NCCREATE: return "nccreate";
-    case WM_CREATE: return "create";
-    case WM_DESTROY: return "destroy";
-    case WM_NCDESTROY: return "ncdestroy";
-    case WM_CONTEXTMENU: return "contextmenu";
-    case WM_COMMAND: return "command";
+    case WM_NCCREATE:
+      return "nccreate";
+    case WM_CREATE:
+      return "create";
+    case WM_DESTROY:
+      return "destroy";
+    case WM_NCDESTROY:
+      return "ncdestroy";
+    case WM_CONTEXTMENU:
+      return "contextmenu";
+    case WM_COMMAND:
+      return "command";
   }
   if (msg >= WM_APP && msg < WM_APP + 100) return "app+" + std::to_string(msg - WM_APP);
   return std::to_string(msg);
@@ -58,10 +64,14 @@ LRESULT CALLBACK ProbeClassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam
                           GetPropA(wnd, PrevProcProperty) != nullptr});
   }
   switch (msg) {
-    case WM_CONTEXTMENU: return ClassContextAnswer;
-    case MsgA: return 0x1111;
-    case MsgB: return 0x2222;
-    case MsgC: return 0x3333;
+    case WM_CONTEXTMENU:
+      return ClassContextAnswer;
+    case MsgA:
+      return 0x1111;
+    case MsgB:
+      return 0x2222;
+    case MsgC:
+      return 0x3333;
   }
   return DefWindowProcA(wnd, msg, wParam, lParam);
 }
@@ -152,8 +162,8 @@ TEST_F(Controls, IdentifiersCountUpAcrossClassesAndParentsAndFailuresUseOneUp) {
     bool HasWindow;
   };
   const TCase cases[] = {
-      {"first button", button, 0, true},         {"group box, same parent", group, 1, true},
-      {"list box, other parent", list, 2, true}, {"unregistered class", noClass, 3, false},
+      {"first button", button, 0, true},           {"group box, same parent", group, 1, true},
+      {"list box, other parent", list, 2, true},   {"unregistered class", noClass, 3, false},
       {"parent not a window", noParent, 4, false}, {"after the failures", after, 5, true},
   };
   for (const TCase& c : cases) {
@@ -291,8 +301,8 @@ TEST_F(Controls, TheObjectCanOnlyReplaceANonzeroAnswerOfTheClassProcedure) {
   TAPIListBox* list = CreateListBox(p, 10, 40, 80, 60, nullptr);
   HWND plainButton = CreateWindowExA(0, "BUTTON", "Twelve chars", 0x54010000, 100, 10, 80, 24, p,
                                      nullptr, nullptr, nullptr);
-  HWND plainList = CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "", 0x542101C1, 100, 40, 80, 60,
-                                   p, nullptr, nullptr, nullptr);
+  HWND plainList = CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "", 0x542101C1, 100, 40, 80, 60, p,
+                                   nullptr, nullptr, nullptr);
   struct TTwin {
     const char* Name;
     HWND Bound, Plain;
@@ -329,7 +339,12 @@ TEST_F(Controls, ContextMenuGoesToTheHookOrElseOnceToTheClassProcedure) {
   const TCase cases[] = {
       {"no hook: the class procedure, once", nullptr, ClassContextAnswer, {"class:contextmenu"}},
       {"hook leaving Result 0", [](TMsgRecord& m) { LogHook("menu", m); }, 0, {"menu"}},
-      {"hook answering", [](TMsgRecord& m) { LogHook("menu", m); m.Result = 0x55; }, 0x55,
+      {"hook answering",
+       [](TMsgRecord& m) {
+         LogHook("menu", m);
+         m.Result = 0x55;
+       },
+       0x55,
        {"menu"}},
   };
   const LPARAM at = MAKELPARAM(300, 200);
@@ -361,8 +376,7 @@ TEST_F(Controls, ContextMenuGoesToTheHookOrElseOnceToTheClassProcedure) {
   // on to the parent, exactly once.
   TAPIButton* button = CreateButton(p, 10, 10, 80, 24, "Menu", nullptr);
   TMessageLog log;
-  (void)SendMessageA(button->Handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(button->Handle),
-                     at);
+  (void)SendMessageA(button->Handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(button->Handle), at);
   EXPECT_EQ(log.Count(p, WM_CONTEXTMENU), 1);
 }
 
@@ -509,7 +523,8 @@ TEST_F(Controls, DeletingTheObjectLeavesAWorkingPlainControl) {
   (void)SendMessageA(p, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(l), LBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(l));
   EXPECT_EQ(Events(), TEvents({"parent:command:1"}));
-  EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(brush)), 0u) << "the brush went with the object";
+  EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(brush)), 0u)
+      << "the brush went with the object";
   EXPECT_NE(SendMessageA(p, WM_CTLCOLORLISTBOX, 0, reinterpret_cast<LPARAM>(l)), brush)
       << "the deleted object's brush is not handed out";
   // The window can still be destroyed without touching the freed objects.
@@ -521,8 +536,10 @@ TEST_F(Controls, DeletingTheObjectLeavesAWorkingPlainControl) {
 
 TEST_F(Controls, ButtonClickCallsItsHookOnceAfterTheParentsProcedure) {
   HWND p = Parent();
-  TAPIButton* one = CreateButton(p, 10, 10, 80, 24, "One", [](TMsgRecord& m) { LogHook("one", m); });
-  TAPIButton* two = CreateButton(p, 10, 40, 80, 24, "Two", [](TMsgRecord& m) { LogHook("two", m); });
+  TAPIButton* one =
+      CreateButton(p, 10, 10, 80, 24, "One", [](TMsgRecord& m) { LogHook("one", m); });
+  TAPIButton* two =
+      CreateButton(p, 10, 40, 80, 24, "Two", [](TMsgRecord& m) { LogHook("two", m); });
   TAPIButton* none = CreateButton(p, 10, 70, 80, 24, "None", nullptr);
 
   struct TCase {
@@ -703,7 +720,8 @@ TEST_F(Controls, ListBoxOutOfSpaceShowsTheWarningOwnedByTheParentAndCallsNoHook)
 
 COLORREF BrushColor(LRESULT brush, UINT* style = nullptr) {
   LOGBRUSH lb = {};
-  if (GetObjectA(reinterpret_cast<HBRUSH>(brush), sizeof(lb), &lb) != sizeof(lb)) return CLR_INVALID;
+  if (GetObjectA(reinterpret_cast<HBRUSH>(brush), sizeof(lb), &lb) != sizeof(lb))
+    return CLR_INVALID;
   if (style) *style = lb.lbStyle;
   return lb.lbColor;
 }
@@ -742,7 +760,8 @@ TPainted PaintClient(HWND wnd) {
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bmp = CreateCompatibleBitmap(screen, rc.right, rc.bottom);
   HGDIOBJ old = SelectObject(dc, bmp);
-  (void)SendMessageA(wnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+  (void)SendMessageA(wnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                     PRF_CLIENT | PRF_ERASEBKGND);
   for (int y = 0; y < rc.bottom; ++y)
     for (int x = 0; x < rc.right; ++x) out.Pixels.push_back(GetPixel(dc, x, y));
   SelectObject(dc, old);
@@ -759,8 +778,8 @@ TEST_F(Controls, EachListBoxAnswersItsOwnColoursWithOneBrush) {
   auto* tinted = new TTintedListBox;
   tinted->Create(p);
   tinted->SetBounds(MakeRect(270, 10, 120, 100));
-  HWND notAList = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, p, nullptr, nullptr,
-                                  nullptr);
+  HWND notAList =
+      CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, p, nullptr, nullptr, nullptr);
   struct TCase {
     const char* Name;
     TAPIListBox* List;
@@ -807,7 +826,8 @@ TEST_F(Controls, EachListBoxAnswersItsOwnColoursWithOneBrush) {
     (void)InvalidateRect(c.List->Handle, nullptr, TRUE);
     (void)UpdateWindow(c.List->Handle);
     const TPainted painted = PaintClient(c.List->Handle);
-    ASSERT_TRUE(painted.Width > 10 && painted.Height > 10) << "the list box is too small to look at";
+    ASSERT_TRUE(painted.Width > 10 && painted.Height > 10)
+        << "the list box is too small to look at";
     int answers = 0;
     for (const TLoggedMessage& m : log.Entries()) {
       if (!m.Returned || m.Wnd != p || m.Msg != WM_CTLCOLORLISTBOX) continue;
@@ -838,7 +858,11 @@ TEST_F(Controls, HooksMayFreeTheControlThatCallsThem) {
   };
   const TCase cases[] = {
       {"click destroys the parent window",
-       [](TMsgRecord& m) { LogHook("hook", m); DestroyWindow(FreeingParent); }, 0},
+       [](TMsgRecord& m) {
+         LogHook("hook", m);
+         DestroyWindow(FreeingParent);
+       },
+       0},
       {"click destroys the button's window",
        [](TMsgRecord& m) {
          LogHook("hook", m);
@@ -846,9 +870,17 @@ TEST_F(Controls, HooksMayFreeTheControlThatCallsThem) {
        },
        0},
       {"click deletes the button object",
-       [](TMsgRecord& m) { LogHook("hook", m); delete reinterpret_cast<TAPIButton*>(m.Msg); }, 0},
+       [](TMsgRecord& m) {
+         LogHook("hook", m);
+         delete reinterpret_cast<TAPIButton*>(m.Msg);
+       },
+       0},
       {"selection destroys the parent window",
-       [](TMsgRecord& m) { LogHook("hook", m); DestroyWindow(FreeingParent); }, 1},
+       [](TMsgRecord& m) {
+         LogHook("hook", m);
+         DestroyWindow(FreeingParent);
+       },
+       1},
       {"context menu destroys the control's window",
        [](TMsgRecord& m) {
          LogHook("hook", m);
