@@ -15,11 +15,11 @@
 // answer, every click reached its hook exactly once, no layer block leaked, and no layer block was
 // allocated while messages were delivered. Timing targets are reported, not enforced: they
 // depend on the machine.
+#include <windows.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <string>
@@ -87,8 +87,8 @@ struct TProbe {
   WPARAM WParam = 0;
   LPARAM LParam = 0;
   bool Walk = false;
-  int Batch = 1;   // messages per timed batch, set by Calibrate
-  long Sent = 0;   // messages delivered by Sample, its untimed first one included
+  int Batch = 1;                // messages per timed batch, set by Calibrate
+  long Sent = 0;                // messages delivered by Sample, its untimed first one included
   std::vector<double> Samples;  // ns per message, one per batch
 };
 
@@ -134,9 +134,9 @@ TSettings Settings;
 
 // ---- References: floor and raw procedures --------------------------------------------------
 
-const char ObjectProp[] = "OBJECT";   // the names the layer reads
+const char ObjectProp[] = "OBJECT";  // the names the layer reads
 const char PrevProcProp[] = "WNDPROC";
-const UINT Unrouted = WM_APP + 1;     // a message nobody handles and no route is added for
+const UINT Unrouted = WM_APP + 1;  // a message nobody handles and no route is added for
 
 long LayerClicks = 0;
 long FloorClicks = 0;
@@ -212,16 +212,15 @@ HWND MakeMain(const char* cls) {
 }
 
 HWND MakeButton(HWND parent) {
-  return CreateWindowExA(0, "BUTTON", "TestFocus", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
-                                                       WS_TABSTOP | BS_PUSHBUTTON,
-                         10, 120, 150, 30, parent, reinterpret_cast<HMENU>(900),
+  return CreateWindowExA(0, "BUTTON", "TestFocus",
+                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON, 10,
+                         120, 150, 30, parent, reinterpret_cast<HMENU>(900),
                          GetModuleHandleA(nullptr), nullptr);
 }
 
 HWND MakeDialog(const char* cls, HWND owner) {
-  return CreateWindowExA(WS_EX_TOOLWINDOW, cls, cls,
-                         WS_POPUPWINDOW | WS_DLGFRAME | WS_VISIBLE, 420, 40, 136, 250, owner,
-                         nullptr, GetModuleHandleA(nullptr), nullptr);
+  return CreateWindowExA(WS_EX_TOOLWINDOW, cls, cls, WS_POPUPWINDOW | WS_DLGFRAME | WS_VISIBLE, 420,
+                         40, 136, 250, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 WNDPROC Subclass(HWND wnd, WNDPROC proc) {
@@ -282,8 +281,8 @@ TProbe SendProbe(HWND wnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
 }
 
 TProbe ClickProbe(HWND parent, HWND button) {
-  return SendProbe(parent, WM_COMMAND,
-                   MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  return SendProbe(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(button));
 }
 
 std::vector<TPath> MeasurePaths() {
@@ -330,8 +329,8 @@ std::vector<TPath> MeasurePaths() {
     for (int v = Layer; v < Raw; ++v) {
       const LRESULT got = Deliver(path.Variants[v]);
       if (got != expected)
-        Fail("%s: %s answered %ld, raw %ld", path.Name, VariantNames[v],
-             static_cast<long>(got), static_cast<long>(expected));
+        Fail("%s: %s answered %ld, raw %ld", path.Name, VariantNames[v], static_cast<long>(got),
+             static_cast<long>(expected));
     }
     for (TProbe& p : path.Variants) Calibrate(p, Settings.MinBatchNs);
   }
@@ -406,9 +405,9 @@ LRESULT CALLBACK ContentProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND ShowRaw(const char* cls, int width, int height) {
-  const HWND wnd = CreateWindowExA(0, cls, cls, WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, 0,
-                                   width, height, nullptr, nullptr, GetModuleHandleA(nullptr),
-                                   nullptr);
+  const HWND wnd =
+      CreateWindowExA(0, cls, cls, WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, 0, width,
+                      height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   (void)ShowWindow(wnd, StartupShowCommand());
   (void)UpdateWindow(wnd);
   return wnd;
@@ -498,8 +497,8 @@ void MeasureGrowth(TGrowthCase& c) {
   PumpMessages();
   const long leaked = AllocCounters().LiveBlocks - blocks;
   if (leaked != 0)
-    Fail("%d controls on %d windows: %ld layer blocks left after their windows went",
-         c.Controls, c.Windows, leaked);
+    Fail("%d controls on %d windows: %ld layer blocks left after their windows went", c.Controls,
+         c.Windows, leaked);
 }
 
 // ---- Heap bytes per object -----------------------------------------------------------------
@@ -565,7 +564,7 @@ bool AllSystemDlls(const TPeFacts& f) {
 // APIDemo.exe against RawBaseline.exe and, when given, RawContents.exe (APIDemo's window
 // without the layer), each run of the one next to a run of the others.
 struct TStartup {
-  std::string Paths[3];        // APIDemo, RawBaseline, RawContents ("" for none)
+  std::string Paths[3];  // APIDemo, RawBaseline, RawContents ("" for none)
   std::vector<double> Ms[3];
   std::vector<double> Ratios;  // APIDemo / RawBaseline within each set of runs
   std::vector<double> DemoPerContents;
@@ -597,8 +596,8 @@ double TimeStartup(const std::string& exe) {
   si.cb = sizeof(si);
   PROCESS_INFORMATION pi = {};
   const LONGLONG start = Now();
-  if (!CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &si, &pi)) {
+  if (!CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi)) {
     Fail("cannot start %s (error %lu)", exe.c_str(), GetLastError());
     return -1;
   }
@@ -744,9 +743,11 @@ int main(int argc, char** argv) {
       if (left >= 3 && strncmp(argv[i + 1], "--", 2) != 0) startup.Paths[2] = argv[++i];
       haveStartup = true;
     } else {
-      fprintf(stderr, "usage: APIBench [--quick] [--rounds N] [--json FILE] [--growth-data FILE]\n"
-                      "         [--footprint ARCH DEMO.exe RAW.exe]... [--startup DEMO.exe RAW.exe [CONTENTS.exe]]\n"
-                      "         [--startup-runs N]\n");
+      fprintf(stderr,
+              "usage: APIBench [--quick] [--rounds N] [--json FILE] [--growth-data FILE]\n"
+              "         [--footprint ARCH DEMO.exe RAW.exe]... [--startup DEMO.exe RAW.exe "
+              "[CONTENTS.exe]]\n"
+              "         [--startup-runs N]\n");
       return 2;
     }
   }
@@ -814,8 +815,7 @@ int main(int argc, char** argv) {
     if (f.Arch != "i686") continue;
     targets.push_back({"APIDemo.exe i686 release (KiB) <=", f.Demo.Bytes / 1024.0, 32,
                        f.Demo.Bytes <= 32 * 1024});
-    targets.push_back({"APIDemo.exe i686 / raw baseline <=",
-                       Ratio(f.Demo.Bytes, f.Raw.Bytes), 2.5,
+    targets.push_back({"APIDemo.exe i686 / raw baseline <=", Ratio(f.Demo.Bytes, f.Raw.Bytes), 2.5,
                        f.Demo.Bytes <= 2.5 * f.Raw.Bytes});
     targets.push_back({"APIDemo.exe i686 non-Windows DLL imports <=",
                        AllSystemDlls(f.Demo) ? 0.0 : 1.0, 0, AllSystemDlls(f.Demo)});
@@ -825,15 +825,17 @@ int main(int argc, char** argv) {
                        !startup.Ratios.empty() && startRatio <= 1.10});
 
   // The table.
-  printf("APIObjects benchmark (%s): medians over %d rounds, ns per message; ratios are medians of\n"
-         "the per-round ratios\n\n", arch, Settings.Rounds);
+  printf(
+      "APIObjects benchmark (%s): medians over %d rounds, ns per message; ratios are medians of\n"
+      "the per-round ratios\n\n",
+      arch, Settings.Rounds);
   printf("%-32s %10s %10s %10s %12s %10s %11s\n", "per message", "layer", "floor", "raw",
          "layer/floor", "layer/raw", "allocs/msg");
   for (const TPath& p : paths)
-    printf("%-32s %10.0f %10.0f %10.0f %12.3f %10.2f %11.3f\n", p.Name, p.Ns[Layer], p.Ns[Floor],
-           p.Ns[Raw], p.PerFloor, p.PerRaw,
-           p.Variants[Layer].Sent ? static_cast<double>(p.LayerAllocs) / p.Variants[Layer].Sent
-                                  : 0.0);
+    printf(
+        "%-32s %10.0f %10.0f %10.0f %12.3f %10.2f %11.3f\n", p.Name, p.Ns[Layer], p.Ns[Floor],
+        p.Ns[Raw], p.PerFloor, p.PerRaw,
+        p.Variants[Layer].Sent ? static_cast<double>(p.LayerAllocs) / p.Variants[Layer].Sent : 0.0);
   printf("\n%-32s %8s %8s %12s %12s %14s\n", "growth: routed WM_COMMAND click", "controls",
          "windows", "click ns", "walk ns", "per route ns");
   for (const TGrowthCase& c : growth) {
@@ -844,32 +846,40 @@ int main(int argc, char** argv) {
   }
   printf("%-32s clicks on one window: %.1f ns per route (least squares), %.0f ns fixed\n", "",
          slope, intercept);
-  printf("%-32s walk = the registry's delivery alone, in-process; per route = (walk(n) - "
-         "walk(1)) / (n - 1)\n", "");
+  printf(
+      "%-32s walk = the registry's delivery alone, in-process; per route = (walk(n) - "
+      "walk(1)) / (n - 1)\n",
+      "");
 
-  printf("\n%-32s %10s %10s %8s   %s\n", "footprint (release, stripped)", "APIDemo", "raw",
-         "ratio", "imports (APIDemo | raw)");
+  printf("\n%-32s %10s %10s %8s   %s\n", "footprint (release, stripped)", "APIDemo", "raw", "ratio",
+         "imports (APIDemo | raw)");
   for (const TFootprint& f : footprints)
     printf("%-32s %10ld %10ld %8.2f   %s | %s\n", (f.Arch + " bytes").c_str(), f.Demo.Bytes,
            f.Raw.Bytes, Ratio(f.Demo.Bytes, f.Raw.Bytes), Joined(f.Demo.Imports).c_str(),
            Joined(f.Raw.Imports).c_str());
-  printf("%-32s main window %ld B (object %d), modeless dialog %ld B (object %d), button %.1f B "
-         "(object %d)\n", "heap bytes per object", heap.WindowBytes, heap.WindowObject,
-         heap.DialogBytes, heap.DialogObject, heap.ButtonBytes, heap.ButtonObject);
+  printf(
+      "%-32s main window %ld B (object %d), modeless dialog %ld B (object %d), button %.1f B "
+      "(object %d)\n",
+      "heap bytes per object", heap.WindowBytes, heap.WindowObject, heap.DialogBytes,
+      heap.DialogObject, heap.ButtonBytes, heap.ButtonObject);
   printf("\n");
   if (haveStartup) {
-    printf("%-32s APIDemo %.1f ms, raw %.1f ms, ratio %.3f (medians of %d sets of runs side by\n"
-           "%-32s side; ratios are the medians of the sets' ratios)\n",
-           "start-up to first WM_PAINT", demoStartMs, rawStartMs, startRatio,
-           static_cast<int>(startup.Ratios.size()), "");
+    printf(
+        "%-32s APIDemo %.1f ms, raw %.1f ms, ratio %.3f (medians of %d sets of runs side by\n"
+        "%-32s side; ratios are the medians of the sets' ratios)\n",
+        "start-up to first WM_PAINT", demoStartMs, rawStartMs, startRatio,
+        static_cast<int>(startup.Ratios.size()), "");
     if (!startup.ContentsPerRaw.empty())
-      printf("%-32s APIDemo's window without the layer %.1f ms: contents/raw %.3f, "
-             "APIDemo/contents %.3f\n", "", contentsStartMs, contentsPerRaw, demoPerContents);
+      printf(
+          "%-32s APIDemo's window without the layer %.1f ms: contents/raw %.3f, "
+          "APIDemo/contents %.3f\n",
+          "", contentsStartMs, contentsPerRaw, demoPerContents);
   }
-  printf("%-32s bare raw window %.2f ms; raw with APIDemo's contents %.2f ms; the program's\n"
-         "%-32s CreateMainWindow %.2f ms: contents %+.2f ms, layer %+.2f ms\n",
-         "  in-process, create to paint", steps.BareMs, steps.ContentMs, "", steps.LayerMs,
-         steps.ContentMs - steps.BareMs, steps.LayerMs - steps.ContentMs);
+  printf(
+      "%-32s bare raw window %.2f ms; raw with APIDemo's contents %.2f ms; the program's\n"
+      "%-32s CreateMainWindow %.2f ms: contents %+.2f ms, layer %+.2f ms\n",
+      "  in-process, create to paint", steps.BareMs, steps.ContentMs, "", steps.LayerMs,
+      steps.ContentMs - steps.BareMs, steps.LayerMs - steps.ContentMs);
 
   printf("\ntargets\n");
   for (const TTarget& t : targets)
@@ -882,8 +892,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   fprintf(json, "{\n  \"arch\": \"%s\",\n", arch);
-  fprintf(json, "  \"timer\": {\"source\": \"QueryPerformanceCounter\", \"ticks_per_s\": %lld, "
-                "\"rounds\": %d, \"min_batch_ns\": %.0f},\n",
+  fprintf(json,
+          "  \"timer\": {\"source\": \"QueryPerformanceCounter\", \"ticks_per_s\": %lld, "
+          "\"rounds\": %d, \"min_batch_ns\": %.0f},\n",
           static_cast<long long>(frequency.QuadPart), Settings.Rounds, Settings.MinBatchNs);
   fprintf(json, "  \"messages\": [\n");
   for (size_t i = 0; i < paths.size(); ++i) {
@@ -893,8 +904,8 @@ int main(int argc, char** argv) {
             "\"raw_ns\": %.1f, \"layer_per_floor\": %.4f, \"layer_per_raw\": %.3f, "
             "\"layer_messages\": %ld, \"layer_allocs\": %ld}%s\n",
             JsonString(p.Key).c_str(), JsonString(p.Name).c_str(), p.Ns[Layer], p.Ns[Floor],
-            p.Ns[Raw], p.PerFloor, p.PerRaw,
-            p.Variants[Layer].Sent, p.LayerAllocs, i + 1 < paths.size() ? "," : "");
+            p.Ns[Raw], p.PerFloor, p.PerRaw, p.Variants[Layer].Sent, p.LayerAllocs,
+            i + 1 < paths.size() ? "," : "");
   }
   fprintf(json, "  ],\n  \"growth\": {\n    \"cases\": [\n");
   for (size_t i = 0; i < growth.size(); ++i) {
@@ -922,9 +933,9 @@ int main(int argc, char** argv) {
     fprintf(json,
             "    {\"arch\": %s, \"demo_bytes\": %ld, \"raw_bytes\": %ld, \"ratio\": %.3f, "
             "\"demo_imports\": %s, \"raw_imports\": %s}%s\n",
-            JsonString(f.Arch).c_str(), f.Demo.Bytes, f.Raw.Bytes,
-            Ratio(f.Demo.Bytes, f.Raw.Bytes), JsonList(f.Demo.Imports).c_str(),
-            JsonList(f.Raw.Imports).c_str(), i + 1 < footprints.size() ? "," : "");
+            JsonString(f.Arch).c_str(), f.Demo.Bytes, f.Raw.Bytes, Ratio(f.Demo.Bytes, f.Raw.Bytes),
+            JsonList(f.Demo.Imports).c_str(), JsonList(f.Raw.Imports).c_str(),
+            i + 1 < footprints.size() ? "," : "");
   }
   fprintf(json, "  ],\n");
   if (haveStartup)

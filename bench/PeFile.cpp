@@ -1,8 +1,8 @@
 #include "bench/PeFile.h"
 
+#include <windows.h>
 #include <stdio.h>
 #include <string.h>
-#include <windows.h>
 
 namespace {
 
@@ -49,8 +49,8 @@ TPeFacts ReadPeFacts(const char* path) {
   } else {
     return facts;
   }
-  const size_t sectionsAt = nt + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
-                            nt32->FileHeader.SizeOfOptionalHeader;
+  const size_t sectionsAt =
+      nt + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + nt32->FileHeader.SizeOfOptionalHeader;
   const int count = nt32->FileHeader.NumberOfSections;
   if (sectionsAt + count * sizeof(IMAGE_SECTION_HEADER) > size) return facts;
   const auto* sections = reinterpret_cast<const IMAGE_SECTION_HEADER*>(base + sectionsAt);
@@ -62,19 +62,18 @@ TPeFacts ReadPeFacts(const char* path) {
     if (!desc->Name) break;
     const DWORD name = OffsetOf(sections, count, desc->Name);
     if (!name || name >= size) return facts;
-    facts.Imports.push_back(std::string(reinterpret_cast<const char*>(base + name),
-                                        strnlen(reinterpret_cast<const char*>(base + name),
-                                                size - name)));
+    facts.Imports.push_back(
+        std::string(reinterpret_cast<const char*>(base + name),
+                    strnlen(reinterpret_cast<const char*>(base + name), size - name)));
   }
   facts.Ok = !facts.Imports.empty();
   return facts;
 }
 
 bool IsSystemDll(const std::string& name) {
-  static const char* const System[] = {"kernel32.dll", "user32.dll",   "gdi32.dll",
-                                       "msvcrt.dll",   "advapi32.dll", "shell32.dll",
-                                       "comctl32.dll", "ntdll.dll",    "comdlg32.dll",
-                                       "ole32.dll",    "oleaut32.dll", "uxtheme.dll"};
+  static const char* const System[] = {
+      "kernel32.dll", "user32.dll", "gdi32.dll",    "msvcrt.dll", "advapi32.dll", "shell32.dll",
+      "comctl32.dll", "ntdll.dll",  "comdlg32.dll", "ole32.dll",  "oleaut32.dll", "uxtheme.dll"};
   for (const char* dll : System)
     if (_stricmp(dll, name.c_str()) == 0) return true;
   return false;
