@@ -50,7 +50,7 @@ TPeFacts ReadPeFacts(const char* path) {
     return facts;
   }
   const size_t sectionsAt =
-      nt + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + nt32->FileHeader.SizeOfOptionalHeader;
+      nt + sizeof(DWORD) + sizeof(IMAGE_FILE_HEADER) + nt32->FileHeader.SizeOfOptionalHeader;
   const int count = nt32->FileHeader.NumberOfSections;
   if (sectionsAt + count * sizeof(IMAGE_SECTION_HEADER) > size) return facts;
   const auto* sections = reinterpret_cast<const IMAGE_SECTION_HEADER*>(base + sectionsAt);
