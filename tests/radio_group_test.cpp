@@ -34,6 +34,19 @@ TBox BoxOf(HWND child) {
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
+// Items 0 ... n-1 of the group against the expected boxes, in order.
+void ExpectLayout(const TRadioGroup* g, const std::vector<TBox>& expected, int n) {
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    const TBox b = BoxOf(Item(g, i));
+    const TBox& e = expected[i];
+    EXPECT_EQ(e.X, b.X);
+    EXPECT_EQ(e.Y, b.Y);
+    EXPECT_EQ(e.W, b.W);
+    EXPECT_EQ(e.H, b.H);
+  }
+}
+
 // Checked items as a string of '0' and '1', one per item: "00100".
 std::string Checks(const TRadioGroup* g) {
   std::string s;
@@ -183,16 +196,8 @@ TEST_F(RadioGroupTest, ItemsAreLaidOutEvenlyWithTruncatedSizes) {
     SCOPED_TRACE(c.Name);
     TRadioGroup* g = CreateRadioGroup(Owner, c.Vertical, c.L, c.T, c.W, c.H, c.Count, nullptr);
     ASSERT_EQ(c.Count, g->ItemCount);
-    for (int i = 0; i < c.Count; ++i) {
-      SCOPED_TRACE(i);
-      ASSERT_TRUE(IsWindow(Item(g, i)));
-      const TBox b = BoxOf(Item(g, i));
-      const TBox& e = c.Expected[i];
-      EXPECT_EQ(e.X, b.X);
-      EXPECT_EQ(e.Y, b.Y);
-      EXPECT_EQ(e.W, b.W);
-      EXPECT_EQ(e.H, b.H);
-    }
+    for (int i = 0; i < c.Count; ++i) ASSERT_TRUE(IsWindow(Item(g, i))) << "item " << i;
+    ExpectLayout(g, c.Expected, c.Count);
     delete g;
   }
 }
@@ -252,15 +257,7 @@ TEST_F(RadioGroupTest, SetCountGrowsShrinksAndEmpties) {
       EXPECT_EQ("GroupRadio", TextOf(Item(g, i)));
     }
     EXPECT_EQ(first + (n > 5 ? n : 5), NextRadioID);
-    for (int i = 0; i < n; ++i) {
-      SCOPED_TRACE(i);
-      const TBox b = BoxOf(Item(g, i));
-      const TBox& e = c.Expected[i];
-      EXPECT_EQ(e.X, b.X);
-      EXPECT_EQ(e.Y, b.Y);
-      EXPECT_EQ(e.W, b.W);
-      EXPECT_EQ(e.H, b.H);
-    }
+    ExpectLayout(g, c.Expected, n);
     delete g;
   }
 }
