@@ -80,6 +80,8 @@ install_deps() {
   have xdotool || pkgs="$pkgs xdotool"
   have import || pkgs="$pkgs imagemagick"
   have flock || pkgs="$pkgs util-linux"
+  # Debian's own python3 for the end-to-end driver (standard library only).
+  [ -x /usr/bin/python3 ] || pkgs="$pkgs python3"
   [ -f /usr/src/googletest/CMakeLists.txt ] || pkgs="$pkgs googletest"
   unset -f have
   [ -n "$pkgs" ] || return 0
