@@ -5,7 +5,7 @@
 #   apio_add_gtest(NAME name SOURCES src... [LIBS lib...] [DESKTOP] [TIMEOUT seconds])
 #     A GoogleTest program linked with gtest_main, APIObjects, LIBS and, when the target
 #     exists, APIObjectsTestSupport. DESKTOP: the test depends on focus, activation, mouse or
-#     keyboard, so it takes the "desktop" resource lock and never runs beside another such test.
+#     keyboard (a label; every Wine test takes the "desktop" resource lock and runs alone).
 #     TIMEOUT defaults to 60 seconds.
 #
 #   apio_add_host_test(NAME name COMMAND command [args...] [WORKING_DIRECTORY dir] [TIMEOUT seconds])
@@ -47,9 +47,12 @@ function(apio_add_gtest)
 
   add_test(NAME ${arg_NAME} COMMAND ${arg_NAME}
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${arg_NAME}>)
-  set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "wine")
+  # Every Wine test program takes the desktop lock: a window shown by one program can take the
+  # activation from another's, so they run one at a time. Host tests still run in parallel.
+  set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "wine"
+    RESOURCE_LOCK desktop)
   if(arg_DESKTOP)
-    set_tests_properties(${arg_NAME} PROPERTIES RESOURCE_LOCK desktop LABELS "wine;desktop")
+    set_tests_properties(${arg_NAME} PROPERTIES LABELS "wine;desktop")
   endif()
 endfunction()
 

@@ -23,19 +23,15 @@ namespace {
 
 void PrintQuoted(const char* key, const char* s) {
   printf(" %s=\"", key);
+  static const char special[] = "\r\n\t\\\"";
+  static const char escaped[] = "rnt\\\"";
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) {
-    switch (*p) {
-      case '\r': fputs("\\r", stdout); break;
-      case '\n': fputs("\\n", stdout); break;
-      case '\t': fputs("\\t", stdout); break;
-      case '\\': fputs("\\\\", stdout); break;
-      case '"': fputs("\\\"", stdout); break;
-      default:
-        if (*p < 32 || *p > 126)
-          printf("\\x%02x", *p);
-        else
-          putchar(*p);
-    }
+    if (const char* hit = strchr(special, *p))
+      printf("\\%c", escaped[hit - special]);
+    else if (*p < 32 || *p > 126)
+      printf("\\x%02x", *p);
+    else
+      putchar(*p);
   }
   putchar('"');
 }
