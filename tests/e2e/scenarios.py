@@ -455,7 +455,7 @@ def colours(session):
 @scenario
 def close_and_reopen(session):
     """Close by mouse closes the dialog; Test! again opens one with the last colour checked;
-    Esc in the active dialog closes it; the colour stays."""
+    Esc in the active dialog closes it; the colour stays, and Tab works in the main window."""
     app = App(session)
     blue = 2
     snap, first = app.open_dialog("menu")
@@ -473,6 +473,11 @@ def close_and_reopen(session):
     snap = app.wait("the active dialog closed by Esc, the main window active",
                     lambda s: not s.tops(DIALOG_CLASS) and s.gui.get("active") == app.main.hwnd)
     app.client_shows(COLOURS[blue][1], "still after Esc", snap)
+    # The keyboard interface is the main window's again: Tab reaches its controls.
+    controls = {c.hwnd for c in app.main.children}
+    app.key("Tab")
+    app.wait("focus on the list box or TestFocus after Tab in the main window",
+             lambda s: s.gui.get("focus") in controls)
 
 
 @scenario
