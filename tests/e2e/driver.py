@@ -100,15 +100,9 @@ class Rect(tuple):
     size = property(lambda s: (s.width, s.height))
     centre = property(lambda s: ((s[0] + s[2]) // 2, (s[1] + s[3]) // 2))
 
-    def offset(self, dx, dy):
-        return Rect(self.l + dx, self.t + dy, self.r + dx, self.b + dy)
-
     def relative_to(self, origin):
         """x, y, width, height relative to the point origin (for example a client origin)."""
         return (self.l - origin[0], self.t - origin[1], self.width, self.height)
-
-    def intersects(self, o):
-        return self.l < o.r and o.l < self.r and self.t < o.b and o.t < self.b
 
     def __repr__(self):
         return "(%d,%d)-(%d,%d)" % self
@@ -460,9 +454,13 @@ class Session:
         self.desktop, self.name, self.shots, self.docs = desktop, name, shots, docs
         self.after_kill = after_kill  # called with the session when a program had to be killed
         self.programs = []
+        self.started = 0
 
-    def start(self, log_name="program"):
-        p = Program(self.desktop, os.path.join(self.shots, "%s-%s.log" % (self.name, log_name)))
+    def start(self):
+        """Starts APIDemo.exe; its output goes to <shots>/<scenario>-<n>.log."""
+        self.started += 1
+        log = os.path.join(self.shots, "%s-%d.log" % (self.name, self.started))
+        p = Program(self.desktop, log)
         self.programs.append(p)
         return p
 
