@@ -85,6 +85,8 @@ install_deps() {
   have clang++ || pkgs="$pkgs clang"
   have ld.lld || pkgs="$pkgs lld"
   have clang-format-14 || pkgs="$pkgs clang-format-14"
+  # Debian's own python3 for the end-to-end driver (standard library only).
+  [ -x /usr/bin/python3 ] || pkgs="$pkgs python3"
   [ -f /usr/src/googletest/CMakeLists.txt ] || pkgs="$pkgs googletest"
   unset -f have
   [ -n "$pkgs" ] || return 0
