@@ -47,9 +47,9 @@ public:
   // the previous procedure's default handling.
   void WMContextMenu(TMsgRecord& msg);
 
-  HWND Handle = nullptr;
-  int ID = 0;
-  THook OnContextMenu = nullptr;
+  HWND Handle = nullptr;          // the control's window; 0 if it could not be created
+  int ID = 0;                     // its control identifier (WM_COMMAND's low word)
+  THook OnContextMenu = nullptr;  // right click or menu key on the control
 
   static const TMessageTable MessageTable;
 

@@ -71,7 +71,9 @@ void TAPIListBoxBase::DefaultHandler(TMsgRecord& msg) {
       (void)MessageBoxA(Parent, "ListBox Error Space", "Warning", MB_OK);
       return;
     }
-    const THook hook = code == LBN_SELCHANGE ? OnSelChange : code == LBN_DBLCLK ? OnDblClick : nullptr;
+    const THook hook = code == LBN_SELCHANGE ? OnSelChange
+                       : code == LBN_DBLCLK  ? OnDblClick
+                                             : nullptr;
     copy.Msg = reinterpret_cast<UINT_PTR>(this);
     if (hook) hook(copy);  // may free the list box: nothing of it is read afterwards
   } else if (copy.Msg == WM_CTLCOLORLISTBOX) {

@@ -56,7 +56,6 @@ public:
 TAPIButton* CreateButton(HWND parent, int x, int y, int width, int height, const char* caption,
                          THook onClick);
 // A group box on parent at x, y, width by height with caption.
-TAPIGroupBox* CreateGroupBox(HWND parent, int x, int y, int width, int height,
-                             const char* caption);
+TAPIGroupBox* CreateGroupBox(HWND parent, int x, int y, int width, int height, const char* caption);
 // A list box on parent at x, y, width by height with a selection hook (or none).
 TAPIListBox* CreateListBox(HWND parent, int x, int y, int width, int height, THook onSelChange);

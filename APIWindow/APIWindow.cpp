@@ -47,9 +47,8 @@ void TAPIWindow::Show() {
   TWindowParams p;
   FillWindowParams(p);
   TLiveGuard guard(*this);
-  const HWND created =
-      CreateWindowExA(p.ExStyle, p.ClassName, p.WindowName, p.Style, p.X, p.Y, p.Width,
-                      p.Height, p.WndParent, p.Menu, p.Instance, p.Param);
+  const HWND created = CreateWindowExA(p.ExStyle, p.ClassName, p.WindowName, p.Style, p.X, p.Y,
+                                       p.Width, p.Height, p.WndParent, p.Menu, p.Instance, p.Param);
   // Handle was set by ObjectWindowProc. A refused creation has already freed this object.
   if (guard.Freed() || !created) return;
   // From here on only the local handle: showing and painting deliver messages whose handlers

@@ -20,6 +20,7 @@ struct TWindowParams {
   LPVOID Param;
 };
 
+// Hooks that may change the class record and the creation arguments before they are used.
 typedef void (*TWindowClassProc)(WNDCLASSA& wndClass);
 typedef void (*TWindowParamsProc)(TWindowParams& params);
 
@@ -42,32 +43,34 @@ public:
   // Hooks on copies of WM_CREATE, WM_DESTROY, WM_COMMAND; fills the client area on erase.
   void DefaultHandler(TMsgRecord& msg) override;
 
-  HWND Parent = nullptr;
-  TString Title;
-  COLORREF Color = 0;
+  HWND Parent = nullptr;  // the owner window, or 0
+  TString Title;          // the caption and the window class's name
+  COLORREF Color = 0;     // background fill
   TWindowClassProc OnWindowClass = nullptr;
   TWindowParamsProc OnWindowParams = nullptr;
-  THook OnCreate = nullptr;
-  THook OnDestroy = nullptr;
-  THook OnCommand = nullptr;
+  THook OnCreate = nullptr;   // WM_CREATE; the window exists, children can be made here
+  THook OnDestroy = nullptr;  // WM_DESTROY; the object is freed right after
+  THook OnCommand = nullptr;  // WM_COMMAND: menu items, accelerators, notifications
 
 protected:
   // Handles the four messages every window of the family takes; false for any other.
   bool HandleCommonMessage(TMsgRecord& copy);
 };
 
-// Adds a per-object handler table filled at run time with AddHandler.
+// Adds a per-object handler table filled at run time with AddHandler. Owned like TAPIWindow.
 class TAPIWindow2 : public TAPIWindow {
 public:
+  // TAPIWindow's creation, then an empty handler table.
   void Create(HWND parent, const char* title) override;
   // Appends an entry: handler runs (on a copy) for msgNo, unless msgNo is taken before the table
   // or an earlier entry has the same number. handler must not be null.
   void AddHandler(UINT msgNo, THook handler);
+  // The hooks of TAPIWindow, then the handler table for any other message.
   void DefaultHandler(TMsgRecord& msg) override;
 
-  TIntegerList HandlerMsgs;
-  TIntegerList HandlerProcs;
-  int HandlerCount = 0;
+  TIntegerList HandlerMsgs;   // the table: message numbers ...
+  TIntegerList HandlerProcs;  // ... and their handlers, at the same index
+  int HandlerCount = 0;       // entries in the table
 
 protected:
   // Calls the first table entry registered for copy.Msg, if any.
@@ -75,8 +78,10 @@ protected:
 };
 
 // Adds a client-area cursor and size readers that report one pixel more than the outer size.
+// Owned like TAPIWindow.
 class TAPIWindow3 : public TAPIWindow2 {
 public:
+  // As TAPIWindow2, and over the client area WM_SETCURSOR shows Cursor.
   void DefaultHandler(TMsgRecord& msg) override;
   int GetWidth() const;   // outer width + 1
   int GetHeight() const;  // outer height + 1
@@ -84,9 +89,11 @@ public:
   HCURSOR Cursor = nullptr;  // shown over the client area; 0 hides the pointer there
 };
 
-// The application's main window: arrow cursor, centring and client-size setters.
+// The application's main window: arrow cursor, centring and client-size setters. Owned like
+// TAPIWindow: after Show its window frees it; end the message loop from OnDestroy.
 class TSDIMainWindow : public TAPIWindow3 {
 public:
+  // TAPIWindow2's creation, with the arrow as Cursor.
   void Create(HWND parent, const char* title) override;
   // Centres the window on the screen.
   void Centre();

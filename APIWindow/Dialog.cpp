@@ -135,9 +135,9 @@ HWND TModelessDialog::Show() {
   wndClass.lpszClassName = WindowClassName.c_str();
   (void)RegisterClassA(&wndClass);  // fails harmlessly when the class exists
   TLiveGuard guard(*this);
-  const HWND wnd = CreateWindowExA(ExStyle, WindowClassName.c_str(), Caption.c_str(), Style, 0, 0,
-                                   100, 100, Parent, nullptr, ProgramInstance(),
-                                   static_cast<TWindowObject*>(this));
+  const HWND wnd =
+      CreateWindowExA(ExStyle, WindowClassName.c_str(), Caption.c_str(), Style, 0, 0, 100, 100,
+                      Parent, nullptr, ProgramInstance(), static_cast<TWindowObject*>(this));
   // An OnCreate that closed the dialog has already freed this object.
   if (guard.Freed()) return nullptr;
   Handle = wnd;

@@ -38,7 +38,7 @@ public:
   void SetIcon(HICON value);
 
   HWND Parent = nullptr;  // the owner; positions are relative to its client area
-  DWORD Style = 0;
+  DWORD Style = 0;        // window style the window is created with
   TString Caption;
   int Left = 0;
   int Top = 0;
@@ -76,8 +76,8 @@ public:
   // on WM_COMMAND identifier 2 (IDCANCEL).
   void DefaultHandler(TMsgRecord& msg) override;
 
-  TString WindowClassName;
-  DWORD ExStyle = 0;
+  TString WindowClassName;           // the window class registered for it and created
+  DWORD ExStyle = 0;                 // extended window style the window is created with
   HWND* ActiveHandleCell = nullptr;  // receives Handle whenever the dialog is activated
   THook OnCreate = nullptr;          // runs at WM_CREATE, after size, place and caption
 

@@ -8,7 +8,7 @@
 // The record handed to objects. Some paths carry an object or a window handle in Msg or Result,
 // so every field is pointer-wide.
 struct TMsgRecord {
-  UINT_PTR Msg;    // message number (all bits compared by the window classes)
+  UINT_PTR Msg;  // message number (all bits compared by the window classes)
   WPARAM WParam;
   LPARAM LParam;
   LRESULT Result;  // the answer; 0 lets the platform or the previous procedure answer
@@ -17,6 +17,7 @@ struct TMsgRecord {
 // A hook: a plain procedure taking the record by reference; null means none.
 typedef void (*THook)(TMsgRecord& msg);
 
+// The low and the high 16 bits of a message parameter (LOWORD and HIWORD, pointer-wide input).
 inline WORD LowWord(UINT_PTR value) { return static_cast<WORD>(value & 0xFFFF); }
 inline WORD HighWord(UINT_PTR value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
 
@@ -50,6 +51,7 @@ public:
   TObject() = default;
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
+  // Marks every live guard on the object as freed.
   virtual ~TObject();
 
   // Delivers msg: to the handler for its low 16 bits in the class tables, searched from this
@@ -59,6 +61,7 @@ public:
   // Receives what no table takes; the root's does nothing.
   virtual void DefaultHandler(TMsgRecord& msg);
 
+  // Objects come from LayerAlloc and go back with LayerFree.
   static void* operator new(size_t size);
   static void operator delete(void* block);
 
@@ -66,6 +69,7 @@ public:
   static const TMessageTable MessageTable;
 
 protected:
+  // This object's class table; overridden by each class that declares one.
   virtual const TMessageTable* GetMessageTable() const { return &MessageTable; }
 
 private:
@@ -78,6 +82,7 @@ private:
 // and Freed() answers true: the caller must then touch the object no more.
 class TLiveGuard {
 public:
+  // Watches obj until the guard goes out of scope.
   explicit TLiveGuard(TObject& obj) : Obj(&obj), Next(obj.Guards) { obj.Guards = this; }
   ~TLiveGuard() {
     if (Obj) Obj->Guards = Next;  // guards nest on the stack, so this one is innermost
@@ -85,6 +90,7 @@ public:
   TLiveGuard(const TLiveGuard&) = delete;
   TLiveGuard& operator=(const TLiveGuard&) = delete;
 
+  // True once the watched object has been freed.
   bool Freed() const { return Obj == nullptr; }
 
 private:

@@ -11,6 +11,7 @@ extern const char ObjectProperty[];  // "OBJECT"
 // the window. Users must not touch the object once its window is gone.
 class TWindowObject : public TObject {
 public:
+  // Unbinds the window (removes "OBJECT"); the window itself lives on.
   ~TWindowObject() override;
 
   HWND Handle = nullptr;  // the object's window; 0 until WM_NCCREATE

@@ -70,8 +70,8 @@ void TControlGroup::Arrange() {
 
 HWND TRadioGroup::CreateItem() {
   const HWND button = CreateWindowExA(
-      0, "BUTTON", "GroupRadio", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, 0, 0, 100,
-      30, Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextRadioID)), ProgramInstance(),
+      0, "BUTTON", "GroupRadio", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, 0, 0, 100, 30,
+      Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextRadioID)), ProgramInstance(),
       nullptr);
   if (Font) (void)SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(Font), 1);
   ++NextRadioID;
@@ -110,8 +110,8 @@ void TRadioGroup::SetItemCaption(int index, const char* text) {
   (void)SetWindowTextA(AsWindow(ItemHandles.Get(index)), text);
 }
 
-TRadioGroup* CreateRadioGroup(HWND parent, bool vertical, int left, int top, int width,
-                              int height, int count, THook onClick) {
+TRadioGroup* CreateRadioGroup(HWND parent, bool vertical, int left, int top, int width, int height,
+                              int count, THook onClick) {
   auto* group = new TRadioGroup;
   group->Create(parent);
   group->Vertical = vertical;

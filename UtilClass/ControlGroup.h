@@ -10,6 +10,7 @@
 // the item windows. What an item is, a descendant decides (CreateItem).
 class TControlGroup : public TSubClass {
 public:
+  // Destroys the item windows, then unregisters.
   ~TControlGroup() override;
   // Registers under parent with a WM_COMMAND route; then vertical, no items, spacing 2.
   void Create(HWND parent) override;
@@ -22,12 +23,12 @@ public:
   // division stays empty at the bottom (right) edge.
   virtual void Arrange();
 
-  bool Vertical = false;          // true: top to bottom; false: left to right
-  RECT Bounds = {0, 0, 0, 0};     // left, top, WIDTH, HEIGHT in the parent's client coordinates
-  int ItemCount = 0;
-  TIntegerList ItemHandles;       // the item windows, in layout order
-  int Spacing = 0;                // pixels between neighbouring items
-  HFONT Font = nullptr;           // when set, sent to each radio button created afterwards
+  bool Vertical = false;       // true: top to bottom; false: left to right
+  RECT Bounds = {0, 0, 0, 0};  // left, top, WIDTH, HEIGHT in the parent's client coordinates
+  int ItemCount = 0;           // the number of items held
+  TIntegerList ItemHandles;    // the item windows, in layout order
+  int Spacing = 0;             // pixels between neighbouring items
+  HFONT Font = nullptr;        // when set, sent to each radio button created afterwards
 };
 
 // A group of plain radio buttons (BS_RADIOBUTTON, which never checks itself): a click on an
@@ -46,8 +47,8 @@ public:
   // Sets the text of the item at index; out of range is ignored.
   void SetItemCaption(int index, const char* text);
 
-  int ItemIndex = 0;       // the item last checked; 0 before any
-  THook OnClick = nullptr; // after a click on an item; its changes to the record go nowhere
+  int ItemIndex = 0;        // the item last checked; 0 before any
+  THook OnClick = nullptr;  // after a click on an item; its changes to the record go nowhere
 };
 
 // Identifier of the next radio button created; starts at 10000, program-wide, never reset.
@@ -55,5 +56,5 @@ extern int NextRadioID;
 
 // A ready radio group on parent: Vertical, Bounds (left, top, width, height), OnClick, then
 // count items created and laid out. Owned by the parent window's registration.
-TRadioGroup* CreateRadioGroup(HWND parent, bool vertical, int left, int top, int width,
-                              int height, int count, THook onClick);
+TRadioGroup* CreateRadioGroup(HWND parent, bool vertical, int left, int top, int width, int height,
+                              int count, THook onClick);

@@ -8,11 +8,12 @@
 // WM_DESTROY.
 class TSubClass : public TObject {
 public:
+  // Unregisters the object and its routes; the parent window stays subclassed.
   ~TSubClass() override;
   // Sets Parent and registers the object; the first object on a window subclasses it.
   virtual void Create(HWND parent);
 
-  HWND Parent = nullptr;
+  HWND Parent = nullptr;  // the window whose messages the object hears
 };
 
 // The registry: subclasses each parent window once, keeps the registered objects and the routes
@@ -22,6 +23,7 @@ public:
 // from the snapshot at once, so no walk, outer or nested, reaches it again.
 class TMessageDispatcher : public TObject {
 public:
+  // Frees the lists, not the objects: it goes at program end, when no window is left.
   ~TMessageDispatcher() override;
   // Creates the seven lists; done by TSubClass::Create for the first object.
   void Create();
@@ -31,6 +33,7 @@ public:
   void Unregister(TSubClass* obj);
   // Adds a route: messages msg arriving at target->Parent are offered to target.
   void AddRoute(UINT msg, TSubClass* target);
+  // Whether the registry has subclassed wnd (and the negation).
   bool IsSubclassed(HWND wnd) const;
   bool IsNotSubclassed(HWND wnd) const;
   // The window's procedure before it was subclassed; 0 when it is not subclassed.
@@ -38,14 +41,14 @@ public:
   // Delivery; reached from DispatcherProc with the window handle in msg.Result.
   void DefaultHandler(TMsgRecord& msg) override;
 
-  TIntegerList Objects;
-  TIntegerList Handles;
-  TIntegerList PrevProcs;
-  TIntegerList RouteMsgs;
-  TIntegerList RouteTargets;
-  TIntegerList SnapMsgs;
+  TIntegerList Objects;       // registered objects, oldest first
+  TIntegerList Handles;       // subclassed windows ...
+  TIntegerList PrevProcs;     // ... and their procedures from before, at the same index
+  TIntegerList RouteMsgs;     // routes: message numbers ...
+  TIntegerList RouteTargets;  // ... and their targets, at the same index, in the order added
+  TIntegerList SnapMsgs;      // the copy of the routes that deliveries walk
   TIntegerList SnapTargets;
-  bool RoutesChanged = false;
+  bool RoutesChanged = false;  // routes changed since the copy was taken
 
 private:
   void DestroyObjectsOf(HWND wnd);

@@ -7,8 +7,16 @@ function(apio_layer_flags target)
     target_compile_options(${target} PRIVATE /W4 /GR- /EHs-c-)
     target_compile_definitions(${target} PRIVATE _HAS_EXCEPTIONS=0 _CRT_SECURE_NO_WARNINGS)
   else()
-    target_compile_options(${target} PRIVATE -Wall -Wextra -fno-exceptions -fno-rtti
+    target_compile_options(${target} PRIVATE -Wall -Wextra -fno-exceptions
+      $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>
       $<$<CONFIG:Release,MinSizeRel>:-Os -ffunction-sections -fdata-sections>)
+  endif()
+  if(MINGW AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # 32-bit release builds carry no DWARF unwind tables: only the C++ exception unwinder reads
+    # them, and nothing here throws. They were a quarter of APIDemo.exe (7 KiB of .eh_frame).
+    # 64-bit builds keep theirs: there the platform's own exception dispatch walks them.
+    target_compile_options(${target} PRIVATE
+      $<$<CONFIG:Release,MinSizeRel>:-fno-asynchronous-unwind-tables -fno-unwind-tables>)
   endif()
   target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
 endfunction()

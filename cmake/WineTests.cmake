@@ -6,7 +6,7 @@
 #                  [PARTS filter...])
 #     A GoogleTest program linked with gtest_main, APIObjects, LIBS and, when the target
 #     exists, APIObjectsTestSupport. DESKTOP: the test depends on focus, activation, mouse or
-#     keyboard, so it takes the "desktop" resource lock and never runs beside another such test.
+#     keyboard (a label; every Wine test takes the "desktop" resource lock and runs alone).
 #     TIMEOUT defaults to 60 seconds. PARTS: a long program is registered as one CTest entry
 #     per GoogleTest filter, name.1, name.2, ..., each with its own TIMEOUT.
 #
@@ -61,9 +61,12 @@ function(apio_add_gtest)
       WORKING_DIRECTORY $<TARGET_FILE_DIR:${arg_NAME}>)
     set(tests ${arg_NAME})
   endif()
-  set_tests_properties(${tests} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "wine")
+  # Every Wine test program takes the desktop lock: a window shown by one program can take the
+  # activation from another's, so they run one at a time. Host tests still run in parallel.
+  set_tests_properties(${tests} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "wine"
+    RESOURCE_LOCK desktop)
   if(arg_DESKTOP)
-    set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK desktop LABELS "wine;desktop")
+    set_tests_properties(${tests} PROPERTIES LABELS "wine;desktop")
   endif()
 endfunction()
 

@@ -71,6 +71,13 @@ HWND ChildWithText(HWND parent, const char* text) {
   return nullptr;
 }
 
+// The child's place in its parent's client area, as "x,y wxh".
+std::string PlaceOf(HWND child) {
+  const RECT r = ChildRect(child);
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+         std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+}
+
 void Command(WORD id, WORD code = 0) {
   SendMessageA(MainWindow->Handle, WM_COMMAND, MAKEWPARAM(id, code), 0);
   PumpLikeTheProgram();
@@ -130,8 +137,11 @@ TEST_F(AppTest, StartUpBuildsTheMainWindow) {
     int Id;  // -1: a popup
   };
   HMENU file = GetSubMenu(bar, 0), help = GetSubMenu(bar, 2);
-  const Item items[] = {{bar, 0, "&File", -1}, {file, 0, "E&xit", 200}, {bar, 1, "&Test!", 201},
-                        {bar, 2, "&Help", -1}, {help, 0, "&About..", 202}};
+  const Item items[] = {{bar, 0, "&File", -1},
+                        {file, 0, "E&xit", 200},
+                        {bar, 1, "&Test!", 201},
+                        {bar, 2, "&Help", -1},
+                        {help, 0, "&About..", 202}};
   for (const Item& it : items) {
     GetMenuStringA(it.Menu, it.Pos, text, sizeof(text), MF_BYPOSITION);
     EXPECT_STREQ(text, it.Text);
@@ -143,19 +153,12 @@ TEST_F(AppTest, StartUpBuildsTheMainWindow) {
   // The two controls, with the next two control identifiers.
   HWND list = MainListBox->Handle, button = TestFocusButton->Handle;
   EXPECT_EQ(ClassOf(list), "ListBox");
-  const RECT listRect = ChildRect(list), buttonRect = ChildRect(button);
-  EXPECT_EQ(listRect.left, 10);
-  EXPECT_EQ(listRect.top, 10);
-  EXPECT_EQ(listRect.right - listRect.left, 150);
-  EXPECT_EQ(listRect.bottom - listRect.top, 100);
+  EXPECT_EQ(PlaceOf(list), "10,10 150x100");
   EXPECT_EQ(GetDlgCtrlID(list), ControlsBefore);
   EXPECT_TRUE(GetWindowLongA(list, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
   EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 0) << "the list box stays empty";
   EXPECT_EQ(TextOf(button), "TestFocus");
-  EXPECT_EQ(buttonRect.left, 10);
-  EXPECT_EQ(buttonRect.top, 120);
-  EXPECT_EQ(buttonRect.right - buttonRect.left, 150);
-  EXPECT_EQ(buttonRect.bottom - buttonRect.top, 30);
+  EXPECT_EQ(PlaceOf(button), "10,120 150x30");
   EXPECT_EQ(GetDlgCtrlID(button), ControlsBefore + 1);
 
   // 360 by 260 below the menu bar, centred on the 1024x768 screen.
@@ -172,9 +175,13 @@ TEST_F(AppTest, StartUpBuildsTheMainWindow) {
 TEST_F(AppTest, CommandsThatAreNotMenuCommandsDoNothing) {
   struct Case {
     WORD Id, Code;
-  } cases[] = {{MenuExit, 1}, {MenuTest, 1}, {MenuAbout, 1},  // accelerator code
-               {static_cast<WORD>(ControlsBefore + 1), 0},   // the TestFocus button's click
-               {IDCANCEL, 0},  {199, 0}, {203, 0}};
+  } cases[] = {{MenuExit, 1},
+               {MenuTest, 1},
+               {MenuAbout, 1},                              // accelerator code
+               {static_cast<WORD>(ControlsBefore + 1), 0},  // the TestFocus button's click
+               {IDCANCEL, 0},
+               {199, 0},
+               {203, 0}};
   for (const Case& c : cases) {
     Command(c.Id, c.Code);
     EXPECT_TRUE(IsWindow(Main)) << "id " << c.Id << " code " << c.Code;
@@ -216,41 +223,28 @@ TEST_F(AppTest, TestOpensTheColourDialog) {
   GetClientRect(dialog, &client);
   EXPECT_EQ(client.right, 130);
   EXPECT_EQ(client.bottom, 230);
-  const POINT mainOrigin = ClientOrigin(Main), dialogOrigin = ClientOrigin(dialog);
+  const POINT mainOrigin = ClientOrigin(Main);
   RECT outer;
   GetWindowRect(dialog, &outer);
   EXPECT_EQ(outer.left, mainOrigin.x + 200) << "the window's corner, not its client's";
   EXPECT_EQ(outer.top, mainOrigin.y + 5);
-  (void)dialogOrigin;
 
   // Group box, five radio buttons in a column, the Close button; identifiers in creation order.
   HWND group = ChildWithText(dialog, "SelectColor");
   ASSERT_TRUE(group);
-  const RECT g = ChildRect(group);
-  EXPECT_EQ(g.left, 10);
-  EXPECT_EQ(g.top, 10);
-  EXPECT_EQ(g.right - g.left, 100);
-  EXPECT_EQ(g.bottom - g.top, 170);
+  EXPECT_EQ(PlaceOf(group), "10,10 100x170");
   EXPECT_EQ(GetDlgCtrlID(group), ControlsBefore + 2);
   for (int i = 0; i < 5; ++i) {
     HWND item = ChildWithText(dialog, ItemTexts[i]);
     ASSERT_TRUE(item) << ItemTexts[i];
-    const RECT r = ChildRect(item);
-    EXPECT_EQ(r.left, 25);
-    EXPECT_EQ(r.top, 30 + 28 * i);
-    EXPECT_EQ(r.right - r.left, 80);
-    EXPECT_EQ(r.bottom - r.top, 26);
+    EXPECT_EQ(PlaceOf(item), "25," + std::to_string(30 + 28 * i) + " 80x26") << ItemTexts[i];
     EXPECT_EQ(GetDlgCtrlID(item), RadiosBefore + i);
     EXPECT_EQ(SendMessageA(item, BM_GETCHECK, 0, 0), i == 0 ? BST_CHECKED : BST_UNCHECKED)
         << ItemTexts[i];
   }
   HWND close = ChildWithText(dialog, "&Close");
   ASSERT_TRUE(close);
-  const RECT c = ChildRect(close);
-  EXPECT_EQ(c.left, 10);
-  EXPECT_EQ(c.top, 190);
-  EXPECT_EQ(c.right - c.left, 100);
-  EXPECT_EQ(c.bottom - c.top, 30);
+  EXPECT_EQ(PlaceOf(close), "10,190 100x30");
   EXPECT_EQ(GetDlgCtrlID(close), ControlsBefore + 3);
   EXPECT_EQ(MainColor(), ButtonFaceColor()) << "red is checked, but nothing is painted yet";
 }

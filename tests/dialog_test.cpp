@@ -200,8 +200,8 @@ TEST_F(DialogTest, LiveSizeSettersResizeTheWindowButLeaveTheFields) {
   const TCase cases[] = {
       {"SetWidth", &TAPIDialog::SetWidth, &TAPIDialog::GetWidth, &TAPIDialog::Width, 250, false,
        true},
-      {"SetHeight", &TAPIDialog::SetHeight, &TAPIDialog::GetHeight, &TAPIDialog::Height, 180,
-       false, false},
+      {"SetHeight", &TAPIDialog::SetHeight, &TAPIDialog::GetHeight, &TAPIDialog::Height, 180, false,
+       false},
       {"SetClientWidth", &TAPIDialog::SetClientWidth, &TAPIDialog::GetClientWidth,
        &TAPIDialog::ClientWidth, 200, true, true},
       {"SetClientHeight", &TAPIDialog::SetClientHeight, &TAPIDialog::GetClientHeight,
@@ -359,8 +359,7 @@ TEST_F(DialogTest, CellFollowsRealActivation) {
     ClickWindow(wnd);
     bool clickActivated = false;
     for (const TLoggedMessage& m : log.Entries())
-      if (m.Wnd == wnd && m.Msg == WM_ACTIVATE && !m.Returned &&
-          LOWORD(m.WParam) == WA_CLICKACTIVE)
+      if (m.Wnd == wnd && m.Msg == WM_ACTIVATE && !m.Returned && LOWORD(m.WParam) == WA_CLICKACTIVE)
         clickActivated = true;
     EXPECT_TRUE(clickActivated) << "the click activated the dialog with WA_CLICKACTIVE";
   }
@@ -546,10 +545,18 @@ TEST_F(DialogTest, ObjectIsFreedWhenItsWindowGoes) {
     d->OnDestroy = CountDestroy;
     const HWND wnd = ShowDialog(d);
     switch (c.Way) {
-      case ByClose: d->Close(); break;
-      case BySystemMenu: (void)SendMessageA(wnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
-      case ByCancel: (void)SendMessageA(wnd, WM_COMMAND, IDCANCEL, 0); break;
-      case ByOwner: (void)DestroyWindow(Owner); break;
+      case ByClose:
+        d->Close();
+        break;
+      case BySystemMenu:
+        (void)SendMessageA(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+      case ByCancel:
+        (void)SendMessageA(wnd, WM_COMMAND, IDCANCEL, 0);
+        break;
+      case ByOwner:
+        (void)DestroyWindow(Owner);
+        break;
     }
     PumpMessages();
     EXPECT_FALSE(IsWindow(wnd));

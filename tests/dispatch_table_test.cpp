@@ -60,14 +60,14 @@ TEST(DispatchTable, SearchesFromTheObjectsClassUpToTheRoot) {
     const char* ExpectTrail;
     LRESULT ExpectResult;
   } cases[] = {
-      {10, "base10 ", 10},            // only the base has it
-      {20, "derived20 ", 21},         // the derived entry hides the base's
-      {30, "derived30 ", 30},         // only the derived class has it
-      {40, "default ", -1},           // nobody: DefaultHandler
-      {0x10014, "derived20 ", 21},    // keyed on the low 16 bits only
-      {0, "default ", -1},            // key 0
-      {0xC000, "default ", -1},       // registered-message range
-      {0x1C000 + 20, "default ", -1}, // low word 0xC014
+      {10, "base10 ", 10},             // only the base has it
+      {20, "derived20 ", 21},          // the derived entry hides the base's
+      {30, "derived30 ", 30},          // only the derived class has it
+      {40, "default ", -1},            // nobody: DefaultHandler
+      {0x10014, "derived20 ", 21},     // keyed on the low 16 bits only
+      {0, "default ", -1},             // key 0
+      {0xC000, "default ", -1},        // registered-message range
+      {0x1C000 + 20, "default ", -1},  // low word 0xC014
   };
   TDerivedWithTable* obj = new TDerivedWithTable;
   for (const Case& c : cases) {

@@ -54,7 +54,8 @@ TEST(IntegerList, AddGrowsByOneStepAndKeepsItems) {
 TEST(IntegerList, PutGrowthLeavesAFreeSlotBeyondTheIndex) {
   struct Case {
     int Delta, Index, ExpectCapacity;
-  } cases[] = {{16, 15, 16}, {16, 16, 32}, {16, 30, 32}, {16, 31, 48}, {16, 47, 64}, {10, 16, 26}, {10, 25, 36}};
+  } cases[] = {{16, 15, 16}, {16, 16, 32}, {16, 30, 32}, {16, 31, 48},
+               {16, 47, 64}, {10, 16, 26}, {10, 25, 36}};
   for (const Case& c : cases) {
     TListFixture f(16, c.Delta, {});
     SCOPED_TRACE(testing::Message() << "delta " << c.Delta << ", Put(" << c.Index << ")");

@@ -27,7 +27,8 @@ struct TProcess {
   // Exit code, or STILL_ACTIVE when it did not end within the time.
   DWORD Wait(DWORD ms) {
     DWORD code = STILL_ACTIVE;
-    if (WaitForSingleObject(Info.hProcess, ms) == WAIT_OBJECT_0) GetExitCodeProcess(Info.hProcess, &code);
+    if (WaitForSingleObject(Info.hProcess, ms) == WAIT_OBJECT_0)
+      GetExitCodeProcess(Info.hProcess, &code);
     return code;
   }
   ~TProcess() {

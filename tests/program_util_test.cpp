@@ -28,8 +28,11 @@ TEST(CutFirstPathPart, RemovesUpToTheFirstBackslash) {
     const char* Start;
     bool Cut;
     const char* Rest;
-  } cases[] = {{"C:\\a\\b.exe", true, "a\\b.exe"}, {"a\\", true, ""}, {"\\x", true, "x"},
-               {"name.exe", false, "name.exe"}, {"", false, ""}};
+  } cases[] = {{"C:\\a\\b.exe", true, "a\\b.exe"},
+               {"a\\", true, ""},
+               {"\\x", true, "x"},
+               {"name.exe", false, "name.exe"},
+               {"", false, ""}};
   for (const Case& c : cases) {
     TString s(c.Start);
     EXPECT_EQ(CutFirstPathPart(s), c.Cut) << c.Start;
@@ -63,8 +66,8 @@ TEST(MessageLoop, AppliesTheDialogHandlingOfTheCellWindow) {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "CellWindow";
   RegisterClassA(&wc);
-  CellWindow = CreateWindowExA(0, "CellWindow", "cell", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                               200, 100, nullptr, nullptr, wc.hInstance, nullptr);
+  CellWindow = CreateWindowExA(0, "CellWindow", "cell", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                               100, nullptr, nullptr, wc.hInstance, nullptr);
   ASSERT_TRUE(CellWindow);
   HWND cell = nullptr;
   // With an empty cell Esc is dispatched as a plain key; then the cell names the window.

@@ -34,6 +34,19 @@ TBox BoxOf(HWND child) {
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
+// Items 0 ... n-1 of the group against the expected boxes, in order.
+void ExpectLayout(const TRadioGroup* g, const std::vector<TBox>& expected, int n) {
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    const TBox b = BoxOf(Item(g, i));
+    const TBox& e = expected[i];
+    EXPECT_EQ(e.X, b.X);
+    EXPECT_EQ(e.Y, b.Y);
+    EXPECT_EQ(e.W, b.W);
+    EXPECT_EQ(e.H, b.H);
+  }
+}
+
 // Checked items as a string of '0' and '1', one per item: "00100".
 std::string Checks(const TRadioGroup* g) {
   std::string s;
@@ -51,8 +64,9 @@ std::string TextOf(HWND wnd) {
 // The parents a group can live on.
 enum TParentKind { MainWindowParent, DialogParent, PlainParent };
 const char* KindName(TParentKind k) {
-  return k == MainWindowParent ? "main window" : k == DialogParent ? "modeless dialog"
-                                                                   : "plain window";
+  return k == MainWindowParent ? "main window"
+         : k == DialogParent   ? "modeless dialog"
+                               : "plain window";
 }
 
 // Each test has the layer's main window as owner; the layer's blocks return to the baseline
@@ -130,40 +144,60 @@ TEST_F(RadioGroupTest, ItemsAreLaidOutEvenlyWithTruncatedSizes) {
   };
   const TCase cases[] = {
       {"vertical 5 in 80 by 140",
-       true, 25, 30, 80, 140, 5,
-       {{25, 30, 80, 26}, {25, 58, 80, 26}, {25, 86, 80, 26}, {25, 114, 80, 26},
+       true,
+       25,
+       30,
+       80,
+       140,
+       5,
+       {{25, 30, 80, 26},
+        {25, 58, 80, 26},
+        {25, 86, 80, 26},
+        {25, 114, 80, 26},
         {25, 142, 80, 26}}},
       {"horizontal 3 in 100",
-       false, 10, 20, 100, 24, 3,
+       false,
+       10,
+       20,
+       100,
+       24,
+       3,
        {{10, 20, 32, 24}, {44, 20, 32, 24}, {78, 20, 32, 24}}},
       // (8 - 4*2) / 5 = 0: every item 0 high, 2 apart.
       {"vertical, the gaps take all the room",
-       true, 25, 30, 80, 8, 5,
+       true,
+       25,
+       30,
+       80,
+       8,
+       5,
        {{25, 30, 80, 0}, {25, 32, 80, 0}, {25, 34, 80, 0}, {25, 36, 80, 0}, {25, 38, 80, 0}}},
       // (0 - 8) / 5 = -1 truncated toward zero (not -2): items 1 apart; the platform shows a
       // negative height as 0.
       {"vertical, the gaps exceed the room",
-       true, 25, 30, 80, 0, 5,
+       true,
+       25,
+       30,
+       80,
+       0,
+       5,
        {{25, 30, 80, 0}, {25, 31, 80, 0}, {25, 32, 80, 0}, {25, 33, 80, 0}, {25, 34, 80, 0}}},
       // (2 - 4) / 3 = 0 truncated toward zero (not -1).
       {"horizontal, the gaps exceed the room",
-       false, 10, 20, 2, 24, 3,
+       false,
+       10,
+       20,
+       2,
+       24,
+       3,
        {{10, 20, 0, 24}, {12, 20, 0, 24}, {14, 20, 0, 24}}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TRadioGroup* g = CreateRadioGroup(Owner, c.Vertical, c.L, c.T, c.W, c.H, c.Count, nullptr);
     ASSERT_EQ(c.Count, g->ItemCount);
-    for (int i = 0; i < c.Count; ++i) {
-      SCOPED_TRACE(i);
-      ASSERT_TRUE(IsWindow(Item(g, i)));
-      const TBox b = BoxOf(Item(g, i));
-      const TBox& e = c.Expected[i];
-      EXPECT_EQ(e.X, b.X);
-      EXPECT_EQ(e.Y, b.Y);
-      EXPECT_EQ(e.W, b.W);
-      EXPECT_EQ(e.H, b.H);
-    }
+    for (int i = 0; i < c.Count; ++i) ASSERT_TRUE(IsWindow(Item(g, i))) << "item " << i;
+    ExpectLayout(g, c.Expected, c.Count);
     delete g;
   }
 }
@@ -178,11 +212,20 @@ TEST_F(RadioGroupTest, SetCountGrowsShrinksAndEmpties) {
   // Vertical groups at (25, 30) of 80 by 140, horizontal ones at (25, 30) of 100 by 26; 5 items.
   const TCase cases[] = {
       {"vertical 3 of 5: taller", true, 3, {{25, 30, 80, 45}, {25, 77, 80, 45}, {25, 124, 80, 45}}},
-      {"horizontal 3 of 5: wider", false, 3, {{25, 30, 32, 26}, {59, 30, 32, 26}, {93, 30, 32, 26}}},
+      {"horizontal 3 of 5: wider",
+       false,
+       3,
+       {{25, 30, 32, 26}, {59, 30, 32, 26}, {93, 30, 32, 26}}},
       {"vertical 7 of 5",
-       true, 7,
-       {{25, 30, 80, 18}, {25, 50, 80, 18}, {25, 70, 80, 18}, {25, 90, 80, 18},
-        {25, 110, 80, 18}, {25, 130, 80, 18}, {25, 150, 80, 18}}},
+       true,
+       7,
+       {{25, 30, 80, 18},
+        {25, 50, 80, 18},
+        {25, 70, 80, 18},
+        {25, 90, 80, 18},
+        {25, 110, 80, 18},
+        {25, 130, 80, 18},
+        {25, 150, 80, 18}}},
       {"0 empties", true, 0, {}},
       {"-1 empties", true, -1, {}},
   };
@@ -214,15 +257,7 @@ TEST_F(RadioGroupTest, SetCountGrowsShrinksAndEmpties) {
       EXPECT_EQ("GroupRadio", TextOf(Item(g, i)));
     }
     EXPECT_EQ(first + (n > 5 ? n : 5), NextRadioID);
-    for (int i = 0; i < n; ++i) {
-      SCOPED_TRACE(i);
-      const TBox b = BoxOf(Item(g, i));
-      const TBox& e = c.Expected[i];
-      EXPECT_EQ(e.X, b.X);
-      EXPECT_EQ(e.Y, b.Y);
-      EXPECT_EQ(e.W, b.W);
-      EXPECT_EQ(e.H, b.H);
-    }
+    ExpectLayout(g, c.Expected, n);
     delete g;
   }
 }
@@ -327,9 +362,9 @@ TEST_F(RadioGroupTest, ClickWithoutOnClickOnlyChecks) {
 TEST_F(RadioGroupTest, OtherControlsAndOtherNotificationsChangeNothing) {
   TRadioGroup* a = CreateRadioGroup(Owner, true, 10, 10, 100, 140, 5, RecordClick);
   TRadioGroup* b = CreateRadioGroup(Owner, true, 150, 10, 100, 140, 3, RecordClick);
-  const HWND push = CreateWindowExA(0, "BUTTON", "Push", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                                    300, 10, 80, 30, Owner, reinterpret_cast<HMENU>(77),
-                                    GetModuleHandleA(nullptr), nullptr);
+  const HWND push =
+      CreateWindowExA(0, "BUTTON", "Push", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 300, 10, 80, 30,
+                      Owner, reinterpret_cast<HMENU>(77), GetModuleHandleA(nullptr), nullptr);
   a->SetItemIndex(1);
   PumpMessages();
   const int id3 = GetDlgCtrlID(Item(a, 3));

@@ -1,7 +1,7 @@
 // Notification routing on real windows: plain top-level windows whose own procedure logs and
 // answers, and probe objects (TSubClass) that log what the registry delivers to them.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -31,7 +31,8 @@ std::string MsgName(UINT_PTR msg) {
 
 const char LabelProperty[] = "TESTLABEL";
 
-// The parents' own procedure: the "previous procedure" the registry puts DispatcherProc in front of.
+// The parents' own procedure: the "previous procedure" the registry puts DispatcherProc in front
+// of.
 LRESULT CALLBACK ParentProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const char* label = static_cast<const char*>(GetPropA(wnd, LabelProperty));
   switch (msg) {
@@ -151,7 +152,11 @@ TEST_F(Routing, RoutesRunInTheOrderAddedUntilTheFirstNonzeroResult) {
     TEvents Calls;
   };
   const TCase cases[] = {
-      {"all leave 0: the previous procedure's answer", 0, 0, 0, AnswerRouted,
+      {"all leave 0: the previous procedure's answer",
+       0,
+       0,
+       0,
+       AnswerRouted,
        {"W.prev:2", "A:2", "B:2", "C:2"}},
       {"second answers: the walk stops there", 0, 5, 7, 5, {"W.prev:2", "A:2", "B:2"}},
       {"first answers", 9, 5, 7, 9, {"W.prev:2", "A:2"}},
@@ -278,18 +283,34 @@ TEST_F(Routing, TargetsFreedDuringAWalkAreNeverReadAgain) {
     TEvents Expected;
   };
   const TCase cases[] = {
-      {"a hook destroys the parent of a later target", DestroyW3, nullptr, true, false,
+      {"a hook destroys the parent of a later target",
+       DestroyW3,
+       nullptr,
+       true,
+       false,
        {"W1.prev:3", "A:3", "W3.prev:destroy", "~X"}},
-      {"a hook destroys its own parent, with a later target there", DestroyW1, nullptr, false,
+      {"a hook destroys its own parent, with a later target there",
+       DestroyW1,
+       nullptr,
+       false,
        true,
        {"W1.prev:3", "A:3", "W1.prev:destroy", "~B", "~A"}},
-      {"a nested walk destroys the parent of a later target of the outer walk", SendNestedToW2,
-       DestroyW3, true, false,
+      {"a nested walk destroys the parent of a later target of the outer walk",
+       SendNestedToW2,
+       DestroyW3,
+       true,
+       false,
        {"W1.prev:3", "A:3", "W2.prev:4", "N:4", "W3.prev:destroy", "~X"}},
-      {"the same after the nested walk refreshed the snapshot", AddRouteThenSendNested, DestroyW3,
-       true, false,
+      {"the same after the nested walk refreshed the snapshot",
+       AddRouteThenSendNested,
+       DestroyW3,
+       true,
+       false,
        {"W1.prev:3", "A:3", "W2.prev:4", "N:4", "W3.prev:destroy", "~X"}},
-      {"a nested walk destroys the outer walk's own window", SendNestedToW2, DestroyW1, false,
+      {"a nested walk destroys the outer walk's own window",
+       SendNestedToW2,
+       DestroyW1,
+       false,
        true,
        {"W1.prev:3", "A:3", "W2.prev:4", "N:4", "W1.prev:destroy", "~B", "~A"}},
   };

@@ -18,10 +18,18 @@ const char* const KindNames[] = {"TAPIWindow", "TAPIWindow2", "TAPIWindow3", "TS
 TAPIWindow* NewWindow(TKind kind, const char* title) {
   TAPIWindow* w = nullptr;
   switch (kind) {
-    case Window1: w = new TAPIWindow; break;
-    case Window2: w = new TAPIWindow2; break;
-    case Window3: w = new TAPIWindow3; break;
-    case MainWindow: w = new TSDIMainWindow; break;
+    case Window1:
+      w = new TAPIWindow;
+      break;
+    case Window2:
+      w = new TAPIWindow2;
+      break;
+    case Window3:
+      w = new TAPIWindow3;
+      break;
+    case MainWindow:
+      w = new TSDIMainWindow;
+      break;
   }
   w->Create(nullptr, title);
   return w;
@@ -103,8 +111,8 @@ TEST_F(WindowTest, NonzeroResultSuppressesTheDefault) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     auto* w = static_cast<TAPIWindow2*>(NewWindow(Window2, "AnswerTest"));
-    w->AddHandler(c.Msg, c.Answer ? THook([](TMsgRecord& m) { m.Result = 7; })
-                                  : THook([](TMsgRecord&) {}));
+    w->AddHandler(
+        c.Msg, c.Answer ? THook([](TMsgRecord& m) { m.Result = 7; }) : THook([](TMsgRecord&) {}));
     w->Show();
     const HWND wnd = w->Handle;
     if (c.Msg == WM_SETTEXT) {
@@ -128,9 +136,9 @@ TEST_F(WindowTest, NonzeroResultSuppressesTheDefault) {
 TEST_F(WindowTest, DefaultHandlersOfTheFamily) {
   struct Case {
     TKind Kind;
-    bool CursorOnClient;   // WM_SETCURSOR with HTCLIENT answered 1 with the class's Cursor
-    bool TableForCursor;   // an AddHandler entry for WM_SETCURSOR is called
-    bool TableForOthers;   // an AddHandler entry for another message is called
+    bool CursorOnClient;  // WM_SETCURSOR with HTCLIENT answered 1 with the class's Cursor
+    bool TableForCursor;  // an AddHandler entry for WM_SETCURSOR is called
+    bool TableForOthers;  // an AddHandler entry for another message is called
   } cases[] = {{Window1, false, false, false},
                {Window2, false, true, true},
                {Window3, true, false, true},
@@ -144,7 +152,10 @@ TEST_F(WindowTest, DefaultHandlersOfTheFamily) {
     if (c.Kind != Window1) {
       auto* w2 = static_cast<TAPIWindow2*>(w);
       w2->AddHandler(WM_SETCURSOR, [](TMsgRecord&) { Record("table cursor"); });
-      w2->AddHandler(WM_APP + 1, [](TMsgRecord& m) { Record("table app"); m.Result = 5; });
+      w2->AddHandler(WM_APP + 1, [](TMsgRecord& m) {
+        Record("table app");
+        m.Result = 5;
+      });
       w2->AddHandler(WM_APP + 1, [](TMsgRecord&) { Record("second entry"); });
       for (UINT taken : {WM_CREATE, WM_DESTROY, WM_ERASEBKGND, WM_COMMAND})
         w2->AddHandler(taken, [](TMsgRecord&) { Record("taken entry"); });

@@ -1,12 +1,13 @@
 # Shared by scripts/test and scripts/demo (bash; source it, then call the functions):
 #
 #   install_deps            install the Debian packages that are missing (nothing else)
+#   apio_apt_install <0|1> package...   install the given packages (1: add the i386 architecture)
 #   lock_checkout           one test or demo run per checkout at a time (they share the prefixes)
 #   configure_build <preset> [targets...]   configure once, then build (parallel)
 #   prepare_prefix <arch>   create build/wine/<arch> if absent, with the 1024x768 virtual desktop
 #   start_display <arch>    start an Xvfb of our own for that prefix; sets APIO_DISPLAY_<arch>
-#   start_wine_env <arch>   wineserver, wineboot and the desktop keeper, detached from every
-#                           stream; sets APIO_KEEPER_PID_<arch>
+#   start_wine_env <arch> [bin]   wineserver, wineboot and the desktop keeper (from bin, by default
+#                           the GCC preset's), detached from every stream; sets APIO_KEEPER_PID_<arch>
 #   stop_all                end all of the above that this script started (by PID / own prefix)
 #
 # arch is win32 (preset mingw-i686) or win64 (preset mingw-x86_64). Each architecture gets its
@@ -80,22 +81,34 @@ install_deps() {
   have xdotool || pkgs="$pkgs xdotool"
   have import || pkgs="$pkgs imagemagick"
   have flock || pkgs="$pkgs util-linux"
+  # The Clang presets (compiler and linker) and the format check.
+  have clang++ || pkgs="$pkgs clang"
+  have ld.lld || pkgs="$pkgs lld"
+  have clang-format-14 || pkgs="$pkgs clang-format-14"
+  # Debian's own python3 for the end-to-end driver (standard library only).
+  [ -x /usr/bin/python3 ] || pkgs="$pkgs python3"
   [ -f /usr/src/googletest/CMakeLists.txt ] || pkgs="$pkgs googletest"
   unset -f have
   [ -n "$pkgs" ] || return 0
+  # shellcheck disable=SC2086
+  apio_apt_install "$need_i386" $pkgs
+}
 
+# Installs Debian packages: apio_apt_install <add i386: 0|1> package...
+apio_apt_install() {
+  local need_i386=$1
+  shift
   local sudo=""
   if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null 2>&1 || apio_die "missing packages:$pkgs (run as root or install sudo)"
+    command -v sudo >/dev/null 2>&1 || apio_die "missing packages: $* (run as root or install sudo)"
     sudo="sudo -n"
   fi
-  apio_log "installing:$pkgs"
-  if [ $need_i386 -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  apio_log "installing: $*"
+  if [ "$need_i386" -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     $sudo dpkg --add-architecture i386
   fi
   $sudo env DEBIAN_FRONTEND=noninteractive timeout 900 apt-get update -q </dev/null
-  # shellcheck disable=SC2086
-  $sudo env DEBIAN_FRONTEND=noninteractive timeout 1800 apt-get install -y -q $pkgs </dev/null
+  $sudo env DEBIAN_FRONTEND=noninteractive timeout 1800 apt-get install -y -q "$@" </dev/null
 }
 
 lock_checkout() {
@@ -194,7 +207,7 @@ start_display() {
 start_wine_env() {
   local arch=$1 loader bin pid i display_var="APIO_DISPLAY_$1"
   loader=$(apio_loader "$arch")
-  bin=$(apio_bin "$arch")
+  bin=${2:-$(apio_bin "$arch")}
   [ -n "${!display_var:-}" ] || apio_die "start_wine_env $arch: no display (start_display first)"
   [ -f "$bin/DesktopKeeper.exe" ] || apio_die "missing $bin/DesktopKeeper.exe: build first"
   # A server left by an interrupted run of this checkout would keep its old display.

@@ -45,8 +45,8 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR cmdLine, int) {
   wc.lpszClassName = "APIObjectsDesktopKeeper";
   if (!RegisterClassA(&wc)) return 3;
   // Never shown: creating it is what attaches this process to the desktop.
-  HWND w = CreateWindowExA(0, wc.lpszClassName, "DesktopKeeper", WS_OVERLAPPED, 0, 0, 1, 1,
-                           nullptr, nullptr, inst, nullptr);
+  HWND w = CreateWindowExA(0, wc.lpszClassName, "DesktopKeeper", WS_OVERLAPPED, 0, 0, 1, 1, nullptr,
+                           nullptr, inst, nullptr);
   if (!w) return 4;
 
   for (;;) {

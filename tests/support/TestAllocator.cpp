@@ -4,9 +4,9 @@
 // program with exit code 99.
 #include "tests/support/TestAllocator.h"
 
+#include <windows.h>
 #include <stdio.h>
 #include <string.h>
-#include <windows.h>
 
 #include "UtilClass/Memory.h"
 
@@ -64,8 +64,8 @@ void EnsureReady() {
 void* LayerAlloc(size_t size) {
   EnsureReady();
   const size_t bytes = RegionBytes(size);
-  char* base = static_cast<char*>(VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT,
-                                               PAGE_READWRITE));
+  char* base =
+      static_cast<char*>(VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
   if (!base) {
     fprintf(stderr, "test allocator: out of address space\n");
     ExitProcess(98);

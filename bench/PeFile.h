@@ -1,0 +1,14 @@
+// What an executable weighs: its file size and the DLLs its import table names.
+#pragma once
+#include <string>
+#include <vector>
+
+struct TPeFacts {
+  bool Ok;                           // the file was read and understood as a PE image
+  long Bytes;                        // file size
+  std::vector<std::string> Imports;  // DLL names, in import-table order
+};
+
+TPeFacts ReadPeFacts(const char* path);
+// True when the DLL ships with every supported Windows (compared without case).
+bool IsSystemDll(const std::string& name);

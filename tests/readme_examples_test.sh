@@ -1,0 +1,38 @@
+#!/bin/sh
+# The README's examples are the code the consumer test builds: each fenced block that follows a
+# line "<!-- example: <file> -->" must be that file of the checkout, from the block's first line
+# to the file's end (so a file may start with a comment the README leaves out).
+#
+# usage: readme_examples_test.sh <checkout>
+set -eu
+root=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+# Writes each marked block to $dir/<n> and its file name to $dir/<n>.name.
+awk -v dir="$dir" '
+  /^<!-- example: .* -->$/ { name = $3; want = 1; next }
+  want && /^```/ { want = 0; inside = 1; n++; print name > (dir "/" n ".name"); next }
+  inside && /^```$/ { inside = 0; next }
+  inside { print > (dir "/" n) }
+' "$root/README.md"
+
+count=0
+failures=0
+for names in "$dir"/*.name; do
+  [ -f "$names" ] || break
+  block=${names%.name}
+  file=$(cat "$names")
+  count=$((count + 1))
+  first=$(head -n 1 "$block")
+  start=$(grep -n -x -F -- "$first" "$root/$file" 2>/dev/null | head -n 1 | cut -d: -f1)
+  if [ -n "$start" ] && tail -n "+$start" "$root/$file" | diff -u - "$block" >"$dir/diff"; then
+    echo "ok   README example = $file"
+  else
+    echo "FAIL README example differs from $file:"
+    [ -n "$start" ] && cat "$dir/diff" || echo "     (its first line is not in $file)"
+    failures=$((failures + 1))
+  fi
+done
+[ "$count" -gt 0 ] || { echo "FAIL no '<!-- example: <file> -->' block in README.md"; exit 1; }
+[ $failures -eq 0 ]
