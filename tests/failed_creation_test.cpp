@@ -79,8 +79,9 @@ int WindowsWithText(const char* text) {
   return count.N;
 }
 
-bool RegistryKnows(HWND wnd) { return MessageDispatcher->Handles.IndexOf(
-                                          reinterpret_cast<TListItem>(wnd)) != -1; }
+bool RegistryKnows(HWND wnd) {
+  return MessageDispatcher->Handles.IndexOf(reinterpret_cast<TListItem>(wnd)) != -1;
+}
 bool Registered(const void* obj) {
   return MessageDispatcher->Objects.IndexOf(reinterpret_cast<TListItem>(obj)) != -1;
 }
@@ -307,13 +308,19 @@ TEST_F(FailedCreation, ControlsWithoutAWindow) {
       {
         // The control windows' texts are their defaults at creation; the radio items'
         // "GroupRadio".
-        const char* refused = kind == Button ? "APIButton" : kind == GroupBox ? "APIGroupBox"
-                              : kind == ListBox ? "APIListBox" : kind == Radio ? "GroupRadio"
-                                                                               : nullptr;
+        const char* refused = kind == Button     ? "APIButton"
+                              : kind == GroupBox ? "APIGroupBox"
+                              : kind == ListBox  ? "APIListBox"
+                              : kind == Radio    ? "GroupRadio"
+                                                 : nullptr;
         TRefuseCreation refuse(p.Live ? refused : nullptr);
         switch (kind) {
-          case Button: obj = CreateButton(parent, 1, 2, 30, 20, "B", CountClick); break;
-          case GroupBox: obj = CreateGroupBox(parent, 1, 2, 30, 20, "G"); break;
+          case Button:
+            obj = CreateButton(parent, 1, 2, 30, 20, "B", CountClick);
+            break;
+          case GroupBox:
+            obj = CreateGroupBox(parent, 1, 2, 30, 20, "G");
+            break;
           case ListBox: {
             TAPIListBox* list = CreateListBox(parent, 1, 2, 30, 20, CountClick);
             list->OnDblClick = CountClick;
@@ -326,7 +333,9 @@ TEST_F(FailedCreation, ControlsWithoutAWindow) {
             obj = unknown;
             break;
           }
-          case Radio: obj = CreateRadioGroup(parent, true, 1, 2, 30, 60, 3, CountClick); break;
+          case Radio:
+            obj = CreateRadioGroup(parent, true, 1, 2, 30, 60, 3, CountClick);
+            break;
         }
       }
       if (kind == Radio) {
@@ -349,8 +358,9 @@ TEST_F(FailedCreation, ControlsWithoutAWindow) {
           (void)SendMessageA(parent, WM_COMMAND, MAKEWPARAM(nextId, code), 0);
         (void)SendMessageA(parent, WM_COMMAND, IDCANCEL, 0);
         EXPECT_EQ(Clicks, 0) << "no hook ran for a notification from no window";
-        EXPECT_EQ(SendMessageA(parent, WM_CTLCOLORLISTBOX, 0, 0), DefWindowProcA(parent,
-                  WM_CTLCOLORLISTBOX, 0, 0)) << "no answer for a list box that is not there";
+        EXPECT_EQ(SendMessageA(parent, WM_CTLCOLORLISTBOX, 0, 0),
+                  DefWindowProcA(parent, WM_CTLCOLORLISTBOX, 0, 0))
+            << "no answer for a list box that is not there";
         TLiveGuard guard(*obj);
         (void)DestroyWindow(parent);
         EXPECT_TRUE(guard.Freed()) << "the parent's registration freed it";

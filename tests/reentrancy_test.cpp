@@ -5,8 +5,9 @@
 // platform would, and then checks: the hook ran, no window is bound to a freed object, every
 // window and control that remains still works (its hooks run again, windows still erase), and
 // once the scene is gone the layer's blocks and the registry are back where they were and every
-// brush a list box answered with is deleted. A read of a freed layer block ends the program at once (test allocator, exit 99);
-// each case names itself on stderr first, so the log shows which one it was.
+// brush a list box answered with is deleted. A read of a freed layer block ends the program at once
+// (test allocator, exit 99); each case names itself on stderr first, so the log shows which one it
+// was.
 #include <gtest/gtest.h>
 #include <stdio.h>
 
@@ -39,25 +40,40 @@ enum TAction {
   CreateOnOwn,        // windows and dialogs: create new controls on their own window
   ActionCount
 };
-const char* const ActionNames[] = {"destroy its own window", "destroy its parent",
-                                   "close the dialog", "destroy another control of the parent",
-                                   "create controls on the parent", "open a second dialog",
-                                   "delete the control object", "destroy one of its controls",
+const char* const ActionNames[] = {"destroy its own window",
+                                   "destroy its parent",
+                                   "close the dialog",
+                                   "destroy another control of the parent",
+                                   "create controls on the parent",
+                                   "open a second dialog",
+                                   "delete the control object",
+                                   "destroy one of its controls",
                                    "create controls on its own window"};
 
 // The hooks of the layer that the table covers; each is armed through the procedure below that
 // the scene installs in it.
 enum TSite {
-  WindowCreate, WindowDestroy, WindowCommand, WindowEntry, WindowShown,
-  DialogCreate, DialogDestroy, DialogCommand, OwnerActivate,
-  ButtonClick, ListSelChange, ListDblClick, ContextMenu, RadioClick
+  WindowCreate,
+  WindowDestroy,
+  WindowCommand,
+  WindowEntry,
+  WindowShown,
+  DialogCreate,
+  DialogDestroy,
+  DialogCommand,
+  OwnerActivate,
+  ButtonClick,
+  ListSelChange,
+  ListDblClick,
+  ContextMenu,
+  RadioClick
 };
 
 // What the armed action acts on, taken when the hook runs (while its object is alive).
 struct TContext {
-  HWND Own = nullptr;        // its own window (for a radio group: the clicked item)
-  HWND Parent = nullptr;     // the window it sits on (controls) or is owned by (windows)
-  HWND OwnHost = nullptr;    // windows and dialogs: their own window, which holds their controls
+  HWND Own = nullptr;           // its own window (for a radio group: the clicked item)
+  HWND Parent = nullptr;        // the window it sits on (controls) or is owned by (windows)
+  HWND OwnHost = nullptr;       // windows and dialogs: their own window, which holds their controls
   TSubClass* Object = nullptr;  // controls: the object
 };
 
@@ -126,7 +142,8 @@ void CreateControls(HWND host) {
   Scene.Controls.push_back({KButton, b, b->Handle, {}});
   Scene.Controls.push_back({KListBox, l, l->Handle, {}});
   std::vector<HWND> items;
-  for (int i = 0; i < g->ItemCount; ++i) items.push_back(reinterpret_cast<HWND>(g->ItemHandles.Get(i)));
+  for (int i = 0; i < g->ItemCount; ++i)
+    items.push_back(reinterpret_cast<HWND>(g->ItemHandles.Get(i)));
   Scene.Controls.push_back({KRadio, g, items.empty() ? nullptr : items[0], items});
   Scene.Controls.push_back({KGroupBox, o, o->Handle, {}});
   if (!Scene.Other.count(host)) Scene.Other[host] = o->Handle;
@@ -253,18 +270,35 @@ TModelessDialog* LiveDialog() {
 
 void RunAction(const TContext& ctx) {
   switch (ArmedAction) {
-    case DestroyOwn: (void)DestroyWindow(ctx.Own); break;
-    case DestroyParent: (void)DestroyWindow(ctx.Parent); break;
+    case DestroyOwn:
+      (void)DestroyWindow(ctx.Own);
+      break;
+    case DestroyParent:
+      (void)DestroyWindow(ctx.Parent);
+      break;
     case CloseDialog:
       if (TModelessDialog* d = LiveDialog()) d->Close();
       break;
-    case DestroySibling: (void)DestroyWindow(Scene.Other[ctx.Parent]); break;
-    case CreateOnParent: CreateControls(ctx.Parent); break;
-    case SecondDialog: OpenSecondDialog(Scene.Owner); break;
-    case DeleteObject: delete ctx.Object; break;
-    case DestroyOwnControl: (void)DestroyWindow(Scene.Other[ctx.OwnHost]); break;
-    case CreateOnOwn: CreateControls(ctx.OwnHost); break;
-    case ActionCount: break;
+    case DestroySibling:
+      (void)DestroyWindow(Scene.Other[ctx.Parent]);
+      break;
+    case CreateOnParent:
+      CreateControls(ctx.Parent);
+      break;
+    case SecondDialog:
+      OpenSecondDialog(Scene.Owner);
+      break;
+    case DeleteObject:
+      delete ctx.Object;
+      break;
+    case DestroyOwnControl:
+      (void)DestroyWindow(Scene.Other[ctx.OwnHost]);
+      break;
+    case CreateOnOwn:
+      CreateControls(ctx.OwnHost);
+      break;
+    case ActionCount:
+      break;
   }
 }
 
@@ -413,14 +447,24 @@ void Trigger(const TRow& row) {
   const TSceneControl* c = row.Control ? FirstControl(row.Kind, host) : nullptr;
   switch (row.Site) {
     case WindowCreate:
-    case WindowShown: MakeWindow(); break;
-    case WindowDestroy: (void)DestroyWindow(Scene.Window); break;
+    case WindowShown:
+      MakeWindow();
+      break;
+    case WindowDestroy:
+      (void)DestroyWindow(Scene.Window);
+      break;
     case WindowCommand:
       (void)SendMessageA(Scene.Window, WM_COMMAND, MAKEWPARAM(CommandId, 0), 0);
       break;
-    case WindowEntry: (void)SendMessageA(Scene.Window, MsgEntry, 0, 0); break;
-    case DialogCreate: MakeDialog(); break;
-    case DialogDestroy: Scene.DialogObj->Close(); break;
+    case WindowEntry:
+      (void)SendMessageA(Scene.Window, MsgEntry, 0, 0);
+      break;
+    case DialogCreate:
+      MakeDialog();
+      break;
+    case DialogDestroy:
+      Scene.DialogObj->Close();
+      break;
     case DialogCommand:
       if (row.Via == EnterKey) {
         // Enter in the active dialog: the cell names it, and the dialog keys turn the key into
@@ -440,17 +484,23 @@ void Trigger(const TRow& row) {
       (void)SetActiveWindow(Scene.Owner);
       MakeDialog();
       break;
-    case ButtonClick: (void)SendMessageA(c->Wnd, BM_CLICK, 0, 0); break;
+    case ButtonClick:
+      (void)SendMessageA(c->Wnd, BM_CLICK, 0, 0);
+      break;
     case ListSelChange:
       (void)SendMessageA(c->Wnd, LB_SETCURSEL, 0, 0);
       (void)SendMessageA(c->Wnd, WM_KEYDOWN, VK_DOWN, 0);
       break;
-    case ListDblClick: (void)SendMessageA(c->Wnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5)); break;
+    case ListDblClick:
+      (void)SendMessageA(c->Wnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+      break;
     case ContextMenu:
       (void)SendMessageA(c->Wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(c->Wnd),
                          MAKELPARAM(-1, -1));
       break;
-    case RadioClick: (void)SendMessageA(c->Items[1], BM_CLICK, 0, 0); break;
+    case RadioClick:
+      (void)SendMessageA(c->Items[1], BM_CLICK, 0, 0);
+      break;
   }
   PumpLikeTheProgram();
 }
@@ -479,9 +529,9 @@ void AskListBoxColours() {
   HDC dc = CreateCompatibleDC(nullptr);
   for (const TSceneControl& c : Scene.Controls) {
     if (c.Kind != KListBox || BoundObject(c.Wnd) != c.Obj) continue;
-    const auto brush = reinterpret_cast<HBRUSH>(SendMessageA(
-        GetParent(c.Wnd), WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
-        reinterpret_cast<LPARAM>(c.Wnd)));
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageA(GetParent(c.Wnd), WM_CTLCOLORLISTBOX,
+                                                             reinterpret_cast<WPARAM>(dc),
+                                                             reinterpret_cast<LPARAM>(c.Wnd)));
     EXPECT_EQ(GetObjectType(brush), static_cast<DWORD>(OBJ_BRUSH)) << "the list box answers";
     for (int i = 0; i <= COLOR_MENUBAR; ++i)
       EXPECT_NE(brush, GetSysColorBrush(i)) << "with a brush of its own";
@@ -564,8 +614,7 @@ void TearDownScene() {
         return TRUE;
       }
     };
-    (void)EnumThreadWindows(GetCurrentThreadId(), TCollect::Each,
-                            reinterpret_cast<LPARAM>(&left));
+    (void)EnumThreadWindows(GetCurrentThreadId(), TCollect::Each, reinterpret_cast<LPARAM>(&left));
     if (left.empty()) break;
     for (HWND w : left)
       if (IsWindow(w)) (void)DestroyWindow(w);
@@ -617,9 +666,10 @@ TEST(Reentrancy, EveryHookSurvivesEveryDestructiveAction) {
       if (HasFatalFailure()) return;
     }
   }
-  printf("re-entrancy cases run: %d; windows and controls checked afterwards: %d; list box "
-         "brushes checked: %d\n",
-         cases, remaining, brushes);
+  printf(
+      "re-entrancy cases run: %d; windows and controls checked afterwards: %d; list box "
+      "brushes checked: %d\n",
+      cases, remaining, brushes);
   RecordProperty("cases", cases);
   EXPECT_EQ(leak.Leaked(), 0);
 }

@@ -96,7 +96,7 @@ struct TWorld {
   std::vector<HWND> Others;  // a window of another class, the desktop, a destroyed window
   HWND Main, Dialog, Close;
   std::vector<HWND> ListBoxes;
-  std::vector<WORD> Ids;     // the controls' identifiers
+  std::vector<WORD> Ids;  // the controls' identifiers
   std::vector<UINT> Registered;
   HDC MemoryDC;
 };
@@ -121,10 +121,11 @@ UINT_PTR Draw(std::mt19937& rng) { return static_cast<UINT_PTR>(rng()); }
 // private ranges, registered messages, and numbers above 0xFFFF (whose low 16 bits the
 // dispatch tables key on).
 UINT DrawMessage(std::mt19937& rng, const TWorld& w) {
-  static const UINT layerMessages[] = {WM_COMMAND, WM_CTLCOLORLISTBOX, WM_CONTEXTMENU,
-                                       WM_ACTIVATE, WM_ERASEBKGND, WM_SETCURSOR, WM_PAINT,
-                                       BM_CLICK, BM_SETCHECK, LB_SETCURSEL, WM_KEYDOWN, WM_CHAR,
-                                       WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK};
+  static const UINT layerMessages[] = {WM_COMMAND,     WM_CTLCOLORLISTBOX, WM_CONTEXTMENU,
+                                       WM_ACTIVATE,    WM_ERASEBKGND,      WM_SETCURSOR,
+                                       WM_PAINT,       BM_CLICK,           BM_SETCHECK,
+                                       LB_SETCURSEL,   WM_KEYDOWN,         WM_CHAR,
+                                       WM_LBUTTONDOWN, WM_LBUTTONUP,       WM_LBUTTONDBLCLK};
   const unsigned r = rng() % 100;
   if (r < 40) return rng() % WM_USER;
   if (r < 55) return layerMessages[rng() % (sizeof(layerMessages) / sizeof(layerMessages[0]))];
@@ -140,19 +141,28 @@ UINT DrawMessage(std::mt19937& rng, const TWorld& w) {
 // words with the controls' identifiers and notification codes, and garbage of full width.
 UINT_PTR DrawParam(std::mt19937& rng, const TWorld& w) {
   switch (rng() % 11) {
-    case 0: return 0;
-    case 1: return 1 + rng() % 255;
-    case 2: return static_cast<UINT_PTR>(-1);
-    case 3: return reinterpret_cast<UINT_PTR>(w.Targets[rng() % w.Targets.size()].Wnd);
-    case 4: return reinterpret_cast<UINT_PTR>(w.Others[rng() % w.Others.size()]);
-    case 5: return rng() & 0xFFFF;
+    case 0:
+      return 0;
+    case 1:
+      return 1 + rng() % 255;
+    case 2:
+      return static_cast<UINT_PTR>(-1);
+    case 3:
+      return reinterpret_cast<UINT_PTR>(w.Targets[rng() % w.Targets.size()].Wnd);
+    case 4:
+      return reinterpret_cast<UINT_PTR>(w.Others[rng() % w.Others.size()]);
+    case 5:
+      return rng() & 0xFFFF;
     case 6: {
       const WORD codes[] = {0, 1, 2, 3, 4, 5, 6, 7, 0xFFFE, 0xFFFF};
       return MAKEWPARAM(w.Ids[rng() % w.Ids.size()], codes[rng() % 10]);
     }
-    case 7: return reinterpret_cast<UINT_PTR>(w.Targets[rng() % w.Targets.size()].Wnd) + 1;
-    case 8: return static_cast<UINT_PTR>(Draw(rng)) << (sizeof(UINT_PTR) > 4 ? 32 : 0) | Draw(rng);
-    default: return Draw(rng);
+    case 7:
+      return reinterpret_cast<UINT_PTR>(w.Targets[rng() % w.Targets.size()].Wnd) + 1;
+    case 8:
+      return static_cast<UINT_PTR>(Draw(rng)) << (sizeof(UINT_PTR) > 4 ? 32 : 0) | Draw(rng);
+    default:
+      return Draw(rng);
   }
 }
 
@@ -170,20 +180,26 @@ bool Contains(const std::vector<HWND>& v, HWND h) {
 
 // An item index for the list box class: -1 (none, or all) to 9. Wine's list box does not check
 // every index it is given against its items.
-WPARAM ListIndex(std::mt19937& rng) { return static_cast<WPARAM>(static_cast<int>(rng() % 11) - 1); }
+WPARAM ListIndex(std::mt19937& rng) {
+  return static_cast<WPARAM>(static_cast<int>(rng() % 11) - 1);
+}
 
 enum TVerdict { Send, NotSent };
 
 // Applies the rules of the file comment to a drawn message: makes its parameters valid where
 // the platform reads through them, or answers NotSent.
-TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp,
-                 std::mt19937& rng) {
+TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp, std::mt19937& rng) {
   const WORD id = LOWORD(wp), code = HIWORD(wp);
   const HWND from = reinterpret_cast<HWND>(lp);
   switch (msg) {
     // Destroy or end.
-    case WM_DESTROY: case WM_NCDESTROY: case WM_CLOSE: case WM_QUIT: case WM_ENDSESSION:
-    case WM_MDIDESTROY: case WM_SYSCOMMAND:
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+    case WM_CLOSE:
+    case WM_QUIT:
+    case WM_ENDSESSION:
+    case WM_MDIDESTROY:
+    case WM_SYSCOMMAND:
       return NotSent;
     case WM_COMMAND:
       if (to == w.Main && code == 0 && (id == MenuExit || id == MenuTest || id == MenuAbout))
@@ -192,22 +208,35 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp,
       if (from == w.Close && code == BN_CLICKED) return NotSent;
       if (Contains(w.ListBoxes, from) && code == static_cast<WORD>(LBN_ERRSPACE)) return NotSent;
       return Send;
-    case BM_CLICK: case WM_LBUTTONUP: case WM_KEYUP:
+    case BM_CLICK:
+    case WM_LBUTTONUP:
+    case WM_KEYUP:
       if (to == w.Close) return NotSent;
       if (msg == WM_KEYUP && (wp == VK_F10 || wp == VK_MENU || wp == VK_LMENU || wp == VK_RMENU))
         return NotSent;
       return Send;
     // Modal loops.
     case LB_INITSTORAGE:
-    case WM_SYSKEYDOWN: case WM_SYSKEYUP: case WM_SYSCHAR: case WM_SYSDEADCHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+    case WM_SYSDEADCHAR:
     case 0x0313:  // WM_POPUPSYSTEMMENU (undocumented): the system menu at lParam's point
       return NotSent;
-    case WM_CONTEXTMENU: case WM_RBUTTONUP:
+    case WM_CONTEXTMENU:
+    case WM_RBUTTONUP:
       lp = rng() % 4 ? OffScreen(rng) : -1;
       return Send;
     // Structures and strings the platform reads or writes.
-    case WM_CREATE: case WM_NCCREATE: case WM_DRAWITEM: case WM_MEASUREITEM: case WM_DELETEITEM:
-    case WM_COMPAREITEM: case WM_MDICREATE: case WM_NEXTMENU: case WM_MENUGETOBJECT:
+    case WM_CREATE:
+    case WM_NCCREATE:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_DELETEITEM:
+    case WM_COMPAREITEM:
+    case WM_MDICREATE:
+    case WM_NEXTMENU:
+    case WM_MENUGETOBJECT:
     case 0x033F:  // WM_GETTITLEBARINFOEX
     case 0x02E0:  // WM_DPICHANGED
     case 0x02E4:  // WM_GETDPISCALEDSIZE
@@ -217,7 +246,8 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp,
       (void)GetWindowTextA(to, Scratch.Text, sizeof(Scratch.Text));
       lp = reinterpret_cast<LPARAM>(Scratch.Text);
       return Send;
-    case WM_GETTEXT: case WM_ASKCBFORMATNAME:
+    case WM_GETTEXT:
+    case WM_ASKCBFORMATNAME:
       wp = sizeof(Scratch.Text);
       lp = reinterpret_cast<LPARAM>(Scratch.Text);
       return Send;
@@ -230,7 +260,12 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp,
       wp = rng() % 2;
       if (wp) {
         for (RECT& r : Scratch.CalcSize.rgrc) r = Scratch.Rect;
-        Scratch.Pos = {to, nullptr, Scratch.Rect.left, Scratch.Rect.top, 0, 0,
+        Scratch.Pos = {to,
+                       nullptr,
+                       Scratch.Rect.left,
+                       Scratch.Rect.top,
+                       0,
+                       0,
                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE};
         Scratch.CalcSize.lppos = &Scratch.Pos;
         lp = reinterpret_cast<LPARAM>(&Scratch.CalcSize);
@@ -238,22 +273,30 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp,
         lp = reinterpret_cast<LPARAM>(&Scratch.Rect);
       }
       return Send;
-    case WM_WINDOWPOSCHANGING: case WM_WINDOWPOSCHANGED: {
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED: {
       RECT r;
       (void)GetWindowRect(to, &r);
-      Scratch.Pos = {to, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+      Scratch.Pos = {to,
+                     nullptr,
+                     r.left,
+                     r.top,
+                     r.right - r.left,
+                     r.bottom - r.top,
                      static_cast<UINT>(SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
                                        (rng() % 2 ? SWP_NOREDRAW : 0))};
       lp = reinterpret_cast<LPARAM>(&Scratch.Pos);
       return Send;
     }
-    case WM_STYLECHANGING: case WM_STYLECHANGED:
+    case WM_STYLECHANGING:
+    case WM_STYLECHANGED:
       wp = rng() % 2 ? static_cast<WPARAM>(GWL_STYLE) : static_cast<WPARAM>(GWL_EXSTYLE);
       Scratch.Style.styleOld = Scratch.Style.styleNew =
           static_cast<DWORD>(GetWindowLongA(to, static_cast<int>(wp)));
       lp = reinterpret_cast<LPARAM>(&Scratch.Style);
       return Send;
-    case WM_SIZING: case WM_MOVING:
+    case WM_SIZING:
+    case WM_MOVING:
       (void)GetWindowRect(to, &Scratch.Rect);
       wp = 1 + rng() % 8;
       lp = reinterpret_cast<LPARAM>(&Scratch.Rect);
@@ -263,17 +306,29 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp,
       Scratch.Message.hwnd = to;
       lp = rng() % 2 ? reinterpret_cast<LPARAM>(&Scratch.Message) : 0;
       return Send;
-    case LB_INSERTSTRING: case LB_FINDSTRING: case LB_FINDSTRINGEXACT: case LB_SELECTSTRING:
+    case LB_INSERTSTRING:
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+    case LB_SELECTSTRING:
       wp = ListIndex(rng);
       lp = reinterpret_cast<LPARAM>(StormText);
       return Send;
-    case WM_WININICHANGE: case WM_DEVMODECHANGE: case EM_REPLACESEL:
-    case LB_ADDSTRING: case LB_DIR: case LB_ADDFILE:
-    case CB_ADDSTRING: case CB_INSERTSTRING: case CB_FINDSTRING: case CB_FINDSTRINGEXACT:
-    case CB_SELECTSTRING: case CB_DIR:
+    case WM_WININICHANGE:
+    case WM_DEVMODECHANGE:
+    case EM_REPLACESEL:
+    case LB_ADDSTRING:
+    case LB_DIR:
+    case LB_ADDFILE:
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING:
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+    case CB_SELECTSTRING:
+    case CB_DIR:
       lp = reinterpret_cast<LPARAM>(StormText);
       return Send;
-    case LB_GETTEXT: case CB_GETLBTEXT:
+    case LB_GETTEXT:
+    case CB_GETLBTEXT:
       wp = ListIndex(rng);
       lp = reinterpret_cast<LPARAM>(Scratch.Text);  // the items are the storm's short texts
       return Send;
@@ -281,7 +336,8 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp,
       *reinterpret_cast<WORD*>(Scratch.Text) = sizeof(Scratch.Text) - 1;
       lp = reinterpret_cast<LPARAM>(Scratch.Text);
       return Send;
-    case LB_GETSELITEMS: case LB_SETTABSTOPS:
+    case LB_GETSELITEMS:
+    case LB_SETTABSTOPS:
       wp %= 64;
       for (int& i : Scratch.Ints) i = static_cast<int>(rng() % 200);
       lp = reinterpret_cast<LPARAM>(Scratch.Ints);
@@ -290,9 +346,17 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp,
       wp = ListIndex(rng);
       lp = reinterpret_cast<LPARAM>(&Scratch.Rect);
       return Send;
-    case LB_DELETESTRING: case LB_GETTEXTLEN: case LB_SETCURSEL: case LB_GETSEL:
-    case LB_GETITEMDATA: case LB_SETITEMDATA: case LB_SETTOPINDEX: case LB_SETCARETINDEX:
-    case LB_GETITEMHEIGHT: case LB_SETITEMHEIGHT: case LB_SETANCHORINDEX:
+    case LB_DELETESTRING:
+    case LB_GETTEXTLEN:
+    case LB_SETCURSEL:
+    case LB_GETSEL:
+    case LB_GETITEMDATA:
+    case LB_SETITEMDATA:
+    case LB_SETTOPINDEX:
+    case LB_SETCARETINDEX:
+    case LB_GETITEMHEIGHT:
+    case LB_SETITEMHEIGHT:
+    case LB_SETANCHORINDEX:
       wp = ListIndex(rng);
       return Send;
     case LB_SETSEL:
@@ -311,12 +375,22 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp,
       return NotSent;
     // A device context in wParam: the platform's drawing trusts the type bits of a DC handle
     // (a garbage one may pass for a metafile DC and be read through), so a real one, or 0.
-    case WM_PAINT: case WM_ERASEBKGND: case WM_ICONERASEBKGND: case WM_PRINT: case WM_PRINTCLIENT:
-    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_ICONERASEBKGND:
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
       wp = rng() % 3 ? reinterpret_cast<WPARAM>(w.MemoryDC) : 0;
       return Send;
-    default: break;
+    default:
+      break;
   }
   if (msg >= WM_NCLBUTTONDOWN && msg <= 0x00AD) return NotSent;  // ... WM_NCXBUTTONDBLCLK
   if (msg >= WM_IME_STARTCOMPOSITION && msg <= WM_IME_COMPOSITION) return NotSent;
@@ -347,8 +421,8 @@ TWorld Survey() {
   (void)DestroyWindow(gone);
   w.Others = {CreatePlainWindow(nullptr, "Storm bystander", WS_OVERLAPPEDWINDOW),
               GetDesktopWindow(), gone, nullptr};
-  for (const char* name : {"APIStormMessage", "APIStormOther", "commdlg_help", "MSWHEEL_ROLLMSG",
-                           "TaskbarCreated"})
+  for (const char* name :
+       {"APIStormMessage", "APIStormOther", "commdlg_help", "MSWHEEL_ROLLMSG", "TaskbarCreated"})
     w.Registered.push_back(RegisterWindowMessageA(name));
   w.MemoryDC = CreateCompatibleDC(nullptr);
   return w;
@@ -439,8 +513,7 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
     Current.Wnd = t.Wnd;
     Current.WParam = wp;
     Current.LParam = static_cast<UINT_PTR>(lp);
-    Recent[sent % RecentCount] = {t.Name.c_str(), sent, msg, wp, static_cast<UINT_PTR>(lp),
-                                  t.Wnd};
+    Recent[sent % RecentCount] = {t.Name.c_str(), sent, msg, wp, static_cast<UINT_PTR>(lp), t.Wnd};
     (void)SendMessageA(t.Wnd, msg, wp, lp);
     Current.Index = ++sent;
     ++t.Sent;
@@ -453,8 +526,8 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
     }
     if (sent % 20000 == 0) {
       for (const TTarget& x : w.Targets)
-        ASSERT_TRUE(IsWindow(x.Wnd)) << x.Name << " is gone after message " << sent
-                                     << " (seed " << seed << ")";
+        ASSERT_TRUE(IsWindow(x.Wnd))
+            << x.Name << " is gone after message " << sent << " (seed " << seed << ")";
     }
   }
   PumpLikeTheProgram();
@@ -510,9 +583,10 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
   std::string perTarget;
   for (const TTarget& t : w.Targets)
     perTarget += (perTarget.empty() ? "" : ", ") + t.Name + " " + std::to_string(t.Sent);
-  printf("storm: %d messages sent in %lu ms (%d with numbers above 0xFFFF, %d registered or in "
-         "the registered range), %d drawn and not sent by the rules; to %s\n",
-         sent, took, aboveFFFF, registered, notSent, perTarget.c_str());
+  printf(
+      "storm: %d messages sent in %lu ms (%d with numbers above 0xFFFF, %d registered or in "
+      "the registered range), %d drawn and not sent by the rules; to %s\n",
+      sent, took, aboveFFFF, registered, notSent, perTarget.c_str());
 
   // File/Exit ends the program; the layer's blocks are back where they were before it started.
   (void)SendMessageA(w.Main, WM_COMMAND, MAKEWPARAM(MenuExit, 0), 0);

@@ -78,20 +78,27 @@ TEST_P(ColourDialogStress, TwoThousandCycles) {
     ASSERT_TRUE(IsWindow(dialog)) << "cycle " << cycle;
     // A colour chosen in each cycle: the cycle's radio item recolours the main window.
     const int item = cycle % 5;
-    (void)SendMessageA(reinterpret_cast<HWND>(ColorRadioGroup->ItemHandles.Get(item)), BM_CLICK,
-                       0, 0);
+    (void)SendMessageA(reinterpret_cast<HWND>(ColorRadioGroup->ItemHandles.Get(item)), BM_CLICK, 0,
+                       0);
     ASSERT_EQ(MainWindow->Color, ColorTable[item]) << "cycle " << cycle;
     switch (way) {
-      case CloseButtonWay: (void)SendMessageA(CloseButton->Handle, BM_CLICK, 0, 0); break;
+      case CloseButtonWay:
+        (void)SendMessageA(CloseButton->Handle, BM_CLICK, 0, 0);
+        break;
       case EscWay:
         // The dialog is active, so its cell names it, and Esc in it becomes IDCANCEL.
         ASSERT_EQ(DialogHandle, dialog) << "cycle " << cycle;
         (void)PostMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 1);
         (void)PostMessageA(dialog, WM_KEYUP, VK_ESCAPE, 0xC0000001);
         break;
-      case IdCancelWay: (void)SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0); break;
-      case OwnerWay: (void)SendMessageA(main, WM_COMMAND, MAKEWPARAM(MenuExit, 0), 0); break;
-      case WayCount: break;
+      case IdCancelWay:
+        (void)SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        break;
+      case OwnerWay:
+        (void)SendMessageA(main, WM_COMMAND, MAKEWPARAM(MenuExit, 0), 0);
+        break;
+      case WayCount:
+        break;
     }
     const bool running = PumpLikeTheProgram();
     ASSERT_FALSE(IsWindow(dialog)) << "cycle " << cycle << ": " << WayNames[way];
@@ -113,12 +120,13 @@ TEST_P(ColourDialogStress, TwoThousandCycles) {
   }
   const long blocksAtEnd = LiveBlocks();
   const long gdiAtEnd = GdiHeadroom();
-  printf("colour dialog cycles %d to %d: %d by the Close button, %d by Esc, %d by IDCANCEL, %d "
-         "with the owner, in %lu ms; live layer blocks after the first %ld, at the end %ld; GDI "
-         "headroom after the first %ld, at the end %ld\n",
-         first, first + CyclesPerBlock - 1, closed[CloseButtonWay], closed[EscWay],
-         closed[IdCancelWay], closed[OwnerWay], GetTickCount() - start, blocksAfterFirst,
-         blocksAtEnd, gdiAfterFirst, gdiAtEnd);
+  printf(
+      "colour dialog cycles %d to %d: %d by the Close button, %d by Esc, %d by IDCANCEL, %d "
+      "with the owner, in %lu ms; live layer blocks after the first %ld, at the end %ld; GDI "
+      "headroom after the first %ld, at the end %ld\n",
+      first, first + CyclesPerBlock - 1, closed[CloseButtonWay], closed[EscWay],
+      closed[IdCancelWay], closed[OwnerWay], GetTickCount() - start, blocksAfterFirst, blocksAtEnd,
+      gdiAfterFirst, gdiAtEnd);
   EXPECT_EQ(blocksAtEnd, blocksAfterFirst) << "layer blocks left behind";
   EXPECT_EQ(gdiAtEnd, gdiAfterFirst) << "GDI objects (brushes) left behind";
   EndMainWindow(main);
@@ -156,13 +164,14 @@ TSubClass* MakeControl(HWND parent, TKind kind, int n) {
       (void)RedrawWindow(l->Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
       // What the list box was answered while it painted: its own brush.
       HDC dc = CreateCompatibleDC(nullptr);
-      Brushes.push_back(reinterpret_cast<HBRUSH>(SendMessageA(
-          parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
-          reinterpret_cast<LPARAM>(l->Handle))));
+      Brushes.push_back(reinterpret_cast<HBRUSH>(
+          SendMessageA(parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
+                       reinterpret_cast<LPARAM>(l->Handle))));
       (void)DeleteDC(dc);
       return l;
     }
-    case GroupBoxKind: return CreateGroupBox(parent, x, y, 80, 40, "Stress");
+    case GroupBoxKind:
+      return CreateGroupBox(parent, x, y, 80, 40, "Stress");
     case RadioKind: {
       TRadioGroup* g = CreateRadioGroup(parent, true, x, y, 80, 90, 3, CountClick);
       (void)SendMessageA(reinterpret_cast<HWND>(g->ItemHandles.Get(1)), BM_CLICK, 0, 0);
@@ -170,7 +179,8 @@ TSubClass* MakeControl(HWND parent, TKind kind, int n) {
       g->SetCount(2);
       return g;
     }
-    case KindCount: break;
+    case KindCount:
+      break;
   }
   return nullptr;
 }
@@ -216,9 +226,10 @@ TEST(ControlStress, ThousandControlsCreatedAndDestroyedOnOneWindow) {
   EXPECT_EQ(Clicks, 250 * 2) << "every button and radio group clicked once";
   const long blocksAtEnd = LiveBlocks();
   const long gdiAtEnd = GdiHeadroom();
-  printf("controls created and destroyed one cycle at a time: %d; live layer blocks after the "
-         "first cycle %ld, at the end %ld; GDI headroom after the first %ld, at the end %ld\n",
-         made, blocksAfterFirst, blocksAtEnd, gdiAfterFirst, gdiAtEnd);
+  printf(
+      "controls created and destroyed one cycle at a time: %d; live layer blocks after the "
+      "first cycle %ld, at the end %ld; GDI headroom after the first %ld, at the end %ld\n",
+      made, blocksAfterFirst, blocksAtEnd, gdiAfterFirst, gdiAtEnd);
   EXPECT_EQ(blocksAtEnd, blocksAfterFirst);
   EXPECT_EQ(gdiAtEnd, gdiAfterFirst);
 
@@ -234,8 +245,7 @@ TEST(ControlStress, ThousandControlsCreatedAndDestroyedOnOneWindow) {
     host->Create(main, "APIStressHost");
     host->Show();
     const HWND hostWnd = host->Handle;
-    for (int n = 0; n < 1000; ++n)
-      (void)MakeControl(hostWnd, static_cast<TKind>(n % KindCount), n);
+    for (int n = 0; n < 1000; ++n) (void)MakeControl(hostWnd, static_cast<TKind>(n % KindCount), n);
     (void)PumpLikeTheProgram();
     blocksWithAll = LiveBlocks();
     (void)DestroyWindow(hostWnd);
@@ -244,11 +254,12 @@ TEST(ControlStress, ThousandControlsCreatedAndDestroyedOnOneWindow) {
     EXPECT_EQ(BrushesAlive(), 0) << "round " << round;
     gdiAfterRound[round] = GdiHeadroom();
   }
-  printf("controls live at once on one window, then freed with it: 2 rounds of 1000; live layer "
-         "blocks with them %ld, after %ld; list box brushes answered %zu, alive %d; GDI headroom "
-         "after the first round %ld, after the second %ld\n",
-         blocksWithAll, LiveBlocks(), Brushes.size(), BrushesAlive(), gdiAfterRound[0],
-         gdiAfterRound[1]);
+  printf(
+      "controls live at once on one window, then freed with it: 2 rounds of 1000; live layer "
+      "blocks with them %ld, after %ld; list box brushes answered %zu, alive %d; GDI headroom "
+      "after the first round %ld, after the second %ld\n",
+      blocksWithAll, LiveBlocks(), Brushes.size(), BrushesAlive(), gdiAfterRound[0],
+      gdiAfterRound[1]);
   EXPECT_EQ(gdiAfterRound[1], gdiAfterRound[0]) << "GDI objects left behind";
   EndMainWindow(main);
   EXPECT_EQ(leak.Leaked(), 0);
