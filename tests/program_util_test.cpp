@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "UtilFunc/ProgramUtil.h"
+#include "tests/support/WinTest.h"
 
 namespace {
 
 TEST(ExeTitle, FromPaths) {
+  TLeakCheck leak;
   struct Case {
     const char* Path;
     const char* Title;
@@ -19,9 +21,14 @@ TEST(ExeTitle, FromPaths) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_STREQ(ExeTitleFromPath(c.Path).c_str(), c.Title) << c.Path;
+  EXPECT_EQ(leak.Leaked(), 0) << "the strings' blocks are back";
 }
 
-TEST(ExeTitle, OfThisProgram) { EXPECT_STREQ(GetExeTitle().c_str(), "program_util_test"); }
+TEST(ExeTitle, OfThisProgram) {
+  TLeakCheck leak;
+  EXPECT_STREQ(GetExeTitle().c_str(), "program_util_test");
+  EXPECT_EQ(leak.Leaked(), 0);
+}
 
 TEST(CutFirstPathPart, RemovesUpToTheFirstBackslash) {
   struct Case {
@@ -61,6 +68,7 @@ LRESULT CALLBACK CellWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam
 }
 
 TEST(MessageLoop, AppliesTheDialogHandlingOfTheCellWindow) {
+  TLeakCheck leak;
   WNDCLASSA wc = {};
   wc.lpfnWndProc = CellWindowProc;
   wc.hInstance = GetModuleHandleA(nullptr);
@@ -91,6 +99,7 @@ TEST(MessageLoop, AppliesTheDialogHandlingOfTheCellWindow) {
   DestroyWindow(CellWindow);
   MSG m;
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {}
+  EXPECT_EQ(leak.Leaked(), 0) << "layer blocks left after the window is gone";
 }
 
 }  // namespace
