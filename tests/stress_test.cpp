@@ -1,6 +1,6 @@
 // Stress, with figures: open and close cycles of the program's colour dialog through the
 // program's own routines, alternating the four ways a dialog closes (its Close button, Esc
-// through the dialog keys, IDCANCEL, its owner destroyed), in blocks of 2,000 (five blocks make
+// through the dialog keys, IDCANCEL, its owner destroyed), in blocks of 1,000 (ten blocks make
 // the 10,000); and 1,000 controls created and destroyed on one window. The layer's live heap
 // blocks and the process's GDI objects must be the same at the end as after the first cycle.
 //
@@ -56,12 +56,12 @@ void EndMainWindow(HWND main) {
 enum TWay { CloseButtonWay, EscWay, IdCancelWay, OwnerWay, WayCount };
 const char* const WayNames[] = {"Close button", "Esc", "IDCANCEL", "owner destroyed"};
 
-const int CyclesPerBlock = 2000;
+const int CyclesPerBlock = 1000;
 
 // Blocks of cycles; cycle n closes its dialog in way n % 4.
 class ColourDialogStress : public testing::TestWithParam<int> {};
 
-TEST_P(ColourDialogStress, TwoThousandCycles) {
+TEST_P(ColourDialogStress, ThousandCycles) {
   const int first = GetParam() * CyclesPerBlock;
   TLeakCheck leak;
   ColorIndex = 0;
@@ -133,7 +133,7 @@ TEST_P(ColourDialogStress, TwoThousandCycles) {
   EXPECT_EQ(leak.Leaked(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Block, ColourDialogStress, testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(Block, ColourDialogStress, testing::Range(0, 10));
 
 int Clicks = 0;
 void CountClick(TMsgRecord&) { ++Clicks; }
