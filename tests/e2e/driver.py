@@ -8,7 +8,7 @@ person does, through real input on the X display, checking what the screen and t
 It expects the environment that scripts/test prepares (Xvfb, the prefix's wineserver and desktop;
 the display in APIO_DISPLAY_<arch>) and starts nothing but the program, which it always ends.
 Input goes through xdotool only (mouse clicks at screen positions, keys to Wine's active window);
-positions and state come from WindowInspect.exe, which lists the program's windows, and from
+positions and state come from WindowSurvey.exe, which lists the program's windows, and from
 screenshots taken with ImageMagick's import. Every wait has a bound. A failure prints what was
 expected and what was found, the window listing of that moment, and keeps the screenshot of that
 moment in the shots folder. With --docs, the scenarios that make the README's pictures write them
@@ -351,7 +351,7 @@ class Desktop:
         return os.path.join(self.bindir, name)
 
     def run_helper(self, *args):
-        r = subprocess.run(self.emulator + [self.exe("WindowInspect.exe")] + list(args),
+        r = subprocess.run(self.emulator + [self.exe("WindowSurvey.exe")] + list(args),
                            stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30)
         return r.returncode, r.stdout
 
@@ -361,14 +361,14 @@ class Desktop:
         if code == 1:
             return None
         if code != 0:
-            raise CheckFailed("WindowInspect.exe windows %s" % name, "exit code 0", code)
+            raise CheckFailed("WindowSurvey.exe windows %s" % name, "exit code 0", code)
         return Snapshot(out)
 
     def text_image(self, text):
         """The dark pixels of text drawn in the menu font, as rows of '#' and '.'."""
         if text not in self._images:
             code, out = self.run_helper("text-image", text)
-            check("WindowInspect.exe text-image %r" % text, 0, code)
+            check("WindowSurvey.exe text-image %r" % text, 0, code)
             self._images[text] = [unquote(l.split(None, 1)[1]) for l in out.splitlines()
                                   if l.strip().startswith("row ")]
         return self._images[text]
@@ -532,7 +532,7 @@ def main(inspect_name, after_kill=None):
     when a program had to be killed."""
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--emulator", nargs=2, metavar=("WINE_RUN", "ARCH"))
-    ap.add_argument("--bin", help="folder with APIDemo.exe and WindowInspect.exe")
+    ap.add_argument("--bin", help="folder with APIDemo.exe and WindowSurvey.exe")
     ap.add_argument("--shots", help="folder for failure screenshots and logs")
     ap.add_argument("--docs", help="folder for the README's screenshots")
     ap.add_argument("--list", action="store_true", help="list the scenarios")

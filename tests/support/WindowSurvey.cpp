@@ -1,13 +1,13 @@
 // Lists another program's windows as text, for the end-to-end driver (tests/e2e) and for people.
 // Under Wine's virtual desktop a program's windows are not X windows, so X tools cannot see them.
 //
-//   WindowInspect.exe windows <class or caption>
+//   WindowSurvey.exe windows <class or caption>
 //     Every process that owns a top-level window whose class name or caption equals the
 //     argument: its GUI thread's state (active window, focus, capture, menu mode, moving or
 //     sizing by mouse, foreground), then each of its top-level windows (z-order, topmost
 //     first) with all descendants below it, indented one level per generation. Exit 0; 1 when
 //     no window matches.
-//   WindowInspect.exe text-image <text>...
+//   WindowSurvey.exe text-image <text>...
 //     Each text drawn in the menu font as a menu bar draws it ("&" marks a mnemonic): its size
 //     and its dark pixels, so that the driver can find the text in a screenshot. Exit 0.
 //
@@ -248,8 +248,8 @@ int TextImages(int count, char** texts) {
 
 int Usage() {
   fprintf(stderr,
-          "usage: WindowInspect.exe windows <class or caption>\n"
-          "       WindowInspect.exe text-image <text>...\n");
+          "usage: WindowSurvey.exe windows <class or caption>\n"
+          "       WindowSurvey.exe text-image <text>...\n");
   return 2;
 }
 
