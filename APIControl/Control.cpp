@@ -8,6 +8,7 @@
 const char PrevProcProperty[] = "WNDPROC";
 
 int NextControlID = 400;
+static bool ControlIDsWrapped = false;
 
 void TAPICreateParams::SetClassName(const char* name) {
   const size_t n = name ? strnlen(name, sizeof(ClassName) - 1) : 0;
@@ -34,26 +35,35 @@ void TSelfSubClass::Create(HWND parent) {
   TAPICreateParams params;
   TSubClass::Create(parent);
   FillCreateParams(params);
+  // Taken also when no window can be made, so every control uses an identifier up.
+  ID = TakeChildID(NextControlID, 400, ControlIDsWrapped, parent);
   Handle = CreateWindowExA(params.ExStyle, params.ClassName, params.Caption.c_str(), params.Style,
                            params.X, params.Y, params.Width, params.Height, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlID)),
-                           ProgramInstance(), nullptr);
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID)), ProgramInstance(),
+                           nullptr);
   if (IsWindow(Handle)) {
     (void)SetPropA(Handle, ObjectProperty, this);
     const LONG_PTR prev =
         SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SelfSubClassProc));
     (void)SetPropA(Handle, PrevProcProperty, reinterpret_cast<HANDLE>(prev));
   }
-  ID = NextControlID;
-  ++NextControlID;
   AfterCreate();
 }
 
 TSelfSubClass::~TSelfSubClass() {
-  // For a control without a window these calls act on handle 0 and change nothing.
-  (void)SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PrevProcOf(Handle)));
+  // Leaves the window's procedure chain intact: SelfSubClassProc comes off only when it is on
+  // top, or when the registry subclassed the window above it (the control is a parent), which
+  // then calls the saved procedure itself. Under anyone else it stays, unbound, and forwards
+  // every message until the window's WM_NCDESTROY. For a control without a window these calls
+  // act on handle 0 and change nothing.
   (void)RemovePropA(Handle, ObjectProperty);
-  (void)RemovePropA(Handle, PrevProcProperty);
+  const WNDPROC prev = PrevProcOf(Handle);
+  const bool onTop =
+      GetWindowLongPtrA(Handle, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(SelfSubClassProc);
+  if (onTop) (void)SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
+  if (onTop ||
+      (MessageDispatcher && MessageDispatcher->ReplacePreviousProc(Handle, SelfSubClassProc, prev)))
+    (void)RemovePropA(Handle, PrevProcProperty);
   // TSubClass's destruction then unregisters the object.
 }
 
@@ -93,6 +103,8 @@ LRESULT CALLBACK SelfSubClassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
   // window whose WM_CREATE refused the creation only WM_NCDESTROY), so free the object now.
   if (msg == WM_DESTROY || msg == WM_NCDESTROY) {
     delete obj;
+    // An unbound procedure kept in the chain (see ~TSelfSubClass) lets go with the window.
+    if (msg == WM_NCDESTROY) (void)RemovePropA(wnd, PrevProcProperty);
     return r;
   }
   TMsgRecord rec = {msg, wParam, lParam, 0};

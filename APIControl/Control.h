@@ -8,7 +8,8 @@
 // (The control's object is held in the "OBJECT" property, ObjectProperty.)
 extern const char PrevProcProperty[];  // "WNDPROC"
 
-// The identifier the next control window receives; counts up from 400 for the whole program.
+// The identifier the next control window receives; counts up from 400 for the whole program and
+// stays within 16 bits (TakeChildID: past 0xFFFF it wraps to 400, skipping live siblings' ones).
 extern int NextControlID;
 
 // What a control class states about its window; lives only during one control's creation and

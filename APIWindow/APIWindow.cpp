@@ -60,7 +60,8 @@ void TAPIWindow::Show() {
 void TAPIWindow::SetColor(COLORREF value) {
   if (value == Color) return;
   Color = value;
-  (void)InvalidateRect(Handle, nullptr, TRUE);
+  // Without a window there is nothing to repaint (a null handle would repaint the whole desktop).
+  if (Handle) (void)InvalidateRect(Handle, nullptr, TRUE);
 }
 
 bool TAPIWindow::HandleCommonMessage(TMsgRecord& copy) {
@@ -134,13 +135,13 @@ void TAPIWindow3::DefaultHandler(TMsgRecord& msg) {
 }
 
 int TAPIWindow3::GetWidth() const {
-  RECT r;
+  RECT r = {};  // stays empty when there is no window to measure
   (void)GetWindowRect(Handle, &r);
   return r.right - r.left + 1;
 }
 
 int TAPIWindow3::GetHeight() const {
-  RECT r;
+  RECT r = {};  // stays empty when there is no window to measure
   (void)GetWindowRect(Handle, &r);
   return r.bottom - r.top + 1;
 }
@@ -155,13 +156,13 @@ void TSDIMainWindow::Create(HWND parent, const char* title) {
 void TSDIMainWindow::Centre() { CenterWindow(Handle); }
 
 int TSDIMainWindow::GetClientWidth() const {
-  RECT r;
+  RECT r = {};  // stays empty when there is no window to measure
   (void)GetClientRect(Handle, &r);
   return r.right + 1;
 }
 
 int TSDIMainWindow::GetClientHeight() const {
-  RECT r;
+  RECT r = {};  // stays empty when there is no window to measure
   (void)GetClientRect(Handle, &r);
   return r.bottom + 1;
 }

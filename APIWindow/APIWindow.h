@@ -38,7 +38,8 @@ public:
   // Registers the class, creates, shows and paints the window. If creation is refused (OnCreate
   // answering -1) the object is gone when Show returns.
   virtual void Show();
-  // Changes the background colour and repaints the client area when it differs.
+  // Changes the background colour and repaints the client area when it differs; before Show it
+  // only stores the colour.
   void SetColor(COLORREF value);
   // Hooks on copies of WM_CREATE, WM_DESTROY, WM_COMMAND; fills the client area on erase.
   void DefaultHandler(TMsgRecord& msg) override;
@@ -83,6 +84,7 @@ class TAPIWindow3 : public TAPIWindow2 {
 public:
   // As TAPIWindow2, and over the client area WM_SETCURSOR shows Cursor.
   void DefaultHandler(TMsgRecord& msg) override;
+  // The readers measure an empty rectangle when there is no window, so they answer 1.
   int GetWidth() const;   // outer width + 1
   int GetHeight() const;  // outer height + 1
 

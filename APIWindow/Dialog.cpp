@@ -34,28 +34,28 @@ void TAPIDialog::SetTop(int value) {
 
 int TAPIDialog::GetWidth() const {
   if (!Handle) return Width;
-  RECT r;
+  RECT r = {};  // stays empty when the window cannot be measured
   (void)GetWindowRect(Handle, &r);
   return r.right - r.left;
 }
 
 int TAPIDialog::GetHeight() const {
   if (!Handle) return Height;
-  RECT r;
+  RECT r = {};  // stays empty when the window cannot be measured
   (void)GetWindowRect(Handle, &r);
   return r.bottom - r.top;
 }
 
 int TAPIDialog::GetClientWidth() const {
   if (!Handle) return ClientWidth;
-  RECT r;
+  RECT r = {};  // stays empty when the window cannot be measured
   (void)GetClientRect(Handle, &r);
   return r.right;
 }
 
 int TAPIDialog::GetClientHeight() const {
   if (!Handle) return ClientHeight;
-  RECT r;
+  RECT r = {};  // stays empty when the window cannot be measured
   (void)GetClientRect(Handle, &r);
   return r.bottom;
 }

@@ -3,6 +3,7 @@
 #include "UtilFunc/WindowUtil.h"
 
 int NextRadioID = 10000;
+static bool RadioIDsWrapped = false;
 
 namespace {
 HWND AsWindow(TListItem item) { return reinterpret_cast<HWND>(item); }
@@ -69,12 +70,11 @@ void TControlGroup::Arrange() {
 // TRadioGroup
 
 HWND TRadioGroup::CreateItem() {
+  const int id = TakeChildID(NextRadioID, 10000, RadioIDsWrapped, Parent);
   const HWND button = CreateWindowExA(
       0, "BUTTON", "GroupRadio", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, 0, 0, 100, 30,
-      Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextRadioID)), ProgramInstance(),
-      nullptr);
+      Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(), nullptr);
   if (Font) (void)SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(Font), 1);
-  ++NextRadioID;
   return button;
 }
 

@@ -51,7 +51,8 @@ public:
   THook OnClick = nullptr;  // after a click on an item; its changes to the record go nowhere
 };
 
-// Identifier of the next radio button created; starts at 10000, program-wide, never reset.
+// Identifier of the next radio button created; starts at 10000, program-wide, and stays within
+// 16 bits (past 0xFFFF it wraps to 10000, skipping identifiers that live siblings use).
 extern int NextRadioID;
 
 // A ready radio group on parent: Vertical, Bounds (left, top, width, height), OnClick, then

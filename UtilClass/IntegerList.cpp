@@ -1,5 +1,7 @@
 #include "UtilClass/IntegerList.h"
 
+#include <limits.h>
+#include <stdint.h>
 #include <string.h>
 
 #include "UtilClass/Memory.h"
@@ -11,8 +13,9 @@ static TListItem* NewBlock(int capacity) {
 TIntegerList::~TIntegerList() { LayerFree(Items); }
 
 void TIntegerList::Create(int initialCapacity, int delta) {
-  Delta = delta ? delta : 16;
-  InitialCapacity = initialCapacity ? initialCapacity : 16;
+  // 0 means 16; so does a negative value, which would make the block shrink or never grow.
+  Delta = delta > 0 ? delta : 16;
+  InitialCapacity = initialCapacity > 0 ? initialCapacity : 16;
   Capacity = InitialCapacity;
   Items = NewBlock(Capacity);
   LastIndex = -1;
@@ -34,8 +37,11 @@ void TIntegerList::Reallocate(int capacity) {
   Capacity = capacity;
 }
 
+// The growth step; a list used before Create has none yet and grows by 16.
+int TIntegerList::Step() const { return Delta > 0 ? Delta : 16; }
+
 void TIntegerList::Add(TListItem value) {
-  if (LastIndex + 1 > Capacity - 1) Reallocate(Capacity + Delta);
+  if (LastIndex + 1 > Capacity - 1) Reallocate(Capacity + Step());
   ++LastIndex;
   Items[LastIndex] = value;
 }
@@ -55,11 +61,19 @@ TListItem TIntegerList::Get(int index) const {
 void TIntegerList::Put(int index, TListItem value) {
   if (index < 0) return;
   if (index > Capacity - 1) {
-    // Grow by whole steps until a free slot remains beyond index.
-    int capacity = Capacity + Delta;
-    while (index >= capacity - 1) capacity += Delta;
-    Reallocate(capacity);
+    // Grow by whole steps until a free slot remains beyond index: the smallest
+    // Capacity + k * step (k >= 1) above index + 1, counted wide so that it cannot overflow.
+    const long long step = Step();
+    const long long steps = (static_cast<long long>(index) + 2 - Capacity + step - 1) / step;
+    const long long capacity = Capacity + (steps > 0 ? steps : 1) * step;
+    // No block of that many items can be had (nor its size counted): nothing changes.
+    if (capacity > INT_MAX ||
+        static_cast<unsigned long long>(capacity) > SIZE_MAX / sizeof(TListItem))
+      return;
+    Reallocate(static_cast<int>(capacity));
   }
+  // Slots skipped between the old end and index read 0, not what the block held before.
+  for (int i = LastIndex + 1; i < index; ++i) Items[i] = 0;
   Items[index] = value;
   if (index > LastIndex) LastIndex = index;
 }

@@ -7,13 +7,14 @@ typedef INT_PTR TListItem;
 
 // Growable array of items with positional get and put, delete with shifting and linear search.
 // The block grows linearly by Delta items and shrinks only through Clear. The list owns its
-// block, never what the items refer to. Call Create before any other operation.
+// block, never what the items refer to. Call Create first; a list used before it starts empty
+// and grows by 16.
 class TIntegerList : public TObject {
 public:
   // Frees the block (not what the items refer to).
   ~TIntegerList() override;
 
-  // Allocates the first block; 0 for either argument means 16.
+  // Allocates the first block; 0 (or less) for either argument means 16.
   virtual void Create(int initialCapacity, int delta);
   // Swaps the block for a fresh one of InitialCapacity items; the list is then empty.
   void Clear();
@@ -23,7 +24,8 @@ public:
   void Delete(int index);
   // The item at index, or 0 when index is out of range.
   TListItem Get(int index) const;
-  // Stores value at index, growing as needed; the end moves out to index. Negative: ignored.
+  // Stores value at index, growing as needed; the end moves out to index and the slots skipped
+  // read 0. Negative: ignored.
   void Put(int index, TListItem value);
   // The number of items: the highest index in use + 1.
   int Count() const { return LastIndex + 1; }
@@ -40,4 +42,5 @@ public:
 
 private:
   void Reallocate(int capacity);
+  int Step() const;
 };

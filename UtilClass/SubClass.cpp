@@ -87,6 +87,26 @@ WNDPROC TMessageDispatcher::PreviousProc(HWND wnd) const {
   return i == -1 ? nullptr : reinterpret_cast<WNDPROC>(PrevProcs.Get(i));
 }
 
+bool TMessageDispatcher::ReplacePreviousProc(HWND wnd, WNDPROC from, WNDPROC to) {
+  const int i = Handles.IndexOf(AsItem(wnd));
+  if (i == -1 || PrevProcs.Get(i) != reinterpret_cast<TListItem>(from)) return false;
+  PrevProcs.Put(i, reinterpret_cast<TListItem>(to));
+  return true;
+}
+
+bool TMessageDispatcher::Unhook(HWND wnd) {
+  if (GetWindowLongPtrA(wnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(DispatcherProc))
+    return false;
+  (void)SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PreviousProc(wnd)));
+  return true;
+}
+
+void TMessageDispatcher::Forget(HWND wnd) {
+  const int i = Handles.IndexOf(AsItem(wnd));
+  PrevProcs.Delete(i);
+  Handles.Delete(i);
+}
+
 void TMessageDispatcher::DefaultHandler(TMsgRecord& msg) {
   TMsgRecord copy = msg;
   const HWND wnd = reinterpret_cast<HWND>(copy.Result);
@@ -109,9 +129,6 @@ void TMessageDispatcher::DestroyObjectsOf(HWND wnd) {
     delete obj;
     if (i > Objects.Count()) i = Objects.Count();
   }
-  const int i = Handles.IndexOf(AsItem(wnd));
-  PrevProcs.Delete(i);
-  Handles.Delete(i);
 }
 
 void TMessageDispatcher::Deliver(HWND wnd, TMsgRecord& copy) {
@@ -144,11 +161,14 @@ LRESULT CALLBACK DispatcherProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam
   const WNDPROC prev = reinterpret_cast<WNDPROC>(dispatcher->PrevProcs.Get(index));
   const LRESULT r = CallWindowProcA(prev, wnd, msg, wParam, lParam);
   TMsgRecord rec = {msg, wParam, lParam, reinterpret_cast<LRESULT>(wnd)};
-  // WM_NCDESTROY reaches this procedure only when no WM_DESTROY came through it (Wine skips
+  // WM_NCDESTROY reaches this procedure when no WM_DESTROY came through it (Wine skips
   // WM_DESTROY when WM_CREATE refuses the creation; or the window was subclassed during its
-  // WM_DESTROY): release the window and its objects then.
-  if (msg == WM_DESTROY || msg == WM_NCDESTROY)
-    (void)SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
+  // WM_DESTROY), or when a procedure put on top later kept it in the chain: the window and its
+  // objects are released then. The procedure below may have left the chain during the call and
+  // handed its own previous one over, so the saved one is read anew.
+  const bool ending = msg == WM_DESTROY || msg == WM_NCDESTROY;
+  const bool unhooked = ending && dispatcher->Unhook(wnd);
   dispatcher->HandleMessage(rec);
+  if (unhooked || msg == WM_NCDESTROY) dispatcher->Forget(wnd);
   return rec.Result ? rec.Result : r;
 }

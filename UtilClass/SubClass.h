@@ -38,6 +38,9 @@ public:
   bool IsNotSubclassed(HWND wnd) const;
   // The window's procedure before it was subclassed; 0 when it is not subclassed.
   WNDPROC PreviousProc(HWND wnd) const;
+  // The procedure below the registry's on wnd, from, leaves the chain: the registry calls to
+  // instead. False (nothing changed) when the registry's saved procedure for wnd is not from.
+  bool ReplacePreviousProc(HWND wnd, WNDPROC from, WNDPROC to);
   // Delivery; reached from DispatcherProc with the window handle in msg.Result.
   void DefaultHandler(TMsgRecord& msg) override;
 
@@ -50,6 +53,12 @@ public:
   TIntegerList SnapTargets;
   bool RoutesChanged = false;  // routes changed since the copy was taken
 
+  // Takes DispatcherProc off wnd when it is on top of the chain, putting the saved procedure
+  // back; false when another procedure was put on top later, which still calls it.
+  bool Unhook(HWND wnd);
+  // Forgets wnd's saved procedure: the window is unhooked or gone.
+  void Forget(HWND wnd);
+
 private:
   void DestroyObjectsOf(HWND wnd);
   void Deliver(HWND wnd, TMsgRecord& msg);
@@ -60,6 +69,8 @@ extern TMessageDispatcher* MessageDispatcher;
 
 // Window procedure installed on every subclassed parent: runs the previous procedure first, then
 // offers the message to the routes; the first nonzero answer of a target replaces the previous
-// procedure's. At WM_DESTROY (or WM_NCDESTROY, when the window goes without WM_DESTROY) it
-// restores the previous procedure and the registry deletes the window's objects, newest first.
+// procedure's. At WM_DESTROY (or WM_NCDESTROY, when the window goes without WM_DESTROY) the
+// registry deletes the window's objects, newest first, and restores the previous procedure if
+// its own is still on top; otherwise it keeps forwarding until the window's WM_NCDESTROY, so that
+// the chain above it stays intact.
 LRESULT CALLBACK DispatcherProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -31,7 +31,7 @@ WPARAM RunMessageLoop(const HWND* cell) {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0)) {
     // GetMessageA answers -1 on an invalid call; with no window filter that cannot happen.
-    const HWND dialog = *cell;
+    const HWND dialog = cell ? *cell : nullptr;  // no cell: no dialog-message handling
     if (dialog && IsDialogMessageA(dialog, &msg)) continue;
     (void)TranslateMessage(&msg);
     (void)DispatchMessageA(&msg);

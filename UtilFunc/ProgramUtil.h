@@ -14,5 +14,5 @@ TString ExeTitleFromPath(const char* path);
 bool CutFirstPathPart(TString& s);
 // Runs the thread's message loop until the quit message and returns its wParam. Each message
 // first goes to the dialog-message handling of the window named in *cell (read anew for every
-// message), unless that is 0.
+// message), unless that is 0. A null cell means no dialog-message handling.
 WPARAM RunMessageLoop(const HWND* cell);

@@ -9,7 +9,7 @@ bool ResizeWindow(HWND wnd, int width, int height) {
 }
 
 void CenterWindow(HWND wnd) {
-  RECT r;
+  RECT r = {};  // stays empty when the window cannot be measured
   (void)GetWindowRect(wnd, &r);
   const int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
   const int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
@@ -17,7 +17,7 @@ void CenterWindow(HWND wnd) {
 }
 
 LRESULT FillClient(HWND wnd, COLORREF color, HDC dc) {
-  RECT r;
+  RECT r = {};  // stays empty when the window cannot be measured
   (void)GetClientRect(wnd, &r);
   HBRUSH brush = CreateSolidBrush(color);
   (void)FillRect(dc, &r, brush);
@@ -40,4 +40,17 @@ int StartupShowCommand() {
   info.cb = sizeof(info);
   GetStartupInfoA(&info);
   return (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : SW_SHOWDEFAULT;
+}
+
+int TakeChildID(int& next, int first, bool& wrapped, HWND parent) {
+  for (int tries = 0; tries <= 0xFFFF - first; ++tries) {
+    if (next < first || next > 0xFFFF) {
+      next = first;
+      wrapped = true;
+    }
+    const int id = next++;
+    // Before the first wrap every identifier is new: the check costs a call only after it.
+    if (!wrapped || !parent || !GetDlgItem(parent, id)) return id;
+  }
+  return next - 1;  // every identifier is in use under parent: the last one tried
 }

@@ -15,6 +15,12 @@ COLORREF ButtonFaceColor();
 // A RECT holding the four values in order; creation routines carry x, y, width, height in it.
 RECT MakeRect(int left, int top, int right, int bottom);
 
+// The next identifier of a program-wide counter of child-window identifiers, which WM_COMMAND
+// carries in 16 bits: next counts up within first..0xFFFF. Past 0xFFFF it wraps to first (and
+// sets wrapped), and from then on skips identifiers that a child of parent still uses, so that
+// no two live siblings share one and no control's click reads as a menu command or IDCANCEL.
+int TakeChildID(int& next, int first, bool& wrapped, HWND parent);
+
 // The program's module instance.
 HINSTANCE ProgramInstance();
 // The show command the process was started with: the start-up information's value when it

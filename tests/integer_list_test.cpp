@@ -103,6 +103,61 @@ TEST(IntegerList, ReadsAndSearches) {
   EXPECT_EQ(empty.List->Get(3), 42);
 }
 
+// The slots Put skips over read 0, whether they were never written (a fresh block holds the
+// allocator's 0xCC pattern) or held items that were deleted.
+TEST(IntegerList, PutPastTheEndLeavesNoGarbage) {
+  TListFixture fresh(16, 16, {});
+  fresh.List->Put(2, 5);
+  EXPECT_EQ(ItemsOf(*fresh.List), (std::vector<TListItem>{0, 0, 5}));
+
+  TListFixture reused(16, 16, {111, 222});
+  reused.List->Delete(1);
+  reused.List->Delete(0);
+  reused.List->Put(1, 7);
+  EXPECT_EQ(ItemsOf(*reused.List), (std::vector<TListItem>{0, 7}));
+
+  TListFixture grown(16, 16, {1});
+  grown.List->Put(40, 9);  // the gap spans the old block and the grown part
+  for (int i = 1; i < 40; ++i) ASSERT_EQ(grown.List->Get(i), 0) << "slot " << i;
+  EXPECT_EQ(grown.List->Get(0), 1);
+}
+
+// A list used before Create, or created with negative arguments, still grows in bounded steps
+// and keeps every item inside its block (Count never exceeds Capacity).
+TEST(IntegerList, UsableBeforeCreateAndWithNegativeArguments) {
+  struct Case {
+    const char* Name;
+    bool Created;
+    int Initial, Delta;
+  } cases[] = {{"never created", false, 0, 0},
+               {"Create(-5, -3)", true, -5, -3},
+               {"Create(4, -1)", true, 4, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TIntegerList* list = new TIntegerList;
+    if (c.Created) list->Create(c.Initial, c.Delta);
+    for (int i = 0; i < 40; ++i) {
+      list->Add(i);
+      ASSERT_LE(list->Count(), list->Capacity) << "after Add " << i;
+    }
+    list->Put(60, 99);
+    ASSERT_EQ(list->Count(), 61);
+    EXPECT_EQ(list->Get(39), 39);
+    EXPECT_EQ(list->Get(50), 0);
+    EXPECT_EQ(list->Get(60), 99);
+    EXPECT_GT(list->Capacity, 61);
+    delete list;
+  }
+}
+
+// An index whose block could never be allocated changes nothing instead of overflowing the size.
+TEST(IntegerList, PutBeyondAnyBlockChangesNothing) {
+  TListFixture f(16, 16, {5, 6});
+  f.List->Put(0x7FFFFFFE, 1);
+  EXPECT_EQ(ItemsOf(*f.List), (std::vector<TListItem>{5, 6}));
+  EXPECT_EQ(f.List->Capacity, 16);
+}
+
 TEST(IntegerList, ItemsArePointerWide) {
   TListFixture f(16, 16, {});
   const TListItem wide = reinterpret_cast<TListItem>(&f);

@@ -55,6 +55,20 @@ TEST(MessageLoop, ReturnsTheQuitCode) {
   }
 }
 
+// No cell at all is a loop without dialog-message handling: messages before the quit message
+// are dispatched as usual.
+TEST(MessageLoop, ANullCellMeansNoDialogHandling) {
+  const HWND wnd = CreatePlainWindow(nullptr, "NullCell");
+  PostMessageA(wnd, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageA(wnd, WM_APP, 0, 0);
+  PostQuitMessage(5);
+  EXPECT_EQ(RunMessageLoop(nullptr), 5u);
+  MSG m;
+  EXPECT_FALSE(PeekMessageA(&m, wnd, WM_KEYDOWN, WM_APP, PM_NOREMOVE))
+      << "posted messages were left in the queue";
+  DestroyWindow(wnd);
+}
+
 // Messages go through the dialog-message handling of the window named in the cell, read anew
 // for every message: Esc then becomes IDCANCEL at that window.
 HWND CellWindow = nullptr;

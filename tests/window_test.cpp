@@ -239,6 +239,41 @@ TEST_F(WindowTest, SetColorRepaintsOnlyOnAChange) {
   DestroyWindow(wnd);
 }
 
+// Fills a stretch of the stack with a pattern, so that a reader that leaves a local uninitialised
+// reads the pattern rather than a lucky zero. Called through a pointer so it is not inlined.
+void ScribbleStack() {
+  volatile unsigned char block[4096];
+  for (volatile unsigned char& b : block) b = 0xA5;
+}
+void (*volatile Scribble)() = ScribbleStack;
+
+// Before Show there is no window: SetColor stores the colour and repaints nothing (not the whole
+// desktop), and the size readers measure an empty rectangle, so each answers 1.
+TEST_F(WindowTest, BeforeShowSetColorOnlyStoresAndTheReadersAnswerOne) {
+  const HWND other = CreatePlainWindow(nullptr, "Bystander");
+  (void)UpdateWindow(other);
+  (void)ValidateRect(other, nullptr);
+  auto* w = static_cast<TSDIMainWindow*>(NewWindow(MainWindow, "NoWindowYet"));
+  w->SetColor(RGB(1, 2, 3));
+  EXPECT_EQ(w->Color, RGB(1, 2, 3));
+  RECT update;
+  EXPECT_FALSE(GetUpdateRect(other, &update, FALSE)) << "another window was made to repaint";
+
+  struct Reader {
+    const char* Name;
+    int (TSDIMainWindow::*Read)() const;
+  } readers[] = {{"GetWidth", &TSDIMainWindow::GetWidth},
+                 {"GetHeight", &TSDIMainWindow::GetHeight},
+                 {"GetClientWidth", &TSDIMainWindow::GetClientWidth},
+                 {"GetClientHeight", &TSDIMainWindow::GetClientHeight}};
+  for (const Reader& r : readers) {
+    Scribble();
+    EXPECT_EQ((w->*r.Read)(), 1) << r.Name;
+  }
+  delete w;  // no window was ever made, so the object is still its creator's
+  DestroyWindow(other);
+}
+
 TEST_F(WindowTest, SizeReadersAndClientSetters) {
   struct Case {
     const char* Name;
