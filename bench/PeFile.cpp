@@ -52,7 +52,7 @@ TPeFacts ReadPeFacts(const char* path) {
   const size_t sectionsAt =
       nt + sizeof(DWORD) + sizeof(IMAGE_FILE_HEADER) + nt32->FileHeader.SizeOfOptionalHeader;
   const int count = nt32->FileHeader.NumberOfSections;
-  if (sectionsAt + count * sizeof(IMAGE_SECTION_HEADER) > size) return facts;
+  if (sectionsAt + static_cast<size_t>(count) * sizeof(IMAGE_SECTION_HEADER) > size) return facts;
   const auto* sections = reinterpret_cast<const IMAGE_SECTION_HEADER*>(base + sectionsAt);
 
   DWORD at = OffsetOf(sections, count, importRva);
@@ -71,9 +71,10 @@ TPeFacts ReadPeFacts(const char* path) {
 }
 
 bool IsSystemDll(const std::string& name) {
+  // cmake/SystemDlls.txt, made into a list of strings by bench/CMakeLists.txt.
   static const char* const System[] = {
-      "kernel32.dll", "user32.dll", "gdi32.dll",    "msvcrt.dll", "advapi32.dll", "shell32.dll",
-      "comctl32.dll", "ntdll.dll",  "comdlg32.dll", "ole32.dll",  "oleaut32.dll", "uxtheme.dll"};
+#include "SystemDlls.inc"
+  };
   for (const char* dll : System)
     if (_stricmp(dll, name.c_str()) == 0) return true;
   return false;

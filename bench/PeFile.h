@@ -10,5 +10,6 @@ struct TPeFacts {
 };
 
 TPeFacts ReadPeFacts(const char* path);
-// True when the DLL ships with every supported Windows (compared without case).
+// True when the DLL ships with every supported Windows: it is in cmake/SystemDlls.txt (compared
+// without case).
 bool IsSystemDll(const std::string& name);

@@ -2,22 +2,28 @@
 # Fails when a Windows program imports a DLL that does not ship with Windows (the mingw
 # runtime DLLs, for instance: libstdc++-6.dll, libgcc_s_*.dll, libwinpthread-1.dll), naming it.
 #
-# usage: check_imports.sh <objdump> <program.exe>
+# usage: check_imports.sh <dll list> <objdump> <program.exe>
+#   dll list: the DLLs that ship with Windows, one a line, '#' for comments (cmake/SystemDlls.txt)
 set -eu
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 <objdump> <program.exe>" >&2
+if [ $# -ne 3 ]; then
+  echo "usage: $0 <dll list> <objdump> <program.exe>" >&2
   exit 2
 fi
-objdump=$1
-exe=$2
+list=$1
+objdump=$2
+exe=$3
 
-# DLLs that every supported Windows has in its system folder (compared in lower case).
-allowed="
-kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll shell32.dll comctl32.dll ntdll.dll
-comdlg32.dll ole32.dll oleaut32.dll shlwapi.dll uxtheme.dll version.dll winmm.dll imm32.dll
-msimg32.dll rpcrt4.dll ws2_32.dll crypt32.dll bcrypt.dll dwmapi.dll gdiplus.dll winspool.drv
-"
+if [ ! -f "$list" ]; then
+  echo "check_imports: $list: no such file" >&2
+  exit 2
+fi
+# Compared in lower case.
+allowed=$(sed 's/#.*//' "$list" | tr 'A-Z' 'a-z')
+if [ -z "$(echo $allowed)" ]; then
+  echo "check_imports: $list names no DLL" >&2
+  exit 2
+fi
 
 if [ ! -f "$exe" ]; then
   echo "check_imports: $exe: no such file" >&2

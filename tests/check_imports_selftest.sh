@@ -2,17 +2,18 @@
 # Checks that check_imports.sh really rejects: for each program, the expected exit status and a
 # word that its output must contain.
 #
-# usage: check_imports_selftest.sh <objdump> <bin folder>
+# usage: check_imports_selftest.sh <dll list> <objdump> <bin folder>
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-objdump=$1
-bin=$2
+list=$1
+objdump=$2
+bin=$3
 
 failures=0
 # program                 status  output must contain
 while read -r prog want_status want_word; do
   status=0
-  out=$("$here/check_imports.sh" "$objdump" "$bin/$prog" 2>&1) || status=$?
+  out=$("$here/check_imports.sh" "$list" "$objdump" "$bin/$prog" 2>&1) || status=$?
   if [ "$status" -ne "$want_status" ]; then
     echo "FAIL $prog: exit $status, expected $want_status; output: $out"
     failures=$((failures + 1))

@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""The README's benchmark figures, made from bench/results.json.
+
+The part of the README's "Benchmark" section between the lines <!-- bench:begin --> and
+<!-- bench:end --> (the size limit, the tables and the paragraph of figures) is written by this
+script from the results; nothing in it is copied by hand.
+
+  readme_figures.py write [--results FILE] [--readme FILE] [--dlls FILE]
+      rewrites that part of the README (scripts/bench does, after a run)
+  readme_figures.py check [--results FILE] [--readme FILE] [--dlls FILE] [--size-limit BYTES]
+      makes the README anew and compares it with the file: exits 1 and prints the difference
+      when they disagree; with --size-limit, also when the results' size target has another limit
+
+Defaults: bench/results.json, README.md and cmake/SystemDlls.txt of this checkout. Numbers are
+rounded as the benchmark's printed table rounds them. Python 3 standard library only.
+"""
+
+import argparse
+import difflib
+import json
+import os
+import re
+import sys
+import textwrap
+
+BEGIN = "<!-- bench:begin -->"
+END = "<!-- bench:end -->"
+WIDTH = 100
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SIZE_TARGET = "APIDemo.exe i686 release (KiB) <="
+
+
+class FiguresError(Exception):
+    pass
+
+
+def fixed(value, decimals):
+    """value with that many decimals, rounded as the benchmark's own table (printf) rounds."""
+    return f"{value:.{decimals}f}"
+
+
+def wrapped(text):
+    """text in lines of at most WIDTH characters; a number keeps its unit on its line."""
+    text = re.sub(r"(\d) (B|KiB|ms)\b", "\\1\u00a0\\2", text)
+    lines = textwrap.wrap(text, WIDTH, break_long_words=False, break_on_hyphens=False)
+    return [line.replace("\u00a0", " ") for line in lines]
+
+
+def code_names(text):
+    """Message names such as WM_COMMAND in code type."""
+    return " ".join(f"`{w}`" if w.startswith("WM_") else w for w in text.split(" "))
+
+
+def dll_order(path):
+    with open(path, encoding="utf-8") as f:
+        names = [line.split("#")[0].strip().lower() for line in f]
+    return [n for n in names if n]
+
+
+def dll_list(names):
+    """KERNEL32.dll, msvcrt.dll -> `KERNEL32` and `msvcrt`."""
+    quoted = [f"`{n[:-4] if n.lower().endswith('.dll') else n}`" for n in names]
+    if len(quoted) <= 1:
+        return "".join(quoted)
+    return ", ".join(quoted[:-1]) + " and " + quoted[-1]
+
+
+def sorted_dlls(names, order):
+    """In the order of the allowed list (cmake/SystemDlls.txt), others after them by name."""
+    rank = {n: i for i, n in enumerate(order)}
+    return sorted(names, key=lambda n: (rank.get(n.lower(), len(order)), n.lower()))
+
+
+def need(results, *keys):
+    value = results
+    for key in keys:
+        try:
+            value = value[key]
+        except (KeyError, IndexError, TypeError):
+            raise FiguresError("results have no " + "/".join(str(k) for k in keys)) from None
+    return value
+
+
+def size_limit_kib(results):
+    for t in need(results, "targets"):
+        if t.get("name") == SIZE_TARGET:
+            return t["limit"]
+    raise FiguresError(f"results have no target '{SIZE_TARGET}'")
+
+
+def message_table(results):
+    rows = [
+        "| per message (ns, median) | layer | floor | raw | layer/floor | layer/raw |",
+        "|---|---:|---:|---:|---:|---:|",
+    ]
+    for m in need(results, "messages"):
+        cells = [code_names(m["name"]), fixed(m["layer_ns"], 0), fixed(m["floor_ns"], 0),
+                 fixed(m["raw_ns"], 0), fixed(m["layer_per_floor"], 3),
+                 fixed(m["layer_per_raw"], 1)]
+        rows.append("| " + " | ".join(cells) + " |")
+    return rows
+
+
+def growth_table(results):
+    cases = need(results, "growth", "cases")
+    per_route = need(results, "growth", "per_route_ns")
+    heads, clicks, walks, routes = [], [], [], []
+    for i, c in enumerate(cases):
+        n, w = c["controls"], c["windows"]
+        heads.append(str(n) if w == 1 else f"{n} on {w} windows")
+        clicks.append(fixed(c["click_ns"] / 1000, 1))
+        walks.append(fixed(c["walk_ns"] / 1000, 2))
+        key = f"at_{n}" if w == 1 else f"at_{n}_over_{w}_windows"
+        routes.append("" if i == 0 else fixed(need(per_route, key), 1))
+
+    def row(name, cells):
+        return "| " + name + " | " + " | ".join(cells) + " |"
+
+    return [
+        row("routed click", heads),
+        "|---|" + "---:|" * len(cases),
+        row("sent to the parent (us)", clicks),
+        row("registry walk alone (us)", walks),
+        # An empty first cell renders as "| |", as a table row with nothing in it.
+        row("per route (ns)", routes).replace("|  |", "| |"),
+    ]
+
+
+def footprint_table(results):
+    rows = [
+        "| footprint | APIDemo.exe | RawBaseline.exe | ratio |",
+        "|---|---:|---:|---:|",
+    ]
+    for f in need(results, "footprint"):
+        rows.append(f"| {f['arch']} release, stripped | {f['demo_bytes']} B | {f['raw_bytes']} B"
+                    f" | {fixed(f['ratio'], 2)} |")
+    return rows
+
+
+def imports_sentence(results, order):
+    footprints = need(results, "footprint")
+    demo = {tuple(sorted(f["demo_imports"])) for f in footprints}
+    raw = {tuple(sorted(f["raw_imports"])) for f in footprints}
+    if len(demo) != 1 or len(raw) != 1:
+        parts = [f"{f['arch']}: APIDemo {dll_list(sorted_dlls(f['demo_imports'], order))},"
+                 f" RawBaseline {dll_list(sorted_dlls(f['raw_imports'], order))}"
+                 for f in footprints]
+        return "The programs import (" + "; ".join(parts) + ")."
+    demo_dlls, raw_dlls = list(demo.pop()), list(raw.pop())
+    lower_raw = {d.lower() for d in raw_dlls}
+    both = sorted_dlls([d for d in demo_dlls if d.lower() in lower_raw], order)
+    extra = sorted_dlls([d for d in demo_dlls if d.lower() not in lower_raw], order)
+    text = f"Both programs import only {dll_list(both)}"
+    if extra:
+        text += f", and APIDemo also {dll_list(extra)}"
+    only_raw = [d for d in raw_dlls if d.lower() not in {x.lower() for x in demo_dlls}]
+    if only_raw:
+        text += f", and RawBaseline also {dll_list(sorted_dlls(only_raw, order))}"
+    return text + "."
+
+
+def figures_paragraph(results, order):
+    heap = need(results, "heap")
+    start = need(results, "startup")
+    steps = need(results, "startup_in_process")
+    growth_allocs = heap["growth_allocs"]
+    per_message = heap["allocs_per_message"]
+    layer_share = steps["layer_ms"] - steps["raw_with_contents_ms"]
+    text = (
+        f"{imports_sentence(results, order)} Heap per object: main window"
+        f" {heap['window_object_bytes']} B (a {heap['window_object_size']}-byte object, its"
+        f" title, its two handler lists), modeless dialog {heap['dialog_object_bytes']} B, button"
+        f" {fixed(heap['button_object_bytes'], 0)} B (a {heap['button_object_size']}-byte object"
+        f" and its share of the registry's lists). Heap allocations per delivered message:"
+        f" {per_message:g} (of {heap['messages']}, and"
+        f" {'none' if growth_allocs == 0 else growth_allocs} in the growth cases); the registry"
+        " allocates only when it refreshes its copy of the routes after they changed. Start-up to"
+        f" the first paint: APIDemo {fixed(start['demo_ms'], 0)} ms, RawBaseline"
+        f" {fixed(start['raw_ms'], 0)} ms, RawContents {fixed(start['contents_ms'], 0)} ms;"
+        f" APIDemo/RawBaseline {fixed(start['ratio'], 3)} as the median of the ratios within each"
+        " set of runs. These process figures move by several per cent from run to run on a"
+        " shared machine; the in-process ones are steadier: a bare raw window takes"
+        f" {fixed(steps['bare_raw_ms'], 1)} ms, one with APIDemo's contents"
+        f" {fixed(steps['raw_with_contents_ms'], 1)} ms and the program's `CreateMainWindow`"
+        f" {fixed(steps['layer_ms'], 1)} ms. The layer's share, about {fixed(layer_share, 1)} ms,"
+        " is mostly the property reads it makes for every message of start-up (some 90 sent"
+        " messages, one read each for a window, two for a control); the rest is the platform's"
+        " work on APIDemo's contents (menu bar, two controls, sizing and centring), which"
+        " RawContents pays as well."
+    )
+    return wrapped(text)
+
+
+def section(results, order):
+    """The lines between the markers."""
+    limit = size_limit_kib(results)
+    ctest = (
+        "CTest runs `bench_smoke` (everything, a few rounds, in every preset) and, for the 32-bit"
+        " release, `check_size`, which fails when `APIDemo.exe` grows beyond"
+        f" {limit:g} KiB."
+    )
+    lines = wrapped(ctest)
+    lines += ["", f"Measured on the development machine ({need(results, 'arch')}, Wine 8.0,"
+              " Debian 12), from `bench/results.json`:", ""]
+    lines += message_table(results) + [""]
+    lines += growth_table(results) + [""]
+    lines += footprint_table(results) + [""]
+    lines += figures_paragraph(results, order)
+    return lines
+
+
+def rewritten(readme_text, lines):
+    """The README with the part between the markers replaced by lines."""
+    head, sep, rest = readme_text.partition(BEGIN + "\n")
+    if not sep:
+        raise FiguresError(f"the README has no line {BEGIN}")
+    _, sep, tail = rest.partition(END + "\n")
+    if not sep:
+        raise FiguresError(f"the README has no line {END} after {BEGIN}")
+    return head + BEGIN + "\n" + "\n".join(lines) + "\n" + END + "\n" + tail
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("action", choices=["write", "check"])
+    parser.add_argument("--results", default=os.path.join(ROOT, "bench", "results.json"))
+    parser.add_argument("--readme", default=os.path.join(ROOT, "README.md"))
+    parser.add_argument("--dlls", default=os.path.join(ROOT, "cmake", "SystemDlls.txt"))
+    parser.add_argument("--size-limit", type=int, help="check: the build's limit in bytes")
+    args = parser.parse_args(argv)
+
+    try:
+        with open(args.results, encoding="utf-8") as f:
+            results = json.load(f)
+        with open(args.readme, encoding="utf-8") as f:
+            current = f.read()
+        made = rewritten(current, section(results, dll_order(args.dlls)))
+    except (OSError, ValueError, FiguresError) as e:
+        print(f"readme_figures: {e}", file=sys.stderr)
+        return 2
+
+    if args.action == "write":
+        if made != current:
+            with open(args.readme, "w", encoding="utf-8") as f:
+                f.write(made)
+        print(f"readme_figures: {args.readme} has the figures of {args.results}")
+        return 0
+
+    status = 0
+    if made != current:
+        sys.stdout.writelines(difflib.unified_diff(
+            current.splitlines(True), made.splitlines(True), args.readme, "made from the results"))
+        print(f"readme_figures: {args.readme} disagrees with {args.results};"
+              " bench/readme_figures.py write brings it in line")
+        status = 1
+    if args.size_limit is not None:
+        limit = size_limit_kib(results)
+        if limit * 1024 != args.size_limit:
+            print(f"readme_figures: the build's size limit is {args.size_limit} bytes, the results'"
+                  f" {limit:g} KiB: scripts/bench measures again with the build's")
+            status = 1
+    if status == 0:
+        print(f"readme_figures: {args.readme} agrees with {args.results}")
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
