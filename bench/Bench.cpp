@@ -102,7 +102,7 @@ LRESULT Deliver(const TProbe& p) {
 double TimeBatch(TProbe& p, int batch) {
   const LONGLONG start = Now();
   for (int i = 0; i < batch; ++i) (void)Deliver(p);
-  return (Now() - start) / TicksPerNs / batch;
+  return static_cast<double>(Now() - start) / TicksPerNs / batch;
 }
 
 // Picks the batch size so that one batch lasts at least minNs (the timer ticks every 100 ns
@@ -428,7 +428,7 @@ TStartupSteps MeasureStartupSteps() {
       const int step = (round + k) % 3;
       const LONGLONG start = Now();
       const HWND wnd = steps[step]();
-      ms[step].push_back((Now() - start) / TicksPerNs / 1e6);
+      ms[step].push_back(static_cast<double>(Now() - start) / TicksPerNs / 1e6);
       if (!wnd) Fail("start-up in-process: a window could not be created");
       PumpMessages();
       (void)DestroyWindow(wnd);
@@ -607,7 +607,7 @@ double TimeStartup(const std::string& exe) {
   while (GetTickCount() < deadline) {
     wnd = FindProcessWindow(cls.c_str(), pi.dwProcessId);
     if (wnd && IsWindowVisible(wnd) && !GetUpdateRect(wnd, nullptr, FALSE)) {
-      ms = (Now() - start) / TicksPerNs / 1e6;
+      ms = static_cast<double>(Now() - start) / TicksPerNs / 1e6;
       break;
     }
     if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) break;
@@ -753,7 +753,7 @@ int main(int argc, char** argv) {
   }
   LARGE_INTEGER frequency;
   (void)QueryPerformanceFrequency(&frequency);
-  TicksPerNs = frequency.QuadPart / 1e9;
+  TicksPerNs = static_cast<double>(frequency.QuadPart) / 1e9;
   const char* arch = sizeof(void*) == 4 ? "i686" : "x86_64";
 
   std::vector<TPath> paths = MeasurePaths();

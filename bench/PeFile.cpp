@@ -52,7 +52,7 @@ TPeFacts ReadPeFacts(const char* path) {
   const size_t sectionsAt =
       nt + sizeof(DWORD) + sizeof(IMAGE_FILE_HEADER) + nt32->FileHeader.SizeOfOptionalHeader;
   const int count = nt32->FileHeader.NumberOfSections;
-  if (sectionsAt + count * sizeof(IMAGE_SECTION_HEADER) > size) return facts;
+  if (sectionsAt + static_cast<size_t>(count) * sizeof(IMAGE_SECTION_HEADER) > size) return facts;
   const auto* sections = reinterpret_cast<const IMAGE_SECTION_HEADER*>(base + sectionsAt);
 
   DWORD at = OffsetOf(sections, count, importRva);
