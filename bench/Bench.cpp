@@ -258,8 +258,8 @@ enum { Layer, Floor, Raw, VariantCount };
 const char* const VariantNames[VariantCount] = {"layer", "floor", "raw"};
 
 struct TPath {
-  const char* Name;
-  const char* Key;
+  const char* Name = nullptr;
+  const char* Key = nullptr;
   TProbe Variants[VariantCount];
   long LayerAllocs = 0;
   double Ns[VariantCount] = {0, 0, 0};  // medians per message
