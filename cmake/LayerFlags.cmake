@@ -41,7 +41,8 @@ endfunction()
 # release builds are stripped and drop unused sections.
 function(apio_static_runtime target)
   if(MINGW)
-    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++
-      $<$<CONFIG:Release,MinSizeRel>:-s -Wl,--gc-sections>)
+    # (-static-libstdc++ for C++ links only: Clang warns that a C link does not use it.)
+    target_link_options(${target} PRIVATE -static -static-libgcc
+      $<$<LINK_LANGUAGE:CXX>:-static-libstdc++> $<$<CONFIG:Release,MinSizeRel>:-s -Wl,--gc-sections>)
   endif()
 endfunction()
