@@ -472,6 +472,7 @@ void MeasureGrowth(TGrowthCase& c) {
 
   // The last control's click: the walk passes every route before it reaches its target.
   TProbe probes[2];
+  // cppcheck-suppress nullPointer ; every growth case has at least one control per window
   probes[0] = ClickProbe(windows.back(), last->Handle);
   probes[1] = probes[0];
   probes[1].Walk = true;
