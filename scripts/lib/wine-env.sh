@@ -87,6 +87,7 @@ install_deps() {
   have ld.lld || pkgs="$pkgs lld"
   have clang-format-14 || pkgs="$pkgs clang-format-14"
   have clang-tidy-14 || pkgs="$pkgs clang-tidy-14"
+  have cppcheck || pkgs="$pkgs cppcheck"
   # Debian's own python3 for the end-to-end driver (standard library only).
   [ -x /usr/bin/python3 ] || pkgs="$pkgs python3"
   [ -f /usr/src/googletest/CMakeLists.txt ] || pkgs="$pkgs googletest"
