@@ -41,10 +41,10 @@ void TAPIWindow::FillWindowParams(TWindowParams& params) {
 }
 
 void TAPIWindow::Show() {
-  WNDCLASSA wndClass;
+  WNDCLASSA wndClass{};
   FillWindowClass(wndClass);
   (void)RegisterClassA(&wndClass);  // fails harmlessly when the class exists
-  TWindowParams p;
+  TWindowParams p{};
   FillWindowParams(p);
   TLiveGuard guard(*this);
   const HWND created = CreateWindowExA(p.ExStyle, p.ClassName, p.WindowName, p.Style, p.X, p.Y,

@@ -99,6 +99,7 @@ void TAPIDialog::ApplySize() {
     SetClientWidth(ClientWidth);
   else if (Width != 0)
     SetWidth(Width);
+  // cppcheck-suppress identicalConditionAfterEarlyExit ; the resize may have freed the dialog
   if (guard.Freed()) return;
   if (ClientHeight != 0)
     SetClientHeight(ClientHeight);
@@ -158,8 +159,10 @@ bool TModelessDialog::ApplyRemembered() {
   ApplySize();
   if (guard.Freed()) return false;
   SetLeft(Left);
+  // cppcheck-suppress identicalConditionAfterEarlyExit ; SetLeft may have freed the dialog
   if (guard.Freed()) return false;
   SetTop(Top);
+  // cppcheck-suppress identicalConditionAfterEarlyExit ; SetTop may have freed the dialog
   if (guard.Freed()) return false;
   (void)SetWindowTextA(Handle, Caption.c_str());
   return !guard.Freed();

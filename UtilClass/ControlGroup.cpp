@@ -20,7 +20,7 @@ void TControlGroup::Create(HWND parent) {
   ItemHandles.Create(0, 10);
 }
 
-TControlGroup::~TControlGroup() { SetCount(0); }
+TControlGroup::~TControlGroup() { TControlGroup::SetCount(0); }
 
 void TControlGroup::SetCount(int n) {
   const int c = ItemCount;

@@ -61,7 +61,7 @@ public:
 
 private:
   void DestroyObjectsOf(HWND wnd);
-  void Deliver(HWND wnd, TMsgRecord& msg);
+  void Deliver(HWND wnd, TMsgRecord& copy);
 };
 
 // The single registry; null until the first TSubClass is created, deleted at program end.

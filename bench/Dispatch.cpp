@@ -128,8 +128,8 @@ enum { Layer, Floor, Raw, VariantCount };
 const char* const VariantNames[VariantCount] = {"layer", "floor", "raw"};
 
 struct TPath {
-  const char* Name;
-  const char* Key;
+  const char* Name = nullptr;
+  const char* Key = nullptr;
   TProbe Variants[VariantCount];
   long LayerAllocs = 0;
   // The layer against each reference, taken within each round (the three batches of a round lie
@@ -235,6 +235,7 @@ std::vector<TPathFigures> MeasureDispatch() {
   PumpMessages();
 
   std::vector<TPathFigures> figures;
+  figures.reserve(paths.size());
   for (const TPath& path : paths) figures.push_back(Figures(path));
   return figures;
 }

@@ -4,8 +4,8 @@
 #include <vector>
 
 struct TPeFacts {
-  bool Ok;                           // the file was read and understood as a PE image
-  long Bytes;                        // file size
+  bool Ok = false;                   // the file was read and understood as a PE image
+  long Bytes = 0;                    // file size
   std::vector<std::string> Imports;  // DLL names, in import-table order
 };
 

@@ -1,13 +1,29 @@
 # Compiler and linker settings shared by the layer, the program and the helpers.
 
-# The layer and the program: warnings on, no exceptions and no RTTI (the layer uses neither,
+option(APIO_WERROR "Make warnings in the project's own targets errors (scripts/test turns it on)" OFF)
+
+# The warning set of the project's own targets (layer, program, benchmark, examples), PRIVATE so
+# that a consumer of the installed package inherits none of it. Test programs and GoogleTest keep
+# their own, smaller set.
+function(apio_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${APIO_WERROR}>:/WX>)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+      -Wsign-conversion -Wcast-align -Wnull-dereference -Wdouble-promotion -Wformat=2
+      $<$<BOOL:${APIO_WERROR}>:-Werror>)
+  endif()
+endfunction()
+
+# The layer and the program: the warning set, no exceptions and no RTTI (the layer uses neither,
 # and they drag the C++ runtime's support code into the executable).
 function(apio_layer_flags target)
+  apio_warnings(${target})
   if(MSVC)
-    target_compile_options(${target} PRIVATE /W4 /GR- /EHs-c-)
+    target_compile_options(${target} PRIVATE /GR- /EHs-c-)
     target_compile_definitions(${target} PRIVATE _HAS_EXCEPTIONS=0 _CRT_SECURE_NO_WARNINGS)
   else()
-    target_compile_options(${target} PRIVATE -Wall -Wextra -fno-exceptions
+    target_compile_options(${target} PRIVATE -fno-exceptions
       $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>
       $<$<CONFIG:Release,MinSizeRel>:-Os -ffunction-sections -fdata-sections>)
   endif()
@@ -25,7 +41,8 @@ endfunction()
 # release builds are stripped and drop unused sections.
 function(apio_static_runtime target)
   if(MINGW)
-    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++
-      $<$<CONFIG:Release,MinSizeRel>:-s -Wl,--gc-sections>)
+    # (-static-libstdc++ for C++ links only: Clang warns that a C link does not use it.)
+    target_link_options(${target} PRIVATE -static -static-libgcc
+      $<$<LINK_LANGUAGE:CXX>:-static-libstdc++> $<$<CONFIG:Release,MinSizeRel>:-s -Wl,--gc-sections>)
   endif()
 endfunction()

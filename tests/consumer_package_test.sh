@@ -29,6 +29,11 @@ rm -rf "$work"
 mkdir -p "$work"
 step "install the layer into $work/prefix" \
   "$cmake" --install "$build" --prefix "$work/prefix"
+# The layer's warning flags are its own: the package hands no compile options to a consumer.
+if grep -n 'INTERFACE_COMPILE_OPTIONS' "$work/prefix"/lib/cmake/APIObjects/*.cmake; then
+  echo "FAIL: the installed package passes compile options to its consumers"
+  exit 1
+fi
 # The consumer sees the installed package only: nothing of this source tree or build.
 step "configure the consumer" \
   "$cmake" -S "$source" -B "$work/build" -G "$generator" -DCMAKE_BUILD_TYPE=Release \

@@ -3,7 +3,8 @@
 #   install_deps            install the Debian packages that are missing (nothing else)
 #   apio_apt_install <0|1> package...   install the given packages (1: add the i386 architecture)
 #   lock_checkout           one test or demo run per checkout at a time (they share the prefixes)
-#   configure_build <preset> [targets...]   configure once, then build (parallel)
+#   configure_build <preset> [targets...]   configure once (each time with the cache settings
+#                           in APIO_CONFIGURE_ARGS), then build (parallel)
 #   prepare_prefix <arch>   create build/wine/<arch> if absent, with the 1024x768 virtual desktop
 #   start_display <arch>    start an Xvfb of our own for that prefix; sets APIO_DISPLAY_<arch>
 #   start_wine_env <arch> [bin]   wineserver, wineboot and the desktop keeper (from bin, by default
@@ -85,6 +86,8 @@ install_deps() {
   have clang++ || pkgs="$pkgs clang"
   have ld.lld || pkgs="$pkgs lld"
   have clang-format-14 || pkgs="$pkgs clang-format-14"
+  have clang-tidy-14 || pkgs="$pkgs clang-tidy-14"
+  have cppcheck || pkgs="$pkgs cppcheck"
   # Debian's own python3 for the end-to-end driver (standard library only).
   [ -x /usr/bin/python3 ] || pkgs="$pkgs python3"
   [ -f /usr/src/googletest/CMakeLists.txt ] || pkgs="$pkgs googletest"
@@ -124,8 +127,12 @@ configure_build() {
   shift
   local bdir="$APIO_ROOT/build/$preset"
   # Configure once; afterwards the build re-runs CMake by itself when a CMakeLists changes.
-  if [ ! -f "$bdir/build.ninja" ]; then
-    (cd "$APIO_ROOT" && cmake --preset "$preset") || return 1
+  # Cache settings in APIO_CONFIGURE_ARGS (e.g. -DAPIO_WERROR=ON) are applied on every call, so
+  # that an existing build gets them too (a second configure takes about a second).
+  local args=${APIO_CONFIGURE_ARGS:-}
+  if [ ! -f "$bdir/build.ninja" ] || [ -n "$args" ]; then
+    # shellcheck disable=SC2086
+    (cd "$APIO_ROOT" && cmake --preset "$preset" $args) || return 1
   fi
   local targets=()
   [ $# -eq 0 ] || targets=(--target "$@")

@@ -221,7 +221,7 @@ void PrintTextImage(HDC dc, const char* text) {
     fputs("  row \"", stdout);
     for (int x = 0; x < w; ++x) {
       const DWORD c = px[y * w + x];
-      const int sum = (c & 0xff) + ((c >> 8) & 0xff) + ((c >> 16) & 0xff);
+      const DWORD sum = (c & 0xff) + ((c >> 8) & 0xff) + ((c >> 16) & 0xff);
       putchar(sum < 384 ? '#' : '.');
     }
     fputs("\"\n", stdout);
