@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "APIControl/Control.h"
-#include "UtilFunc/MainMenu.h"
 #include "UtilFunc/WindowUtil.h"
 #include "app/ColorDialog.h"
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "tests/support/WinTest.h"

@@ -63,8 +63,8 @@
 #include <vector>
 
 #include "APIControl/StdControls.h"
-#include "UtilFunc/MainMenu.h"
 #include "app/ColorDialog.h"
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "tests/support/TestAllocator.h"
