@@ -353,17 +353,6 @@ void MakeDialog() {
   (void)d->Show();  // as for the window: d may be gone when this returns
 }
 
-// The message loop's way with the queue: the dialog keys of the cell's window first.
-void PumpLikeTheProgram() {
-  MSG msg;
-  for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-    const HWND cell = Scene.Cell;
-    if (cell && IsDialogMessageA(cell, &msg)) continue;
-    (void)TranslateMessage(&msg);
-    (void)DispatchMessageA(&msg);
-  }
-}
-
 // The table's rows: a hook and how the platform comes to call it.
 enum TVia { Direct, IdCancel, EnterKey };  // dialog OnCommand: which command, and how it comes
 struct TRow {
@@ -427,7 +416,7 @@ void BuildScene(const TRow& row) {
   MakeOwner();
   if (!CreatesDialogInTrigger(row)) MakeDialog();
   if (IsWindowRow(row) && !CreatesWindowInTrigger(row)) MakeWindow();
-  PumpLikeTheProgram();
+  PumpMessages(&Scene.Cell);
   AskListBoxColours();
 }
 
@@ -502,7 +491,7 @@ void Trigger(const TRow& row) {
       (void)SendMessageA(c->Items[1], BM_CLICK, 0, 0);
       break;
   }
-  PumpLikeTheProgram();
+  PumpMessages(&Scene.Cell);
 }
 
 // A window bound to a live object: its "OBJECT" property names a block that is not freed.
@@ -600,7 +589,7 @@ int CheckWhatRemains() {
       EXPECT_EQ(CallsOf[c.Obj], before + 2) << "a remaining list box still notifies";
     }
   }
-  PumpLikeTheProgram();
+  PumpMessages(&Scene.Cell);
   return alive;
 }
 
@@ -619,7 +608,7 @@ void TearDownScene() {
     for (HWND w : left)
       if (IsWindow(w)) (void)DestroyWindow(w);
   }
-  PumpLikeTheProgram();
+  PumpMessages(&Scene.Cell);
   Scene = TScene();
 }
 

@@ -74,16 +74,6 @@ namespace {
 
 const int StormSize = 120000;
 
-void PumpLikeTheProgram() {
-  MSG msg;
-  for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-    if (msg.message == WM_QUIT) continue;
-    if (DialogHandle && IsDialogMessageA(DialogHandle, &msg)) continue;
-    (void)TranslateMessage(&msg);
-    (void)DispatchMessageA(&msg);
-  }
-}
-
 struct TTarget {
   HWND Wnd;
   std::string Name;
@@ -479,16 +469,16 @@ void PressKey(WPARAM key) {
   const HWND focus = GetFocus();
   (void)PostMessageA(focus, WM_KEYDOWN, key, 1);
   (void)PostMessageA(focus, WM_KEYUP, key, 0xC0000001);
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
 }
 
 TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
   TLeakCheck leak;
   ColorIndex = 0;
   ASSERT_TRUE(CreateMainWindow("APIStorm"));
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
   (void)SendMessageA(MainWindow->Handle, WM_COMMAND, MAKEWPARAM(MenuTest, 0), 0);
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
   TWorld w = Survey();
   const long blocksBefore = LiveBlocks();
 
@@ -519,7 +509,7 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
     ++t.Sent;
     aboveFFFF += msg > 0xFFFF;
     registered += msg >= 0xC000 && msg <= 0xFFFF;
-    if (sent % 1000 == 0) PumpLikeTheProgram();
+    if (sent % 1000 == 0) PumpMessages(&DialogHandle);
     if (sent % 10000 == 0) {
       fprintf(stderr, "storm: %d sent, %lu ms\n", sent, GetTickCount() - start);
       fflush(stderr);
@@ -530,7 +520,7 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
             << x.Name << " is gone after message " << sent << " (seed " << seed << ")";
     }
   }
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
   const DWORD took = GetTickCount() - start;
   (void)TerminateThread(watchdog, 0);
   (void)CloseHandle(watchdog);
@@ -549,7 +539,7 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
   (void)ReleaseCapture();
   (void)RedrawWindow(w.Main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   (void)RedrawWindow(w.Dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
 
   // A click still recolours: a real click on a radio button of the dialog.
   const int item = (ColorIndex + 2) % 5;
@@ -561,7 +551,7 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
 
   // Tab still moves the focus between the main window's list box and button.
   (void)SetActiveWindow(w.Main);
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
   EXPECT_EQ(DialogHandle, w.Main);
   (void)SetFocus(MainListBox->Handle);
   PressKey(VK_TAB);
@@ -571,7 +561,7 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
 
   // And in the dialog, where Esc still closes it.
   (void)SetActiveWindow(w.Dialog);
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
   EXPECT_EQ(DialogHandle, w.Dialog);
   (void)SetFocus(radio);
   PressKey(VK_TAB);
@@ -590,7 +580,7 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
 
   // File/Exit ends the program; the layer's blocks are back where they were before it started.
   (void)SendMessageA(w.Main, WM_COMMAND, MAKEWPARAM(MenuExit, 0), 0);
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
   DialogHandle = nullptr;
   for (HWND other : w.Others)
     if (IsWindow(other) && other != GetDesktopWindow()) (void)DestroyWindow(other);
