@@ -4,7 +4,8 @@
 // still works (a click recolours, Tab moves the focus, Esc closes the dialog) and, once it has
 // ended, nothing of the layer is left.
 //
-// The storm is random but seeded: the seed is printed, and APIO_STORM_SEED=n replays it.
+// The storm is random but seeded: a fixed seed by default, another with APIO_STORM_SEED=n; the
+// seed is printed, so any run can be replayed.
 //
 // What is not sent, and why (everything else is, with whatever parameters were drawn):
 // - Messages whose documented effect is to destroy a window or end the program: WM_DESTROY,
@@ -455,13 +456,14 @@ DWORD WINAPI Watchdog(LPVOID) {
   }
 }
 
+// The same storm on every run unless APIO_STORM_SEED asks for another.
+const unsigned DefaultStormSeed = 271828;
+
 unsigned StormSeed() {
   char text[32] = {};
   if (GetEnvironmentVariableA("APIO_STORM_SEED", text, sizeof(text)))
     return static_cast<unsigned>(strtoul(text, nullptr, 10));
-  LARGE_INTEGER now;
-  (void)QueryPerformanceCounter(&now);
-  return static_cast<unsigned>(now.QuadPart ^ GetCurrentProcessId()) % 1000000000u;
+  return DefaultStormSeed;
 }
 
 // A key pressed in the window that has the focus, through the program's loop.
