@@ -2,6 +2,9 @@
 // 16 bits, keys 0 and 0xC000 and above going straight to DefaultHandler; and TLiveGuard.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
+#include <new>
 #include <string>
 
 #include "APIWindow/Object.h"
@@ -117,9 +120,17 @@ TEST(LiveGuard, NestedGuardsAllLearnOfTheFree) {
 
 TEST(LiveGuard, AGuardOnALiveObjectUnlinksItself) {
   TObject* obj = new TObject;
-  { TLiveGuard g(*obj); }
-  delete obj;  // must not write into the guard that has gone
-  SUCCEED();
+  TLiveGuard outer(*obj);
+  // The inner guard lives in storage of the test's own, so that what the free writes there after
+  // the guard has gone can be seen.
+  alignas(TLiveGuard) unsigned char place[sizeof(TLiveGuard)];
+  TLiveGuard* inner = new (place) TLiveGuard(*obj);
+  inner->~TLiveGuard();
+  unsigned char gone[sizeof(place)];
+  memcpy(gone, place, sizeof(place));
+  delete obj;
+  EXPECT_TRUE(outer.Freed()) << "the guard below the gone one still learns of the free";
+  EXPECT_EQ(memcmp(place, gone, sizeof(place)), 0) << "the free wrote into a guard that had gone";
 }
 
 }  // namespace
