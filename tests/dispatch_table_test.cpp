@@ -2,8 +2,6 @@
 // 16 bits, keys 0 and 0xC000 and above going straight to DefaultHandler; and TLiveGuard.
 #include <gtest/gtest.h>
 
-#include <string.h>
-
 #include <new>
 #include <string>
 
@@ -120,17 +118,19 @@ TEST(LiveGuard, NestedGuardsAllLearnOfTheFree) {
 
 TEST(LiveGuard, AGuardOnALiveObjectUnlinksItself) {
   TObject* obj = new TObject;
+  TObject* other = new TObject;
   TLiveGuard outer(*obj);
-  // The inner guard lives in storage of the test's own, so that what the free writes there after
-  // the guard has gone can be seen.
+  // The inner guard's storage is used again, as the stack is, by a guard on another object: the
+  // free of obj must reach neither that storage nor stop short of the outer guard.
   alignas(TLiveGuard) unsigned char place[sizeof(TLiveGuard)];
   TLiveGuard* inner = new (place) TLiveGuard(*obj);
   inner->~TLiveGuard();
-  unsigned char gone[sizeof(place)];
-  memcpy(gone, place, sizeof(place));
+  TLiveGuard* reused = new (place) TLiveGuard(*other);
   delete obj;
   EXPECT_TRUE(outer.Freed()) << "the guard below the gone one still learns of the free";
-  EXPECT_EQ(memcmp(place, gone, sizeof(place)), 0) << "the free wrote into a guard that had gone";
+  EXPECT_FALSE(reused->Freed()) << "the free reached a guard that had gone";
+  reused->~TLiveGuard();
+  delete other;
 }
 
 }  // namespace
