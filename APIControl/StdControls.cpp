@@ -80,8 +80,14 @@ void TAPIListBoxBase::DefaultHandler(TMsgRecord& msg) {
     const HDC dc = reinterpret_cast<HDC>(copy.WParam);
     (void)SetBkColor(dc, BackColor);
     (void)SetTextColor(dc, TextColor);
-    // One brush for the object's life: it must outlive this answer while the list box paints.
-    if (!Brush) Brush = CreateSolidBrush(BackColor);
+    // One brush at a time, kept while BackColor stays: it must outlive this answer while the list
+    // box paints. A new colour gets a new brush; the old one is deleted once it is replaced.
+    if (!Brush || BrushColor != BackColor) {
+      const HBRUSH old = Brush;
+      Brush = CreateSolidBrush(BackColor);
+      BrushColor = BackColor;
+      if (old) (void)DeleteObject(old);
+    }
     msg.Result = reinterpret_cast<LRESULT>(Brush);
   }
 }

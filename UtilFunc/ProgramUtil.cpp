@@ -38,3 +38,17 @@ WPARAM RunMessageLoop(const HWND* cell) {
   }
   return msg.wParam;
 }
+
+void PumpWaitingMessages(const HWND* cell) {
+  MSG msg;
+  for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    const HWND dialog = cell ? *cell : nullptr;
+    if (dialog && IsDialogMessageA(dialog, &msg)) continue;
+    (void)TranslateMessage(&msg);
+    (void)DispatchMessageA(&msg);
+  }
+}

@@ -1,4 +1,4 @@
-// Program routines: the title taken from the executable's name, and the message loop.
+// Program routines: the title taken from the executable's name, the message loop and the pump.
 #pragma once
 #include <windows.h>
 
@@ -16,3 +16,6 @@ bool CutFirstPathPart(TString& s);
 // first goes to the dialog-message handling of the window named in *cell (read anew for every
 // message), unless that is 0. A null cell means no dialog-message handling.
 WPARAM RunMessageLoop(const HWND* cell);
+// Dispatches the waiting messages, at most 10,000, dialog keys of *cell first as in RunMessageLoop;
+// at WM_QUIT posts it again and stops, so that an outer loop still ends.
+void PumpWaitingMessages(const HWND* cell = nullptr);

@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 
-#include "UtilFunc/MainMenu.h"
 #include "app/ColorDialog.h"
+#include "app/MainMenu.h"
 #include "app/Program.h"
 
 TAPIListBox* MainListBox = nullptr;

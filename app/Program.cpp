@@ -20,8 +20,11 @@ bool CreateMainWindow(const char* title) {
   TLiveGuard guard(*MainWindow);
   MainWindow->Show();
   // A window destroyed during its creation has freed the object; one never created leaves it
-  // with us.
-  if (guard.Freed()) return false;
+  // with us. Either way no reference to it is kept.
+  if (guard.Freed()) {
+    MainWindow = nullptr;
+    return false;
+  }
   if (!MainWindow->Handle || !IsWindow(MainWindow->Handle)) {
     delete MainWindow;
     MainWindow = nullptr;

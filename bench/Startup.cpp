@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "UtilFunc/MainMenu.h"
 #include "UtilFunc/ProgramUtil.h"
 #include "UtilFunc/WindowUtil.h"
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "bench/Json.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "APIControl/Control.h"
-#include "UtilFunc/MainMenu.h"
 #include "UtilFunc/WindowUtil.h"
 #include "app/ColorDialog.h"
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "tests/support/WinTest.h"
@@ -27,22 +27,12 @@ std::string ClassOf(HWND wnd) {
   return name;
 }
 
-// Runs the queue the way the program's message loop does: dialog keys for DialogHandle first.
-void PumpLikeTheProgram() {
-  MSG msg;
-  for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-    if (DialogHandle && IsDialogMessageA(DialogHandle, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
 // A key pressed in the window that has the focus.
 void PressKey(WPARAM key) {
   HWND focus = GetFocus();
   PostMessageA(focus, WM_KEYDOWN, key, 1);
   PostMessageA(focus, WM_KEYUP, key, 0xC0000001);
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
 }
 
 // The colour dialogs owned by the main window, newest first (top of the z-order).
@@ -80,7 +70,7 @@ std::string PlaceOf(HWND child) {
 
 void Command(WORD id, WORD code = 0) {
   SendMessageA(MainWindow->Handle, WM_COMMAND, MAKEWPARAM(id, code), 0);
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
 }
 
 HWND OpenDialog() {
@@ -104,11 +94,11 @@ protected:
     RadiosBefore = NextRadioID;
     ASSERT_TRUE(CreateMainWindow("APIDemo"));
     Main = MainWindow->Handle;
-    PumpLikeTheProgram();
+    PumpMessages(&DialogHandle);
   }
   void TearDown() override {
     if (IsWindow(Main)) DestroyWindow(Main);
-    PumpLikeTheProgram();
+    PumpMessages(&DialogHandle);
     MSG quit;
     while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
     DialogHandle = nullptr;
@@ -255,7 +245,7 @@ TEST_F(AppTest, EachRadioButtonPaintsTheMainWindow) {
   const COLORREF expect[5] = {0x0000FF, 0x008000, 0xFF0000, 0xFFFF00, 0x00FF00};
   for (int i : {1, 2, 3, 4, 0}) {
     SendMessageA(ChildWithText(dialog, ItemTexts[i]), BM_CLICK, 0, 0);
-    PumpLikeTheProgram();
+    PumpMessages(&DialogHandle);
     EXPECT_EQ(MainColor(), expect[i]) << ItemTexts[i];
     EXPECT_EQ(ColorIndex, i);
     for (int j = 0; j < 5; ++j)
@@ -273,7 +263,7 @@ TEST_F(AppTest, ADialogOpenedLaterStartsWithTheCurrentColour) {
   HWND first = OpenDialog();
   SendMessageA(ChildWithText(first, "&Blue"), BM_CLICK, 0, 0);
   SendMessageA(ChildWithText(first, "&Close"), BM_CLICK, 0, 0);
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
   EXPECT_FALSE(IsWindow(first)) << "Close closes the dialog";
   EXPECT_EQ(MainColor(), 0xFF0000u);
 
@@ -315,13 +305,13 @@ TEST_F(AppTest, TwoDialogsEachActOnThemselves) {
 
     HWND first = olderFirst ? older : newer, second = olderFirst ? newer : older;
     SendMessageA(ChildWithText(first, "&Close"), BM_CLICK, 0, 0);
-    PumpLikeTheProgram();
+    PumpMessages(&DialogHandle);
     EXPECT_FALSE(IsWindow(first));
     ASSERT_TRUE(IsWindow(second));
     SendMessageA(ChildWithText(second, "&Lime"), BM_CLICK, 0, 0);
     EXPECT_EQ(MainColor(), 0x00FF00u);
     SendMessageA(ChildWithText(second, "&Close"), BM_CLICK, 0, 0);
-    PumpLikeTheProgram();
+    PumpMessages(&DialogHandle);
     EXPECT_FALSE(IsWindow(second));
   }
 }

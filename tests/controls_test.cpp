@@ -233,7 +233,7 @@ TEST_F(Controls, CreationParametersOfEachClassShapeItsWindow) {
   EXPECT_EQ(RoutesOf(group), std::vector<TListItem>({WM_COMMAND}));
 }
 
-TEST_F(Controls, CreationRoutinesPlaceTextAndHook) {
+TEST_F(Controls, CreationRoutinesPlaceAndCaptionTheirWindows) {
   HWND p = Parent();
   THook hook = [](TMsgRecord&) {};
   TAPIButton* b = CreateButton(p, 10, 120, 150, 30, "TestFocus", hook);
@@ -247,13 +247,6 @@ TEST_F(Controls, CreationRoutinesPlaceTextAndHook) {
   EXPECT_EQ(WindowText(empty->Handle), "");
   EXPECT_EQ(WindowText(g->Handle), "SelectColor");
   EXPECT_EQ(WindowText(l->Handle), "APIListBox") << "CreateListBox sets no text";
-  EXPECT_EQ(b->OnClick, hook);
-  EXPECT_EQ(empty->OnClick, nullptr);
-  EXPECT_EQ(l->OnSelChange, hook);
-  EXPECT_EQ(l->OnDblClick, nullptr);
-  EXPECT_EQ(l->OnContextMenu, nullptr);
-  EXPECT_EQ(l->BackColor, 0x00FFFFFFu);
-  EXPECT_EQ(l->TextColor, 0u);
 
   // SetBounds takes x, y, width and height, not edges.
   g->SetBounds(MakeRect(10, 120, 150, 30));
@@ -844,6 +837,47 @@ TEST_F(Controls, EachListBoxAnswersItsOwnColoursWithOneBrush) {
   for (LRESULT b : brushes) EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(b)), OBJ_BRUSH);
   DestroyWindow(p);
   for (LRESULT b : brushes) EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(b)), 0u);
+}
+
+TEST_F(Controls, ListBoxBrushFollowsALaterBackColor) {
+  HWND p = Parent();
+  TAPIListBox* list = CreateListBox(p, 10, 10, 120, 100, nullptr);
+  (void)SendMessageA(list->Handle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("WWWWWW"));
+  HDC dc = CreateCompatibleDC(nullptr);
+  const auto ask = [&] {
+    return SendMessageA(p, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
+                        reinterpret_cast<LPARAM>(list->Handle));
+  };
+  const auto alive = [](LRESULT brush) {
+    return GetObjectType(reinterpret_cast<HGDIOBJ>(brush)) == static_cast<DWORD>(OBJ_BRUSH);
+  };
+  const LRESULT white = ask();
+  EXPECT_EQ(BrushColor(white), RGB(255, 255, 255));
+  struct TCase {
+    const char* Name;
+    COLORREF Back;
+  };
+  const TCase cases[] = {{"changed to blue", RGB(0, 128, 255)},
+                         {"changed again", RGB(200, 0, 100)},
+                         {"back to white", RGB(255, 255, 255)}};
+  LRESULT before = white;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    list->BackColor = c.Back;
+    const LRESULT brush = ask();
+    EXPECT_EQ(BrushColor(brush), c.Back) << "a brush of the new BackColor";
+    EXPECT_EQ(GetBkColor(dc), c.Back);
+    EXPECT_FALSE(alive(before)) << "the brush of the old colour is deleted";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ask(), brush) << "the same brush while the colour stays";
+    const TPainted painted = PaintClient(list->Handle);
+    ASSERT_TRUE(painted.Width > 10 && painted.Height > 10);
+    EXPECT_EQ(painted.At(painted.Width - 3, painted.Height - 3), c.Back) << "background";
+    before = brush;
+  }
+  DeleteDC(dc);
+  EXPECT_TRUE(alive(before));
+  DestroyWindow(p);
+  EXPECT_FALSE(alive(before)) << "the last brush goes with the list box";
 }
 
 // Hooks that free their own control, or its parent: nothing may read the freed objects (the

@@ -2,6 +2,7 @@
 // 16 bits, keys 0 and 0xC000 and above going straight to DefaultHandler; and TLiveGuard.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "APIWindow/Object.h"
@@ -117,9 +118,19 @@ TEST(LiveGuard, NestedGuardsAllLearnOfTheFree) {
 
 TEST(LiveGuard, AGuardOnALiveObjectUnlinksItself) {
   TObject* obj = new TObject;
-  { TLiveGuard g(*obj); }
-  delete obj;  // must not write into the guard that has gone
-  SUCCEED();
+  TObject* other = new TObject;
+  TLiveGuard outer(*obj);
+  // The inner guard's storage is used again, as the stack is, by a guard on another object: the
+  // free of obj must reach neither that storage nor stop short of the outer guard.
+  alignas(TLiveGuard) unsigned char place[sizeof(TLiveGuard)];
+  TLiveGuard* inner = new (place) TLiveGuard(*obj);
+  inner->~TLiveGuard();
+  TLiveGuard* reused = new (place) TLiveGuard(*other);
+  delete obj;
+  EXPECT_TRUE(outer.Freed()) << "the guard below the gone one still learns of the free";
+  EXPECT_FALSE(reused->Freed()) << "the free reached a guard that had gone";
+  reused->~TLiveGuard();
+  delete other;
 }
 
 }  // namespace

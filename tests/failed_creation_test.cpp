@@ -13,6 +13,7 @@
 #include "APIWindow/Dialog.h"
 #include "UtilClass/ControlGroup.h"
 #include "UtilFunc/WindowUtil.h"
+#include "app/MainWindow.h"
 #include "app/Program.h"
 #include "tests/support/TestAllocator.h"
 #include "tests/support/WinTest.h"
@@ -30,16 +31,19 @@ HWND StaleWindow() {
 }
 
 // Refuses, through the platform's CBT hook, the creation of every window whose text is text
-// while it lives (only one at a time); null refuses nothing.
+// while it lives (only one at a time); null refuses nothing. With atCreation, the hook calls it
+// instead for such a window, before the window's first message, and lets the creation go on.
 class TRefuseCreation {
 public:
-  explicit TRefuseCreation(const char* text) {
+  explicit TRefuseCreation(const char* text, void (*atCreation)() = nullptr) {
     Active = text != nullptr;
     Text = text ? text : "";
+    AtCreation = atCreation;
     Refused = 0;
     Hook = SetWindowsHookExA(WH_CBT, Proc, nullptr, GetCurrentThreadId());
   }
   ~TRefuseCreation() { (void)UnhookWindowsHookEx(Hook); }
+
   static int Refused;
 
 private:
@@ -47,17 +51,23 @@ private:
     if (code == HCBT_CREATEWND && Active) {
       const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
       if (cs->lpszName && std::string(cs->lpszName) == Text) {
-        ++Refused;
-        return 1;
+        if (AtCreation) {
+          AtCreation();
+        } else {
+          ++Refused;
+          return 1;
+        }
       }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
   }
   static bool Active;
   static std::string Text;
+  static void (*AtCreation)();
   HHOOK Hook;
 };
 bool TRefuseCreation::Active = false;
+void (*TRefuseCreation::AtCreation)() = nullptr;
 std::string TRefuseCreation::Text;
 int TRefuseCreation::Refused = 0;
 
@@ -197,18 +207,31 @@ TEST_F(FailedCreation, RefusedWindowLeavesNothingInTheRegistry) {
   RecordProperty("WM_DESTROY to the refused window", destroys);
 }
 
-// The program's own start-up path: CreateMainWindow answers false and keeps nothing.
+// The program's OnCreate, then a refusal of the creation: the window goes and frees its object.
+void ProgramCreateThenRefuse(TMsgRecord& msg) {
+  MainWindowCreate(msg);
+  msg.Result = -1;
+}
+// Run by the CBT hook once CreateMainWindow has set the program's hooks.
+void MakeProgramCreateRefuse() { MainWindow->OnCreate = ProgramCreateThenRefuse; }
+
+// The program's own start-up path: CreateMainWindow answers false and keeps nothing, not even a
+// reference to the object its window freed.
 TEST_F(FailedCreation, ProgramMainWindowThatCannotBeCreated) {
+  enum TWay { Title, CbtHook, OnCreate };
   struct TCase {
     const char* Name;
     const char* Title;
-    bool RefuseByHook;
-  } cases[] = {{"empty title (no class can be registered)", "", false},
-               {"refused by the CBT hook", "FailedProgramWindow", true}};
+    TWay Way;
+  } cases[] = {
+      {"empty title (no class can be registered)", "", Title},
+      {"refused by the CBT hook", "FailedProgramWindow", CbtHook},
+      {"refused by OnCreate after the program's contents", "RefusingProgramWindow", OnCreate}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const long before = LiveBlocks();
-    TRefuseCreation refuse(c.RefuseByHook ? c.Title : nullptr);
+    TRefuseCreation refuse(c.Way == Title ? nullptr : c.Title,
+                           c.Way == OnCreate ? MakeProgramCreateRefuse : nullptr);
     EXPECT_FALSE(CreateMainWindow(c.Title));
     EXPECT_EQ(MainWindow, nullptr) << "no reference to a freed object is kept";
     EXPECT_EQ(LiveBlocks(), before);

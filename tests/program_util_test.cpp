@@ -1,4 +1,4 @@
-// The title taken from the executable's path, and the message loop.
+// The title taken from the executable's path, the message loop and the pump.
 #include <gtest/gtest.h>
 
 #include "UtilFunc/ProgramUtil.h"
@@ -111,9 +111,46 @@ TEST(MessageLoop, AppliesTheDialogHandlingOfTheCellWindow) {
   EXPECT_EQ(CancelCount, 1) << "only the Esc after the cell was set became IDCANCEL";
   RemovePropA(CellWindow, "CELL");
   DestroyWindow(CellWindow);
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {}
+  (void)PumpMessages();
   EXPECT_EQ(leak.Leaked(), 0) << "layer blocks left after the window is gone";
+}
+
+// The pump: what waits is dispatched, a quit stops it and stays for the outer loop, and a window
+// that keeps posting to itself cannot hold it.
+int Pumped = 0;
+bool Repost = false;
+LRESULT CALLBACK PumpedProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_APP) {
+    ++Pumped;
+    if (Repost) (void)PostMessageA(wnd, WM_APP, 0, 0);
+    return 0;
+  }
+  return DefWindowProcA(wnd, msg, wParam, lParam);
+}
+
+TEST(PumpWaitingMessages, DispatchesWhatWaitsAndLeavesTheQuitForTheOuterLoop) {
+  const HWND wnd = CreatePlainWindow(PumpedProc, "Pumped", WS_OVERLAPPEDWINDOW);
+  Pumped = 0;
+  Repost = false;
+  for (int i = 0; i < 3; ++i) (void)PostMessageA(wnd, WM_APP, 0, 0);
+  PostQuitMessage(9);
+  PumpWaitingMessages();
+  EXPECT_EQ(Pumped, 3) << "every waiting message was dispatched";
+  MSG quit;
+  ASSERT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "no quit waits";
+  HWND cell = nullptr;
+  EXPECT_EQ(RunMessageLoop(&cell), 9u)
+      << "the quit is still there for the outer loop, with its code";
+
+  Pumped = 0;
+  Repost = true;
+  (void)PostMessageA(wnd, WM_APP, 0, 0);
+  PumpWaitingMessages();
+  EXPECT_GT(Pumped, 0);
+  EXPECT_LE(Pumped, 10000) << "the pump stops at its bound";
+  Repost = false;
+  PumpWaitingMessages();
+  (void)DestroyWindow(wnd);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 // platform would, and then checks: the hook ran, no window is bound to a freed object, every
 // window and control that remains still works (its hooks run again, windows still erase), and
 // once the scene is gone the layer's blocks and the registry are back where they were and every
-// brush a list box answered with is deleted. A read of a freed layer block ends the program at once
-// (test allocator, exit 99); each case names itself on stderr first, so the log shows which one it
-// was.
+// brush a list box answered with is deleted. Each case is a test of its own, named after its row
+// and its action. A read of a freed layer block ends the program at once (test allocator, exit 99);
+// the test's name, printed as it starts, shows which case it was.
 #include <gtest/gtest.h>
 #include <stdio.h>
 
@@ -353,17 +353,6 @@ void MakeDialog() {
   (void)d->Show();  // as for the window: d may be gone when this returns
 }
 
-// The message loop's way with the queue: the dialog keys of the cell's window first.
-void PumpLikeTheProgram() {
-  MSG msg;
-  for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-    const HWND cell = Scene.Cell;
-    if (cell && IsDialogMessageA(cell, &msg)) continue;
-    (void)TranslateMessage(&msg);
-    (void)DispatchMessageA(&msg);
-  }
-}
-
 // The table's rows: a hook and how the platform comes to call it.
 enum TVia { Direct, IdCancel, EnterKey };  // dialog OnCommand: which command, and how it comes
 struct TRow {
@@ -427,7 +416,7 @@ void BuildScene(const TRow& row) {
   MakeOwner();
   if (!CreatesDialogInTrigger(row)) MakeDialog();
   if (IsWindowRow(row) && !CreatesWindowInTrigger(row)) MakeWindow();
-  PumpLikeTheProgram();
+  PumpMessages(&Scene.Cell);
   AskListBoxColours();
 }
 
@@ -502,7 +491,7 @@ void Trigger(const TRow& row) {
       (void)SendMessageA(c->Items[1], BM_CLICK, 0, 0);
       break;
   }
-  PumpLikeTheProgram();
+  PumpMessages(&Scene.Cell);
 }
 
 // A window bound to a live object: its "OBJECT" property names a block that is not freed.
@@ -600,7 +589,7 @@ int CheckWhatRemains() {
       EXPECT_EQ(CallsOf[c.Obj], before + 2) << "a remaining list box still notifies";
     }
   }
-  PumpLikeTheProgram();
+  PumpMessages(&Scene.Cell);
   return alive;
 }
 
@@ -619,59 +608,109 @@ void TearDownScene() {
     for (HWND w : left)
       if (IsWindow(w)) (void)DestroyWindow(w);
   }
-  PumpLikeTheProgram();
+  PumpMessages(&Scene.Cell);
   Scene = TScene();
 }
 
-TEST(Reentrancy, EveryHookSurvivesEveryDestructiveAction) {
-  TLeakCheck leak;
-  // One scene first, so that the platform's own first-use allocations are behind the baseline.
-  BuildScene(Rows[0]);
-  MakeWindow();
-  TearDownScene();
-  const long blocks = LiveBlocks();
-  const int objects = MessageDispatcher->Objects.Count();
-  const int handles = MessageDispatcher->Handles.Count();
+// One case of the table: a row crossed with an action that applies to it.
+struct TCase {
+  const TRow* Row;
+  TAction Action;
+};
 
-  int cases = 0, remaining = 0, brushes = 0;
-  for (const TRow& row : Rows) {
-    for (int a = 0; a < ActionCount; ++a) {
-      const TAction action = static_cast<TAction>(a);
-      if (!Applies(row, action)) continue;
-      const std::string name = std::string(row.Name) + ": " + ActionNames[action];
-      SCOPED_TRACE(name);
-      fprintf(stderr, "[ case ] %s\n", name.c_str());
-      fflush(stderr);
-      ++cases;
-      CallsOf.clear();
-      Brushes.clear();
-      BuildScene(row);
-      ArmedSite = row.Site;
-      ArmedSubject = SubjectOf(row);
-      ArmedAction = action;
-      ActionRan = false;
-      Armed = ArmedSubject != nullptr;
-      ASSERT_TRUE(Armed) << "the scene has the row's subject";
-      Trigger(row);
-      EXPECT_TRUE(ActionRan) << "the hook ran and took the action";
-      Armed = false;
-      remaining += CheckWhatRemains();
-      TearDownScene();
-      EXPECT_EQ(LiveBlocks(), blocks) << "layer blocks back where they were";
-      EXPECT_EQ(MessageDispatcher->Objects.Count(), objects) << "no object left registered";
-      EXPECT_EQ(MessageDispatcher->Handles.Count(), handles) << "no dead window left subclassed";
-      brushes += static_cast<int>(Brushes.size());
-      for (HBRUSH b : Brushes)
-        EXPECT_EQ(GetObjectType(b), 0u) << "a list box's brush outlived its list box";
-      if (HasFatalFailure()) return;
-    }
-  }
-  printf(
-      "re-entrancy cases run: %d; windows and controls checked afterwards: %d; list box "
-      "brushes checked: %d\n",
-      cases, remaining, brushes);
-  RecordProperty("cases", cases);
-  EXPECT_EQ(leak.Leaked(), 0);
+std::vector<TCase> AllCases() {
+  std::vector<TCase> cases;
+  for (const TRow& row : Rows)
+    for (int a = 0; a < ActionCount; ++a)
+      if (Applies(row, static_cast<TAction>(a))) cases.push_back({&row, static_cast<TAction>(a)});
+  return cases;
 }
+
+// The case's name for the test's: its row and its action, in letters, digits and underscores.
+std::string CaseName(const testing::TestParamInfo<TCase>& info) {
+  const std::string text = std::string(info.param.Row->Name) + " " + ActionNames[info.param.Action];
+  std::string name;
+  bool gap = false;
+  for (char ch : text) {
+    const bool word =
+        (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+    if (!word) {
+      gap = !name.empty();
+      continue;
+    }
+    if (gap) name += '_';
+    gap = false;
+    name += ch;
+  }
+  return name;
+}
+
+// The figures over all cases, printed when the table is done.
+int CasesRun = 0, WindowsChecked = 0, BrushesChecked = 0;
+
+class Reentrancy : public testing::TestWithParam<TCase> {
+protected:
+  // One scene first, so that the platform's own first-use allocations are behind the baseline
+  // every case is held to.
+  static void SetUpTestSuite() {
+    SuiteLeak = new TLeakCheck;
+    BuildScene(Rows[0]);
+    MakeWindow();
+    TearDownScene();
+    Blocks = LiveBlocks();
+    Objects = MessageDispatcher->Objects.Count();
+    Handles = MessageDispatcher->Handles.Count();
+  }
+  static void TearDownTestSuite() {
+    printf(
+        "re-entrancy cases run: %d; windows and controls checked afterwards: %d; list box "
+        "brushes checked: %d\n",
+        CasesRun, WindowsChecked, BrushesChecked);
+    RecordProperty("cases", CasesRun);
+    EXPECT_EQ(SuiteLeak->Leaked(), 0) << "layer blocks left by the whole table";
+    delete SuiteLeak;
+    SuiteLeak = nullptr;
+  }
+  // A case that stopped early leaves no scene to the next one.
+  void TearDown() override {
+    Armed = false;
+    TearDownScene();
+  }
+
+  static TLeakCheck* SuiteLeak;
+  static long Blocks;
+  static int Objects, Handles;
+};
+TLeakCheck* Reentrancy::SuiteLeak = nullptr;
+long Reentrancy::Blocks = 0;
+int Reentrancy::Objects = 0, Reentrancy::Handles = 0;
+
+TEST_P(Reentrancy, HookSurvivesTheAction) {
+  const TRow& row = *GetParam().Row;
+  const TAction action = GetParam().Action;
+  ++CasesRun;
+  CallsOf.clear();
+  Brushes.clear();
+  BuildScene(row);
+  ArmedSite = row.Site;
+  ArmedSubject = SubjectOf(row);
+  ArmedAction = action;
+  ActionRan = false;
+  Armed = ArmedSubject != nullptr;
+  ASSERT_TRUE(Armed) << "the scene has the row's subject";
+  Trigger(row);
+  EXPECT_TRUE(ActionRan) << "the hook ran and took the action";
+  Armed = false;
+  WindowsChecked += CheckWhatRemains();
+  TearDownScene();
+  EXPECT_EQ(LiveBlocks(), Blocks) << "layer blocks back where they were";
+  EXPECT_EQ(MessageDispatcher->Objects.Count(), Objects) << "no object left registered";
+  EXPECT_EQ(MessageDispatcher->Handles.Count(), Handles) << "no dead window left subclassed";
+  BrushesChecked += static_cast<int>(Brushes.size());
+  for (HBRUSH b : Brushes)
+    EXPECT_EQ(GetObjectType(b), 0u) << "a list box's brush outlived its list box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Reentrancy, testing::ValuesIn(AllCases()), CaseName);
 
 }  // namespace

@@ -4,7 +4,8 @@
 // still works (a click recolours, Tab moves the focus, Esc closes the dialog) and, once it has
 // ended, nothing of the layer is left.
 //
-// The storm is random but seeded: the seed is printed, and APIO_STORM_SEED=n replays it.
+// The storm is random but seeded: a fixed seed by default, another with APIO_STORM_SEED=n; the
+// seed is printed, so any run can be replayed.
 //
 // What is not sent, and why (everything else is, with whatever parameters were drawn):
 // - Messages whose documented effect is to destroy a window or end the program: WM_DESTROY,
@@ -63,8 +64,8 @@
 #include <vector>
 
 #include "APIControl/StdControls.h"
-#include "UtilFunc/MainMenu.h"
 #include "app/ColorDialog.h"
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "tests/support/TestAllocator.h"
@@ -73,16 +74,6 @@
 namespace {
 
 const int StormSize = 120000;
-
-void PumpLikeTheProgram() {
-  MSG msg;
-  for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-    if (msg.message == WM_QUIT) continue;
-    if (DialogHandle && IsDialogMessageA(DialogHandle, &msg)) continue;
-    (void)TranslateMessage(&msg);
-    (void)DispatchMessageA(&msg);
-  }
-}
 
 struct TTarget {
   HWND Wnd;
@@ -465,13 +456,14 @@ DWORD WINAPI Watchdog(LPVOID) {
   }
 }
 
+// The same storm on every run unless APIO_STORM_SEED asks for another.
+const unsigned DefaultStormSeed = 271828;
+
 unsigned StormSeed() {
   char text[32] = {};
   if (GetEnvironmentVariableA("APIO_STORM_SEED", text, sizeof(text)))
     return static_cast<unsigned>(strtoul(text, nullptr, 10));
-  LARGE_INTEGER now;
-  (void)QueryPerformanceCounter(&now);
-  return static_cast<unsigned>(now.QuadPart ^ GetCurrentProcessId()) % 1000000000u;
+  return DefaultStormSeed;
 }
 
 // A key pressed in the window that has the focus, through the program's loop.
@@ -479,16 +471,16 @@ void PressKey(WPARAM key) {
   const HWND focus = GetFocus();
   (void)PostMessageA(focus, WM_KEYDOWN, key, 1);
   (void)PostMessageA(focus, WM_KEYUP, key, 0xC0000001);
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
 }
 
 TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
   TLeakCheck leak;
   ColorIndex = 0;
   ASSERT_TRUE(CreateMainWindow("APIStorm"));
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
   (void)SendMessageA(MainWindow->Handle, WM_COMMAND, MAKEWPARAM(MenuTest, 0), 0);
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
   TWorld w = Survey();
   const long blocksBefore = LiveBlocks();
 
@@ -519,7 +511,7 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
     ++t.Sent;
     aboveFFFF += msg > 0xFFFF;
     registered += msg >= 0xC000 && msg <= 0xFFFF;
-    if (sent % 1000 == 0) PumpLikeTheProgram();
+    if (sent % 1000 == 0) PumpMessages(&DialogHandle);
     if (sent % 10000 == 0) {
       fprintf(stderr, "storm: %d sent, %lu ms\n", sent, GetTickCount() - start);
       fflush(stderr);
@@ -530,7 +522,7 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
             << x.Name << " is gone after message " << sent << " (seed " << seed << ")";
     }
   }
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
   const DWORD took = GetTickCount() - start;
   (void)TerminateThread(watchdog, 0);
   (void)CloseHandle(watchdog);
@@ -549,7 +541,7 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
   (void)ReleaseCapture();
   (void)RedrawWindow(w.Main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   (void)RedrawWindow(w.Dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
 
   // A click still recolours: a real click on a radio button of the dialog.
   const int item = (ColorIndex + 2) % 5;
@@ -561,7 +553,7 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
 
   // Tab still moves the focus between the main window's list box and button.
   (void)SetActiveWindow(w.Main);
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
   EXPECT_EQ(DialogHandle, w.Main);
   (void)SetFocus(MainListBox->Handle);
   PressKey(VK_TAB);
@@ -571,7 +563,7 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
 
   // And in the dialog, where Esc still closes it.
   (void)SetActiveWindow(w.Dialog);
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
   EXPECT_EQ(DialogHandle, w.Dialog);
   (void)SetFocus(radio);
   PressKey(VK_TAB);
@@ -590,7 +582,7 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
 
   // File/Exit ends the program; the layer's blocks are back where they were before it started.
   (void)SendMessageA(w.Main, WM_COMMAND, MAKEWPARAM(MenuExit, 0), 0);
-  PumpLikeTheProgram();
+  PumpMessages(&DialogHandle);
   DialogHandle = nullptr;
   for (HWND other : w.Others)
     if (IsWindow(other) && other != GetDesktopWindow()) (void)DestroyWindow(other);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "APIControl/StdControls.h"
-#include "UtilFunc/MainMenu.h"
 #include "app/ColorDialog.h"
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "tests/support/TestAllocator.h"
@@ -21,35 +21,18 @@
 
 namespace {
 
-// Runs the queue as the program's message loop does: the dialog keys of DialogHandle first.
-// Answers false when the quit message came (the main window has gone).
-bool PumpLikeTheProgram() {
-  MSG msg;
-  bool running = true;
-  for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-    if (msg.message == WM_QUIT) {
-      running = false;
-      continue;
-    }
-    if (DialogHandle && IsDialogMessageA(DialogHandle, &msg)) continue;
-    (void)TranslateMessage(&msg);
-    (void)DispatchMessageA(&msg);
-  }
-  return running;
-}
-
 // The main window as the program creates it.
 HWND StartMainWindow(const char* title) {
   EXPECT_TRUE(CreateMainWindow(title));
   const HWND main = MainWindow ? MainWindow->Handle : nullptr;
-  (void)PumpLikeTheProgram();
+  (void)PumpMessages(&DialogHandle);
   return main;
 }
 
 // Ends the main window as File/Exit does and drains the quit message it posts.
 void EndMainWindow(HWND main) {
   if (IsWindow(main)) (void)SendMessageA(main, WM_COMMAND, MAKEWPARAM(MenuExit, 0), 0);
-  EXPECT_FALSE(PumpLikeTheProgram()) << "the main window's end posts the quit message";
+  EXPECT_TRUE(PumpMessages(&DialogHandle)) << "the main window's end posts the quit message";
   DialogHandle = nullptr;
 }
 
@@ -100,7 +83,7 @@ TEST_P(ColourDialogStress, ThousandCycles) {
       case WayCount:
         break;
     }
-    const bool running = PumpLikeTheProgram();
+    const bool running = !PumpMessages(&DialogHandle);
     ASSERT_FALSE(IsWindow(dialog)) << "cycle " << cycle << ": " << WayNames[way];
     ++closed[way];
     if (way == OwnerWay) {
@@ -217,7 +200,7 @@ TEST(ControlStress, ThousandControlsCreatedAndDestroyedOnOneWindow) {
         (void)DestroyWindow(wnd);
       }
     }
-    (void)PumpLikeTheProgram();
+    (void)PumpMessages(&DialogHandle);
     if (cycle == 0) {
       blocksAfterFirst = LiveBlocks();
       gdiAfterFirst = GdiHeadroom();
@@ -246,10 +229,10 @@ TEST(ControlStress, ThousandControlsCreatedAndDestroyedOnOneWindow) {
     host->Show();
     const HWND hostWnd = host->Handle;
     for (int n = 0; n < 1000; ++n) (void)MakeControl(hostWnd, static_cast<TKind>(n % KindCount), n);
-    (void)PumpLikeTheProgram();
+    (void)PumpMessages(&DialogHandle);
     blocksWithAll = LiveBlocks();
     (void)DestroyWindow(hostWnd);
-    (void)PumpLikeTheProgram();
+    (void)PumpMessages(&DialogHandle);
     EXPECT_EQ(LiveBlocks(), blocksAtEnd) << "round " << round;
     EXPECT_EQ(BrushesAlive(), 0) << "round " << round;
     gdiAfterRound[round] = GdiHeadroom();

@@ -1,14 +1,18 @@
 #include "tests/support/WinTest.h"
 
 #include "UtilClass/SubClass.h"
+#include "UtilFunc/ProgramUtil.h"
 #include "tests/support/TestAllocator.h"
 
-void PumpMessages() {
+bool PumpMessages(const HWND* cell) {
+  bool quit = false;
   MSG msg;
-  for (int i = 0; i < 100000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-    (void)TranslateMessage(&msg);
-    (void)DispatchMessageA(&msg);
+  for (int round = 0; round < 10; ++round) {
+    PumpWaitingMessages(cell);
+    while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) quit = true;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) break;
   }
+  return quit;
 }
 
 static LRESULT CALLBACK PlainProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {

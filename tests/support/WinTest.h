@@ -5,8 +5,11 @@
 
 #include <vector>
 
-// Dispatches every message waiting in this thread's queue (bounded, so a storm cannot hang).
-void PumpMessages();
+// Dispatches every message waiting in this thread's queue as the program's loop does (the
+// layer's PumpWaitingMessages, the dialog keys of the window in *cell first when cell is given),
+// in at most ten rounds of its bound. A quit message is taken out of the queue, so that the
+// messages behind it are dispatched too; answers whether one came.
+bool PumpMessages(const HWND* cell = nullptr);
 
 // A visible top-level window of a plain class whose procedure is proc (DefWindowProcA if null).
 HWND CreatePlainWindow(WNDPROC proc = nullptr, const char* caption = "TestPlain",

@@ -1,4 +1,4 @@
-#include "UtilFunc/MainMenu.h"
+#include "app/MainMenu.h"
 
 const char AboutText[] =
     "OBJECT TRAVEN API PROGRAM \r\r"
