@@ -55,17 +55,24 @@ TEST(MessageLoop, ReturnsTheQuitCode) {
   }
 }
 
-// No cell at all is a loop without dialog-message handling: messages before the quit message
-// are dispatched as usual.
+// No cell at all is a loop without dialog-message handling: the messages before the quit message
+// reach the window's procedure as posted (Esc as a plain key).
+int NullCellKeys = 0;
+int NullCellApps = 0;
+LRESULT CALLBACK NullCellProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_KEYDOWN && wParam == VK_ESCAPE) ++NullCellKeys;
+  if (msg == WM_APP) ++NullCellApps;
+  return DefWindowProcA(wnd, msg, wParam, lParam);
+}
+
 TEST(MessageLoop, ANullCellMeansNoDialogHandling) {
-  const HWND wnd = CreatePlainWindow(nullptr, "NullCell");
+  const HWND wnd = CreatePlainWindow(NullCellProc, "NullCell");
   PostMessageA(wnd, WM_KEYDOWN, VK_ESCAPE, 0);
   PostMessageA(wnd, WM_APP, 0, 0);
   PostQuitMessage(5);
   EXPECT_EQ(RunMessageLoop(nullptr), 5u);
-  MSG m;
-  EXPECT_FALSE(PeekMessageA(&m, wnd, WM_KEYDOWN, WM_APP, PM_NOREMOVE))
-      << "posted messages were left in the queue";
+  EXPECT_EQ(NullCellKeys, 1);
+  EXPECT_EQ(NullCellApps, 1);
   DestroyWindow(wnd);
 }
 
