@@ -9,6 +9,7 @@
 #   lock_checkout           one run per checkout at a time (they share the prefixes)
 #   configure_build <preset> [-DNAME=VALUE...] [target...]
 #                           configures when new or when a -D value differs from the cache, builds
+#   end_prefix <arch>       ends every process of that prefix, and only of it (wineserver -k)
 #   start_display <arch>    starts an Xvfb of our own; sets APIO_DISPLAY_<arch>
 #   start_wine_env <arch> <bin>   wineserver, wineboot and bin/DesktopKeeper.exe, detached from
 #                           every stream; sets APIO_KEEPER_PID_<arch>
@@ -105,6 +106,11 @@ configure_build() {
   (cd "$APIO_ROOT" && cmake --build --preset "$preset" --parallel "$(nproc)" "${targets[@]}")
 }
 
+end_prefix() {
+  timeout 30 "$APIO_WINE_RUN" --setup "$1" wineserver -k </dev/null >/dev/null 2>&1 9>&-
+  timeout 30 "$APIO_WINE_RUN" --setup "$1" wineserver -w </dev/null >/dev/null 2>&1 9>&-
+}
+
 start_display() {
   local arch=$1 log="$APIO_ROOT/build/wine/$1-xvfb.log" fd pid n=""
   mkdir -p "$(dirname "$log")"
@@ -125,8 +131,7 @@ start_wine_env() {
   [ -n "${!display_var:-}" ] || apio_die "start_wine_env $arch: no display (start_display first)"
   [ -f "$bin/DesktopKeeper.exe" ] || apio_die "missing $bin/DesktopKeeper.exe: build first"
   # A server left by an interrupted run of this checkout would keep its old display.
-  timeout 30 "$APIO_WINE_RUN" --setup "$arch" wineserver -k >/dev/null 2>&1 || true
-  timeout 30 "$APIO_WINE_RUN" --setup "$arch" wineserver -w >/dev/null 2>&1 || true
+  end_prefix "$arch" || true
 
   APIO_STARTED_ARCHS="$APIO_STARTED_ARCHS $arch"
   # All three streams on /dev/null: these processes outlive the command that starts them.
@@ -160,10 +165,8 @@ stop_all() {
     kill "$pid" 2>/dev/null
     apio_wait_gone "$pid" 50 || kill -9 "$pid" 2>/dev/null
   done
-  # wineserver -k ends every process of that prefix, and only of that prefix.
   for arch in $APIO_STARTED_ARCHS; do
-    timeout 30 "$APIO_WINE_RUN" --setup "$arch" wineserver -k >/dev/null 2>&1
-    timeout 30 "$APIO_WINE_RUN" --setup "$arch" wineserver -w >/dev/null 2>&1
+    end_prefix "$arch"
   done
   for pid in $APIO_STARTED_XVFB; do
     kill "$pid" 2>/dev/null
