@@ -26,7 +26,7 @@ while read -r want named files; do
   [ "$status" -eq "$want" ] || ok=0
   for f in $files; do
     case " $named " in
-      *" $f "*) echo "$out" | grep -qx "not formatted: $f" || ok=0 ;;
+      *" $f "*) echo "$out" | grep -q "^$f:[0-9]*:[0-9]*: error: " || ok=0 ;;
       *) echo "$out" | grep -q "$f" && ok=0 ;;
     esac
   done

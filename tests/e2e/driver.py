@@ -1,18 +1,18 @@
 """End-to-end driver: runs APIDemo.exe as its own process in the Wine desktop and uses it as a
 person does, through real input on the X display, checking what the screen and the windows show.
 
-    e2e.py --emulator <wine-run> <arch> --bin <folder> [--shots <folder>] [--docs <folder>]
-           <scenario>...
+    e2e.py --emulator <wine-run> <arch> --bin <folder> [--shots <folder>] <scenario>...
     e2e.py --list
 
-It expects the environment that scripts/test prepares (Xvfb, the prefix's wineserver and desktop;
-the display in APIO_DISPLAY_<arch>) and starts nothing but the program, which it always ends.
+It expects the environment that scripts/test and scripts/demo prepare (Xvfb, the prefix's
+wineserver and desktop; the display in APIO_DISPLAY_<arch>) and starts nothing but the program,
+which it always ends.
 Input goes through xdotool only (mouse clicks at screen positions, keys to Wine's active window);
 positions and state come from WindowSurvey.exe, which lists the program's windows, and from
 screenshots taken with ImageMagick's import. Every wait has a bound. A failure prints what was
 expected and what was found, the window listing of that moment, and keeps the screenshot of that
-moment in the shots folder. With --docs, the scenarios that make the README's pictures write them
-there (only when their pixels changed).
+moment in the shots folder, where the scenarios also leave the pictures they take on purpose (the
+README's, which scripts/screenshots copies into docs/).
 
 Only Python's standard library is used.
 """
@@ -439,6 +439,7 @@ class Program:
 # --- running scenarios ------------------------------------------------------------------------
 
 SCENARIOS = {}
+UNLISTED = set()
 
 
 def scenario(fn):
@@ -447,11 +448,18 @@ def scenario(fn):
     return fn
 
 
+def unlisted(fn):
+    """Registers a scenario that --list leaves out (so it is no CTest entry): a run for a
+    person, such as scripts/demo's."""
+    UNLISTED.add(fn.__name__)
+    return scenario(fn)
+
+
 class Session:
     """What one scenario works with: the desktop, the program(s) it started, output folders."""
 
-    def __init__(self, desktop, name, shots, docs, after_kill=None):
-        self.desktop, self.name, self.shots, self.docs = desktop, name, shots, docs
+    def __init__(self, desktop, name, shots, after_kill=None):
+        self.desktop, self.name, self.shots = desktop, name, shots
         self.after_kill = after_kill  # called with the session when a program had to be killed
         self.programs = []
         self.started = 0
@@ -464,11 +472,9 @@ class Session:
         self.programs.append(p)
         return p
 
-    def doc(self, file_name, image):
-        """Writes a picture for the README when the driver was asked to (--docs)."""
-        if not self.docs:
-            return
-        path = os.path.join(self.docs, file_name)
+    def picture(self, file_name, image):
+        """Keeps a picture in the shots folder (a README picture, or scripts/demo's)."""
+        path = os.path.join(self.shots, file_name)
         step("%s %s" % ("wrote" if write_png(path, image) else "unchanged:", path))
 
     def end(self):
@@ -488,9 +494,9 @@ class Session:
                 self.after_kill = hook
 
 
-def run_scenario(desktop, name, shots, docs, inspect_name, after_kill):
+def run_scenario(desktop, name, shots, inspect_name, after_kill):
     print("scenario %s" % name, flush=True)
-    session = Session(desktop, name, shots, docs, after_kill)
+    session = Session(desktop, name, shots, after_kill)
     start = time.monotonic()
     try:
         SCENARIOS[name](session)
@@ -534,12 +540,11 @@ def main(inspect_name, after_kill=None):
     ap.add_argument("--emulator", nargs=2, metavar=("WINE_RUN", "ARCH"))
     ap.add_argument("--bin", help="folder with APIDemo.exe and WindowSurvey.exe")
     ap.add_argument("--shots", help="folder for failure screenshots and logs")
-    ap.add_argument("--docs", help="folder for the README's screenshots")
     ap.add_argument("--list", action="store_true", help="list the scenarios")
     ap.add_argument("scenario", nargs="*")
     args = ap.parse_args()
     if args.list:
-        print("\n".join(SCENARIOS))
+        print("\n".join(s for s in SCENARIOS if s not in UNLISTED))
         return 0
     if not args.emulator or not args.bin or not args.scenario:
         ap.error("--emulator, --bin and at least one scenario are needed")
@@ -556,7 +561,6 @@ def main(inspect_name, after_kill=None):
     shots = os.path.abspath(args.shots or ".")
     os.makedirs(shots, exist_ok=True)
     desktop = Desktop(list(args.emulator), os.path.abspath(args.bin))
-    docs = args.docs and os.path.abspath(args.docs)
-    results = [run_scenario(desktop, s, shots, docs, inspect_name, after_kill)
+    results = [run_scenario(desktop, s, shots, inspect_name, after_kill)
                for s in args.scenario]
     return 0 if all(results) else 1

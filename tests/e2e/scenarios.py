@@ -2,7 +2,7 @@
 program. The harness (input, window listings, screenshots, waits) is driver.py."""
 
 from driver import (CheckFailed, Found, Rect, Snapshot, check, check_table, colour_found,
-                    colour_name, scenario, step, wait_until)
+                    colour_name, scenario, step, unlisted, wait_until)
 
 CAPTION = "APIDemo"
 MAIN_CLASS = "APIDemo"
@@ -390,7 +390,7 @@ def startup(session):
         raise CheckFailed("the empty list box's inside in the window colour %s" %
                           colour_name(app.colors["window"]), Found("every pixel"),
                           colour_found(found, image), image)
-    session.doc("screenshot-main.png", image.crop(main.rect))
+    session.picture("screenshot-main.png", image.crop(main.rect))
 
 
 @scenario
@@ -468,7 +468,7 @@ def close_and_reopen(session):
     check("a new dialog window after Test! again", True, second.hwnd != first.hwnd)
     app.check_dialog(snap, second, checked=blue)
     image = app.client_shows(COLOURS[blue][1], "under the reopened dialog", snap)
-    session.doc("screenshot-colour-dialog.png", image.crop(app.main.rect))
+    session.picture("screenshot-colour-dialog.png", image.crop(app.main.rect))
     app.key("Escape")
     snap = app.wait("the active dialog closed by Esc, the main window active",
                     lambda s: not s.tops(DIALOG_CLASS) and s.gui.get("active") == app.main.hwnd)
@@ -568,3 +568,14 @@ def exit_program(session):
             app.click_close_box()
         app.check_ends(how)
         session.end()
+
+
+@unlisted
+def demo(session):
+    """scripts/demo without a display: APIDemo.exe shown, a picture of the screen, then closed
+    by its close box as a user would; it must end with exit code 0."""
+    app = App(session)
+    image = app.client_shows(app.btnface, "the main window painted", app.first)
+    session.picture("demo-screenshot.png", image)
+    app.click_close_box()
+    app.check_ends("closed by its close box")
