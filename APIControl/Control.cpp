@@ -7,6 +7,8 @@
 
 const char PrevProcProperty[] = "WNDPROC";
 
+const TClassTag TAPIControl::ClassTag(&TObject::ClassTag, "TAPIControl");
+
 int NextControlID = 400;
 static bool ControlIDsWrapped = false;
 
@@ -46,6 +48,8 @@ void TSelfSubClass::Create(HWND parent) {
     const LONG_PTR prev =
         SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SelfSubClassProc));
     (void)SetPropA(Handle, PrevProcProperty, reinterpret_cast<HANDLE>(prev));
+    const HFONT font = DefaultControlFont();
+    if (font) (void)SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   AfterCreate();
 }
@@ -67,14 +71,24 @@ TSelfSubClass::~TSelfSubClass() {
   // TSubClass's destruction then unregisters the object.
 }
 
-void TSelfSubClass::FillCreateParams(TAPICreateParams&) {}
+void TSelfSubClass::FillCreateParams(TAPICreateParams& params) {
+  const TControlDescription* d = GetClassTag().Control;
+  if (!d) return;
+  params.Caption.Assign(d->Text);
+  params.Style = d->Style;
+  params.ExStyle = d->ExStyle;
+  params.X = d->X;
+  params.Y = d->Y;
+  params.Width = d->Width;
+  params.Height = d->Height;
+  params.SetClassName(d->ClassName);
+}
 
 void TSelfSubClass::AfterCreate() {}
 
 void TSelfSubClass::WMContextMenu(TMsgRecord& msg) {
   if (OnContextMenu) {
-    msg.Msg = reinterpret_cast<UINT_PTR>(this);
-    OnContextMenu(msg);  // may free the object: nothing of it is read afterwards
+    (void)CallObjectHook(OnContextMenu, *this, msg);  // nothing of the object is read afterwards
     return;
   }
   // The default handling that SelfSubClassProc held back.
@@ -86,7 +100,51 @@ void TSelfSubClass::WMContextMenu(TMsgRecord& msg) {
 
 void TAPIControl::AfterCreate() { MessageDispatcher->AddRoute(WM_COMMAND, this); }
 
-void TAPIControl::SetText(const char* text) { (void)SetWindowTextA(Handle, text); }
+bool TSelfSubClass::HasWindow() const { return Handle && IsWindow(Handle); }
+
+bool TAPIControl::SetText(const char* text) {
+  return SetWindowTextA(Handle, text ? text : "") != FALSE;  // false: no window
+}
+
+int TAPIControl::GetTextLength() const {
+  return GetWindowTextLengthA(Handle);  // 0: no window
+}
+
+int TAPIControl::GetText(char* buffer, int size) const {
+  if (!buffer || size < 1) return 0;
+  buffer[0] = 0;                                // stays so when there is no window
+  return GetWindowTextA(Handle, buffer, size);  // 0: no window
+}
+
+void TAPIControl::Enable(bool enabled) {
+  (void)EnableWindow(Handle, enabled);  // answers the previous state, not success
+}
+
+bool TAPIControl::IsEnabled() const {
+  return IsWindowEnabled(Handle) != FALSE;  // false: no window
+}
+
+void TAPIControl::SetVisible(bool visible) {
+  (void)ShowWindow(Handle, visible ? SW_SHOW : SW_HIDE);  // answers the previous visibility
+}
+
+bool TAPIControl::IsVisible() const {
+  return IsWindowVisible(Handle) != FALSE;  // false: no window
+}
+
+bool TAPIControl::Focus() {
+  if (!HasWindow()) return false;  // SetFocus(0) would take the focus from whichever window has it
+  (void)SetFocus(Handle);          // answers the previous focus, which may be 0
+  return GetFocus() == Handle;
+}
+
+void TAPIControl::SetFont(HFONT font) {
+  (void)SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);  // no answer
+}
+
+bool TAPIControl::SetBounds(int x, int y, int width, int height) {
+  return MoveWindow(Handle, x, y, width, height, TRUE) != FALSE;  // false: no window
+}
 
 void TAPIControl::SetBounds(RECT bounds) {
   (void)MoveWindow(Handle, bounds.left, bounds.top, bounds.right, bounds.bottom, TRUE);
@@ -102,7 +160,7 @@ LRESULT CALLBACK SelfSubClassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
   // Still bound at WM_NCDESTROY: the window went without WM_DESTROY (Wine sends the children of a
   // window whose WM_CREATE refused the creation only WM_NCDESTROY), so free the object now.
   if (msg == WM_DESTROY || msg == WM_NCDESTROY) {
-    delete obj;
+    if (obj && obj->CallDestroyHook()) delete obj;
     // An unbound procedure kept in the chain (see ~TSelfSubClass) lets go with the window.
     if (msg == WM_NCDESTROY) (void)RemovePropA(wnd, PrevProcProperty);
     return r;
