@@ -112,8 +112,9 @@ int TAPIControl::GetTextLength() const {
 
 int TAPIControl::GetText(char* buffer, int size) const {
   if (!buffer || size < 1) return 0;
-  buffer[0] = 0;                                // stays so when there is no window
-  return GetWindowTextA(Handle, buffer, size);  // 0: no window
+  buffer[0] = 0;
+  // Under Wine GetWindowTextA(0, ...) answers some other window's text: no window, no call.
+  return Handle ? GetWindowTextA(Handle, buffer, size) : 0;
 }
 
 void TAPIControl::Enable(bool enabled) {
