@@ -56,8 +56,12 @@ TEST_F(ControlState, OperationsActOnALiveControlAndAnswerFailureWithoutAWindow) 
          return std::to_string(set) + " " + std::to_string(c.GetTextLength());
        },
        "1 0", "0 0"},
-      {"GetTextLength", [](TAPIControl& c) { (void)c.SetText("four");
-         return std::to_string(c.GetTextLength()); }, "4", "0"},
+      {"GetTextLength",
+       [](TAPIControl& c) {
+         (void)c.SetText("four");
+         return std::to_string(c.GetTextLength());
+       },
+       "4", "0"},
       {"GetText cut to the buffer, terminated, nothing written past it",
        [](TAPIControl& c) {
          (void)c.SetText("abcdef");
@@ -247,9 +251,9 @@ TEST_F(ControlState, SenderOfServesDialogsAndGroupsAndAnswersNullOnceTheSenderIs
   TAPIButton* doomed = CreateButton(p, 10, 10, 80, 24, "Doomed", SelfDestroyingClick);
   (void)SendMessageA(doomed->Handle, BM_CLICK, 0, 0);
 
-  const TSeen want[] = {{"dialog create", d},           {"dialog", d},
-                        {"dialog as TAPIDialog", d},    {"dialog as a window", nullptr},
-                        {"radio group", group},         {"button freed by its own hook", nullptr}};
+  const TSeen want[] = {{"dialog create", d},        {"dialog", d},
+                        {"dialog as TAPIDialog", d}, {"dialog as a window", nullptr},
+                        {"radio group", group},      {"button freed by its own hook", nullptr}};
   ASSERT_EQ(Seen().size(), sizeof(want) / sizeof(want[0]));
   for (size_t i = 0; i < Seen().size(); ++i) {
     EXPECT_EQ(Seen()[i].Where, want[i].Where) << "step " << i;
@@ -314,8 +318,7 @@ DWORD RunProbe(const char* arg, std::string& output) {
   const std::string exe = BinDir() + "SenderProbe.exe";
   std::string cmd = "\"" + exe + "\" " + arg;
   DWORD code = 0xFFFFFFFE;
-  if (CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
-                     &pi)) {
+  if (CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
     if (WaitForSingleObject(pi.hProcess, 10000) == WAIT_OBJECT_0)
       GetExitCodeProcess(pi.hProcess, &code);
     else
@@ -342,7 +345,8 @@ TEST(SenderOfDebugBuild, AMismatchOrACallOutsideAHookEndsTheProcessNamingTheClas
     const char* Output;
   } cases[] = {
       {"match", 0, ""},
-      {"mismatch", 3, "SenderOf<TAPIListBox>: the hook's sender is a TAPIButton, not of that class"},
+      {"mismatch", 3,
+       "SenderOf<TAPIListBox>: the hook's sender is a TAPIButton, not of that class"},
       {"outside", 3, "SenderOf<TAPIButton>: no hook is running"},
       {"freed", 0, ""},
   };
@@ -374,7 +378,9 @@ TEST_F(ControlState, ControlsMadeAfterUseMessageFontGetItAndNoneBefore) {
   SetDefaultControlFont(nullptr);
   TAPIButton* reset = CreateButton(p, 10, 140, 80, 24, "Reset", nullptr);
 
-  auto fontOf = [](HWND wnd) { return reinterpret_cast<HFONT>(SendMessageA(wnd, WM_GETFONT, 0, 0)); };
+  auto fontOf = [](HWND wnd) {
+    return reinterpret_cast<HFONT>(SendMessageA(wnd, WM_GETFONT, 0, 0));
+  };
   struct TCase {
     const char* Name;
     HWND Wnd;
