@@ -107,7 +107,7 @@ bool TAPIControl::SetText(const char* text) {
 }
 
 int TAPIControl::GetTextLength() const {
-  return GetWindowTextLengthA(Handle);  // 0: no window
+  return Handle ? GetWindowTextLengthA(Handle) : 0;  // as GetText: no window, no call
 }
 
 int TAPIControl::GetText(char* buffer, int size) const {
