@@ -293,6 +293,38 @@ TEST_F(ControlState, OnDestroyRunsBeforeTheControlIsFreedInBothWays) {
   }
 }
 
+// An OnDestroy hook may itself destroy the control's window or the parent: the object is still
+// freed once, and nothing freed is touched (the test allocator ends the program if it is).
+enum TDestroyAction { Nothing, OwnWindow, ParentWindow };
+TDestroyAction DestroyAction = Nothing;
+void DestroyInOnDestroy(TMsgRecord& msg) {
+  TAPIControl* c = SenderOf<TAPIControl>(msg);
+  See("destroy", c);
+  if (DestroyAction == OwnWindow) DestroyWindow(c->Handle);
+  if (DestroyAction == ParentWindow) DestroyWindow(c->Parent);
+}
+
+TEST_F(ControlState, AnOnDestroyHookMayDestroyTheControlOrItsParent) {
+  for (bool byParent : {false, true}) {
+    for (TDestroyAction action : {Nothing, OwnWindow, ParentWindow}) {
+      SCOPED_TRACE(std::string(byParent ? "parent destroyed" : "control destroyed") +
+                   (action == OwnWindow      ? ", hook destroys the control"
+                    : action == ParentWindow ? ", hook destroys the parent"
+                                             : ""));
+      HWND p = Parent();
+      Seen().clear();
+      TAPIButton* button = CreateButton(p, 10, 10, 80, 24, "Doomed", nullptr);
+      button->OnDestroy = DestroyInOnDestroy;
+      DestroyAction = action;
+      DestroyWindow(byParent ? p : button->Handle);
+      DestroyAction = Nothing;
+      ASSERT_EQ(Seen().size(), 1u) << "OnDestroy runs once";
+      EXPECT_EQ(Seen()[0].Sender, button);
+      EXPECT_EQ(IsWindow(p), !byParent && action != ParentWindow) << "the parent";
+    }
+  }
+}
+
 // A debug build of the layer (SenderProbe.exe) run as its own process.
 
 std::string BinDir() {
