@@ -7,6 +7,8 @@
 
 const char PrevProcProperty[] = "WNDPROC";
 
+const TClassTag TAPIControl::ClassTag(&TObject::ClassTag, "TAPIControl");
+
 int NextControlID = 400;
 static bool ControlIDsWrapped = false;
 
@@ -46,6 +48,8 @@ void TSelfSubClass::Create(HWND parent) {
     const LONG_PTR prev =
         SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SelfSubClassProc));
     (void)SetPropA(Handle, PrevProcProperty, reinterpret_cast<HANDLE>(prev));
+    const HFONT font = DefaultControlFont();
+    if (font) (void)SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   AfterCreate();
 }
@@ -67,14 +71,24 @@ TSelfSubClass::~TSelfSubClass() {
   // TSubClass's destruction then unregisters the object.
 }
 
-void TSelfSubClass::FillCreateParams(TAPICreateParams&) {}
+void TSelfSubClass::FillCreateParams(TAPICreateParams& params) {
+  const TControlDescription* d = GetClassTag().Control;
+  if (!d) return;
+  params.Caption.Assign(d->Text);
+  params.Style = d->Style;
+  params.ExStyle = d->ExStyle;
+  params.X = d->X;
+  params.Y = d->Y;
+  params.Width = d->Width;
+  params.Height = d->Height;
+  params.SetClassName(d->ClassName);
+}
 
 void TSelfSubClass::AfterCreate() {}
 
 void TSelfSubClass::WMContextMenu(TMsgRecord& msg) {
   if (OnContextMenu) {
-    msg.Msg = reinterpret_cast<UINT_PTR>(this);
-    OnContextMenu(msg);  // may free the object: nothing of it is read afterwards
+    (void)CallObjectHook(OnContextMenu, *this, msg);  // nothing of the object is read afterwards
     return;
   }
   // The default handling that SelfSubClassProc held back.
@@ -86,7 +100,9 @@ void TSelfSubClass::WMContextMenu(TMsgRecord& msg) {
 
 void TAPIControl::AfterCreate() { MessageDispatcher->AddRoute(WM_COMMAND, this); }
 
-void TAPIControl::SetText(const char* text) { (void)SetWindowTextA(Handle, text); }
+bool TAPIControl::SetText(const char* text) {
+  return SetWindowTextA(Handle, text ? text : "") != FALSE;  // false: no window
+}
 
 void TAPIControl::SetBounds(RECT bounds) {
   (void)MoveWindow(Handle, bounds.left, bounds.top, bounds.right, bounds.bottom, TRUE);
@@ -102,7 +118,7 @@ LRESULT CALLBACK SelfSubClassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
   // Still bound at WM_NCDESTROY: the window went without WM_DESTROY (Wine sends the children of a
   // window whose WM_CREATE refused the creation only WM_NCDESTROY), so free the object now.
   if (msg == WM_DESTROY || msg == WM_NCDESTROY) {
-    delete obj;
+    if (obj && obj->CallDestroyHook()) delete obj;
     // An unbound procedure kept in the chain (see ~TSelfSubClass) lets go with the window.
     if (msg == WM_NCDESTROY) (void)RemovePropA(wnd, PrevProcProperty);
     return r;

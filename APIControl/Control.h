@@ -1,5 +1,5 @@
-// The self-subclassing control base: TAPICreateParams, TSelfSubClass, TAPIControl and
-// SelfSubClassProc, with the program-wide control identifier counter.
+// The self-subclassing control base: TControlDescription, TAPICreateParams, TSelfSubClass,
+// TAPIControl and SelfSubClassProc, with the program-wide control identifier counter.
 #pragma once
 #include "UtilClass/Str.h"
 #include "UtilClass/SubClass.h"
@@ -12,8 +12,22 @@ extern const char PrevProcProperty[];  // "WNDPROC"
 // stays within 16 bits (TakeChildID: past 0xFFFF it wraps to 400, skipping live siblings' ones).
 extern int NextControlID;
 
-// What a control class states about its window; lives only during one control's creation and
-// owns its Caption.
+// What a control class states about its window, in one place: the window class, the styles as
+// named flags, the extended style, the default text and the default place and size. Each control
+// class holds one as `static constexpr TControlDescription Kind`, named by its ClassTag.
+struct TControlDescription {
+  const char* ClassName;
+  DWORD Style;
+  DWORD ExStyle;
+  const char* Text;
+  int X;
+  int Y;
+  int Width;
+  int Height;
+};
+
+// The creation arguments of one control, filled from its description (or by an override of
+// FillCreateParams); lives only during one control's creation and owns its Caption.
 struct TAPICreateParams {
   TString Caption;
   DWORD Style = 0;
@@ -40,13 +54,16 @@ public:
   // Registers under parent, creates the window from FillCreateParams, binds it, takes the next
   // identifier (also when no window could be made) and runs AfterCreate.
   void Create(HWND parent) override;
-  // States the window to create; concrete control classes fill every field.
+  // States the window to create: by default every field from the description that the class's
+  // tag names (GetClassTag().Control); none, so no window, for a class that names none.
   virtual void FillCreateParams(TAPICreateParams& params);
   // The last step of creation; concrete classes add their routes here.
   virtual void AfterCreate();
   // WM_CONTEXTMENU of the control's window: OnContextMenu with the object in msg.Msg, or else
   // the previous procedure's default handling.
   void WMContextMenu(TMsgRecord& msg);
+  // True while the control has a window (false when its creation failed).
+  bool HasWindow() const;
 
   HWND Handle = nullptr;          // the control's window; 0 if it could not be created
   int ID = 0;                     // its control identifier (WM_COMMAND's low word)
@@ -59,15 +76,40 @@ protected:
 };
 
 // A control whose window's notifications to the parent (WM_COMMAND) are routed back to it, with
-// the window's text and bounds. Ownership as TSelfSubClass.
+// what a caller does to any control: text, state, focus, font and place. Each call is one
+// platform call; on a control without a window it answers failure (false, 0, an empty text).
+// Ownership as TSelfSubClass.
 class TAPIControl : public TSelfSubClass {
 public:
   // Routes WM_COMMAND arriving at the parent to this object.
   void AfterCreate() override;
-  // Sets the window text.
-  void SetText(const char* text);
+  // Sets the window text; null is an empty text. False on failure.
+  bool SetText(const char* text);
+  // The text's length in bytes; 0 without a window.
+  int GetTextLength() const;
+  // Copies the text into buffer, cut to size - 1 bytes and terminated; answers the bytes copied.
+  // 0 (and nothing written) for a null buffer or size < 1; an empty text without a window.
+  int GetText(char* buffer, int size) const;
+  // Enables or disables input to the control (nothing without a window).
+  void Enable(bool enabled);
+  // True when the control takes input; false without a window.
+  bool IsEnabled() const;
+  // Shows or hides the control (nothing without a window).
+  void SetVisible(bool visible);
+  // True when the control and its parents are shown; false without a window.
+  bool IsVisible() const;
+  // Gives the control the keyboard focus; false without a window (the focus stays where it is).
+  bool Focus();
+  // Sends font (0: the system font) and redraws; nothing without a window.
+  void SetFont(HFONT font);
+  // Moves the window to x, y and resizes it; false without a window.
+  bool SetBounds(int x, int y, int width, int height);
   // Moves the window: Left, Top, Right, Bottom are taken as x, y, width and height.
   void SetBounds(RECT bounds);
+
+  static const TClassTag ClassTag;
+  const TClassTag& GetClassTag() const override { return ClassTag; }
+  typedef TAPIControl TTagged;
 };
 
 // Window procedure of every control window: the previous procedure first (except for

@@ -2,48 +2,24 @@
 
 #include "UtilFunc/WindowUtil.h"
 
-namespace {
-void FillParams(TAPICreateParams& params, const char* caption, DWORD style, DWORD exStyle, int x,
-                int y, int width, int height, const char* className) {
-  params.Caption.Assign(caption);
-  params.Style = style;
-  params.ExStyle = exStyle;
-  params.X = x;
-  params.Y = y;
-  params.Width = width;
-  params.Height = height;
-  params.SetClassName(className);
-}
+// The styles the controls have always had, as numbers, so that a change of the named flags shows.
+static_assert(TAPIButton::Kind.Style == 0x54010000, "the button's style");
+static_assert(TAPIGroupBox::Kind.Style == 0x54000107, "the group box's style");
+static_assert(TAPIListBox::Kind.Style == 0x542101C1, "the list box's style");
 
-// WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON
-const DWORD ButtonStyle = 0x54010000;
-// WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_LEFT | BS_GROUPBOX
-const DWORD GroupBoxStyle = 0x54000107;
-// WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT |
-// LBS_USETABSTOPS | LBS_HASSTRINGS | LBS_NOTIFY
-const DWORD ListBoxStyle = 0x542101C1;
-}  // namespace
+const TClassTag TAPIButton::ClassTag(&TAPIControl::ClassTag, "TAPIButton", &TAPIButton::Kind);
+const TClassTag TAPIGroupBox::ClassTag(&TAPIControl::ClassTag, "TAPIGroupBox", &TAPIGroupBox::Kind);
+const TClassTag TAPIListBox::ClassTag(&TAPIControl::ClassTag, "TAPIListBox", &TAPIListBox::Kind);
 
 // TAPIButton
-
-void TAPIButton::FillCreateParams(TAPICreateParams& params) {
-  FillParams(params, "APIButton", ButtonStyle, 0, 0, 0, 0, 0, "BUTTON");
-}
 
 void TAPIButton::DefaultHandler(TMsgRecord& msg) {
   TMsgRecord copy = msg;
   // A button without a window has no notification: menu commands (lParam 0) are not its.
   if (copy.Msg != WM_COMMAND || !Handle || reinterpret_cast<HWND>(copy.LParam) != Handle ||
-      HighWord(copy.WParam) != BN_CLICKED || !OnClick)
+      HighWord(copy.WParam) != BN_CLICKED)
     return;
-  copy.Msg = reinterpret_cast<UINT_PTR>(this);
-  OnClick(copy);  // may free the button: nothing of it is read afterwards
-}
-
-// TAPIGroupBox
-
-void TAPIGroupBox::FillCreateParams(TAPICreateParams& params) {
-  FillParams(params, "APIGroupBox", GroupBoxStyle, 0, 50, 50, 150, 32, "BUTTON");
+  (void)CallObjectHook(OnClick, *this, copy);  // nothing of the button is read afterwards
 }
 
 // TAPIListBoxBase
@@ -74,8 +50,7 @@ void TAPIListBoxBase::DefaultHandler(TMsgRecord& msg) {
     const THook hook = code == LBN_SELCHANGE ? OnSelChange
                        : code == LBN_DBLCLK  ? OnDblClick
                                              : nullptr;
-    copy.Msg = reinterpret_cast<UINT_PTR>(this);
-    if (hook) hook(copy);  // may free the list box: nothing of it is read afterwards
+    (void)CallObjectHook(hook, *this, copy);  // nothing of the list box is read afterwards
   } else if (copy.Msg == WM_CTLCOLORLISTBOX) {
     const HDC dc = reinterpret_cast<HDC>(copy.WParam);
     (void)SetBkColor(dc, BackColor);
@@ -90,12 +65,6 @@ void TAPIListBoxBase::DefaultHandler(TMsgRecord& msg) {
     }
     msg.Result = reinterpret_cast<LRESULT>(Brush);
   }
-}
-
-// TAPIListBox
-
-void TAPIListBox::FillCreateParams(TAPICreateParams& params) {
-  FillParams(params, "APIListBox", ListBoxStyle, WS_EX_CLIENTEDGE, 50, 50, 150, 32, "LISTBOX");
 }
 
 // Creation routines

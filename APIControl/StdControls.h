@@ -7,11 +7,19 @@
 class TAPIButton : public TAPIControl {
 public:
   // A visible push button and tab stop, captioned "APIButton", at 0, 0 with no size.
-  void FillCreateParams(TAPICreateParams& params) override;
+  static constexpr TControlDescription Kind = {
+      "BUTTON", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON,
+      0,        "APIButton",
+      0,        0,
+      0,        0};
   // BN_CLICKED from this button's window: OnClick on a copy of the record, the button in Msg.
   void DefaultHandler(TMsgRecord& msg) override;
 
   THook OnClick = nullptr;
+
+  static const TClassTag ClassTag;
+  const TClassTag& GetClassTag() const override { return ClassTag; }
+  typedef TAPIButton TTagged;
 };
 
 // A captioned frame ("BUTTON", BS_GROUPBOX) around other controls; reacts to nothing. Freed
@@ -19,7 +27,15 @@ public:
 class TAPIGroupBox : public TAPIControl {
 public:
   // A visible group box captioned "APIGroupBox" at 50, 50, 150 by 32, not a tab stop.
-  void FillCreateParams(TAPICreateParams& params) override;
+  static constexpr TControlDescription Kind = {
+      "BUTTON", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_LEFT | BS_GROUPBOX,
+      0,        "APIGroupBox",
+      50,       50,
+      150,      32};
+
+  static const TClassTag ClassTag;
+  const TClassTag& GetClassTag() const override { return ClassTag; }
+  typedef TAPIGroupBox TTagged;
 };
 
 // A list box that paints in BackColor behind TextColor (white and black) and calls OnSelChange
@@ -50,7 +66,20 @@ private:
 class TAPIListBox : public TAPIListBoxBase {
 public:
   // A visible list box with the text "APIListBox" at 50, 50, 150 by 32.
-  void FillCreateParams(TAPICreateParams& params) override;
+  static constexpr TControlDescription Kind = {"LISTBOX",
+                                               WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
+                                                   WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT |
+                                                   LBS_USETABSTOPS | LBS_HASSTRINGS | LBS_NOTIFY,
+                                               WS_EX_CLIENTEDGE,
+                                               "APIListBox",
+                                               50,
+                                               50,
+                                               150,
+                                               32};
+
+  static const TClassTag ClassTag;
+  const TClassTag& GetClassTag() const override { return ClassTag; }
+  typedef TAPIListBox TTagged;
 };
 
 // A push button on parent at x, y, width by height with caption and click hook (or none).

@@ -2,6 +2,9 @@
 
 #include "UtilFunc/WindowUtil.h"
 
+const TClassTag TAPIWindow::ClassTag(&TObject::ClassTag, "TAPIWindow");
+const TClassTag TSDIMainWindow::ClassTag(&TAPIWindow::ClassTag, "TSDIMainWindow");
+
 // TAPIWindow
 
 void TAPIWindow::Create(HWND parent, const char* title) {
@@ -64,19 +67,23 @@ void TAPIWindow::SetColor(COLORREF value) {
   if (Handle) (void)InvalidateRect(Handle, nullptr, TRUE);
 }
 
+bool TAPIWindow::SetCaption(const char* text) {
+  return SetWindowTextA(Handle, text ? text : "") != FALSE;  // false: no window
+}
+
 bool TAPIWindow::HandleCommonMessage(TMsgRecord& copy) {
   switch (copy.Msg) {
     case WM_CREATE:
-      if (OnCreate) OnCreate(copy);
+      (void)CallHook(OnCreate, *this, copy);
       return true;
     case WM_DESTROY:
-      if (OnDestroy) OnDestroy(copy);
+      (void)CallHook(OnDestroy, *this, copy);
       return true;
     case WM_ERASEBKGND:
       copy.Result = FillClient(Handle, Color, reinterpret_cast<HDC>(copy.WParam));
       return true;
     case WM_COMMAND:
-      if (OnCommand) OnCommand(copy);
+      (void)CallHook(OnCommand, *this, copy);
       return true;
     default:
       return false;
@@ -108,7 +115,7 @@ void TAPIWindow2::AddHandler(UINT msgNo, THook handler) {
 void TAPIWindow2::CallTableHandler(TMsgRecord& copy) {
   if (HandlerCount <= 0) return;
   const int i = HandlerMsgs.IndexOf(static_cast<TListItem>(copy.Msg));
-  if (i != -1) reinterpret_cast<THook>(HandlerProcs.Get(i))(copy);
+  if (i != -1) (void)CallHook(reinterpret_cast<THook>(HandlerProcs.Get(i)), *this, copy);
 }
 
 void TAPIWindow2::DefaultHandler(TMsgRecord& msg) {

@@ -41,6 +41,8 @@ public:
   // Changes the background colour and repaints the client area when it differs; before Show it
   // only stores the colour.
   void SetColor(COLORREF value);
+  // Sets the window's caption, not Title (the class name); false without a window.
+  bool SetCaption(const char* text);
   // Hooks on copies of WM_CREATE, WM_DESTROY, WM_COMMAND; fills the client area on erase.
   void DefaultHandler(TMsgRecord& msg) override;
 
@@ -52,9 +54,13 @@ public:
   THook OnCreate = nullptr;   // WM_CREATE; the window exists, children can be made here
   THook OnDestroy = nullptr;  // WM_DESTROY; the object is freed right after
   THook OnCommand = nullptr;  // WM_COMMAND: menu items, accelerators, notifications
+  static const TClassTag ClassTag;
+  const TClassTag& GetClassTag() const override { return ClassTag; }
+  typedef TAPIWindow TTagged;
 
 protected:
-  // Handles the four messages every window of the family takes; false for any other.
+  // Handles the four messages every window of the family takes, hooks through CallHook; false
+  // for any other.
   bool HandleCommonMessage(TMsgRecord& copy);
 };
 
@@ -105,4 +111,8 @@ public:
   // narrower and the window one pixel taller; width then height gives the exact client size.
   void SetClientWidth(int value);
   void SetClientHeight(int value);
+
+  static const TClassTag ClassTag;
+  const TClassTag& GetClassTag() const override { return ClassTag; }
+  typedef TSDIMainWindow TTagged;
 };

@@ -2,6 +2,9 @@
 
 #include "UtilFunc/WindowUtil.h"
 
+const TClassTag TAPIDialog::ClassTag(&TObject::ClassTag, "TAPIDialog");
+const TClassTag TModelessDialog::ClassTag(&TAPIDialog::ClassTag, "TModelessDialog");
+
 // TAPIDialog
 
 void TAPIDialog::Create(HWND parent) {
@@ -168,21 +171,15 @@ bool TModelessDialog::ApplyRemembered() {
   return !guard.Freed();
 }
 
-bool TModelessDialog::CallCommandHook(TMsgRecord& copy) {
-  TLiveGuard guard(*this);
-  if (OnCommand) OnCommand(copy);
-  return !guard.Freed();
-}
-
 void TModelessDialog::DefaultHandler(TMsgRecord& msg) {
   // The hooks get a copy that is never written back: they cannot set the answer.
   TMsgRecord copy = msg;
   switch (copy.Msg) {
     case WM_CREATE:
-      if (ApplyRemembered() && OnCreate) OnCreate(copy);
+      if (ApplyRemembered()) (void)CallHook(OnCreate, *this, copy);
       break;
     case WM_DESTROY:
-      if (OnDestroy) OnDestroy(copy);
+      (void)CallHook(OnDestroy, *this, copy);
       break;
     case WM_ACTIVATE:
       if (LowWord(copy.WParam) != WA_INACTIVE && ActiveHandleCell) *ActiveHandleCell = Handle;
@@ -192,7 +189,7 @@ void TModelessDialog::DefaultHandler(TMsgRecord& msg) {
       break;
     case WM_COMMAND:
       // A hook that closed the dialog has freed it: then there is nothing left to close.
-      if (CallCommandHook(copy) && LowWord(copy.WParam) == IDCANCEL) Close();
+      if (CallHook(OnCommand, *this, copy) && LowWord(copy.WParam) == IDCANCEL) Close();
       break;
     default:
       break;

@@ -50,6 +50,9 @@ public:
   HICON Icon = nullptr;
   THook OnCommand = nullptr;
   THook OnDestroy = nullptr;
+  static const TClassTag ClassTag;
+  const TClassTag& GetClassTag() const override { return ClassTag; }
+  typedef TAPIDialog TTagged;
 
 private:
   // Moves a live window to (Left, Top) taken in the owner's client coordinates.
@@ -80,11 +83,12 @@ public:
   DWORD ExStyle = 0;                 // extended window style the window is created with
   HWND* ActiveHandleCell = nullptr;  // receives Handle whenever the dialog is activated
   THook OnCreate = nullptr;          // runs at WM_CREATE, after size, place and caption
+  static const TClassTag ClassTag;
+  const TClassTag& GetClassTag() const override { return ClassTag; }
+  typedef TModelessDialog TTagged;
 
 private:
   // WM_CREATE: icon, size, place and caption from the remembered values; false when the dialog
   // was closed meanwhile (then it is freed).
   bool ApplyRemembered();
-  // Runs OnCommand, if set, on copy; false when the hook has freed this dialog.
-  bool CallCommandHook(TMsgRecord& copy);
 };

@@ -3,6 +3,9 @@
 #include "UtilClass/Memory.h"
 
 const TMessageTable TObject::MessageTable = {nullptr, nullptr, 0};
+const TClassTag TObject::ClassTag(nullptr, "TObject");
+
+const THookFrame* InnermostHook = nullptr;
 
 TObject::~TObject() {
   for (TLiveGuard* guard = Guards; guard; guard = guard->Next) guard->Obj = nullptr;
@@ -28,3 +31,13 @@ void TObject::DefaultHandler(TMsgRecord&) {}
 void* TObject::operator new(size_t size) { return LayerAlloc(size); }
 
 void TObject::operator delete(void* block) { LayerFree(block); }
+
+bool CallHook(THook hook, TObject& sender, TMsgRecord& rec) {
+  if (!hook) return true;
+  TLiveGuard guard(sender);
+  const THookFrame frame = {&sender, &rec, &guard, InnermostHook};
+  InnermostHook = &frame;
+  hook(rec);
+  InnermostHook = frame.Outer;
+  return !guard.Freed();
+}

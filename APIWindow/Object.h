@@ -1,9 +1,12 @@
 // The dispatch contract: the message record, the root class TObject with HandleMessage and
-// DefaultHandler, per-class message-handler tables, and TLiveGuard, which tells code that called
-// out (a hook, a nested message) whether its object was freed meanwhile.
+// DefaultHandler, per-class message-handler tables, TLiveGuard, which tells code that called out
+// (a hook, a nested message) whether its object was freed meanwhile, and CallHook, the one way
+// the layer calls a hook.
 #pragma once
 #include <windows.h>
 #include <stddef.h>
+
+#include <type_traits>
 
 // The record handed to objects. Some paths carry an object or a window handle in Msg or Result,
 // so every field is pointer-wide.
@@ -38,6 +41,30 @@ struct TMessageTable {
 
 class TLiveGuard;
 
+struct TControlDescription;
+
+// What the layer knows of a class, without RTTI: its base class's tag (SenderOf's check), its
+// name in debug builds (release builds keep none) and, for a control class, the description of
+// its window (the creation path reads it). Each class a program may ask for declares
+//     static const TClassTag ClassTag;
+//     const TClassTag& GetClassTag() const override { return ClassTag; }
+//     typedef <the class> TTagged;
+// and defines ClassTag(&<base>::ClassTag, "<the class>"[, &<the class>::Kind]).
+struct TClassTag {
+#ifdef NDEBUG
+  constexpr TClassTag(const TClassTag* base, const char*,
+                      const TControlDescription* control = nullptr)
+      : Base(base), Name(nullptr), Control(control) {}
+#else
+  constexpr TClassTag(const TClassTag* base, const char* name,
+                      const TControlDescription* control = nullptr)
+      : Base(base), Name(name), Control(control) {}
+#endif
+  const TClassTag* Base;
+  const char* Name;                    // null in release builds
+  const TControlDescription* Control;  // null for a class that describes no window
+};
+
 // Root of every class of the layer. Objects live on the layer's heap; `delete` runs the
 // destruction step (the virtual destructor), which never destroys a window.
 //
@@ -61,12 +88,29 @@ public:
   // Receives what no table takes; the root's does nothing.
   virtual void DefaultHandler(TMsgRecord& msg);
 
+  // True when this object is of the class of tag or of a class derived from it.
+  bool IsKindOf(const TClassTag& tag) const;
+  // The tag of this object's class.
+  virtual const TClassTag& GetClassTag() const { return ClassTag; }
+
   // Objects come from LayerAlloc and go back with LayerFree.
   static void* operator new(size_t size);
   static void operator delete(void* block);
 
   // The root's table: empty.
   static const TMessageTable MessageTable;
+  static const TClassTag ClassTag;
+  typedef TObject TTagged;
+
+  // The program's own value (a pointer to its state, usually): the layer never reads it and never
+  // frees what it points to. void*, so that any object pointer goes in without a cast and comes
+  // back with UserDataAs.
+  void* UserData = nullptr;
+  // UserData as a T*.
+  template <class T>
+  T* UserDataAs() const {
+    return static_cast<T*>(UserData);
+  }
 
 protected:
   // This object's class table; overridden by each class that declares one.
@@ -98,3 +142,46 @@ private:
   TObject* Obj;
   TLiveGuard* Next;
 };
+
+// Calls hook (nothing when it is null) on rec, with sender recorded as the object that raised it
+// for the duration of the call (SenderOf; nested calls restore the outer one). Answers whether
+// sender still lives afterwards: when false, the caller must touch nothing of it. Every hook the
+// layer calls goes through here.
+bool CallHook(THook hook, TObject& sender, TMsgRecord& rec);
+// One running hook call, on CallHook's stack, chained to the call it runs inside (Outer).
+struct THookFrame {
+  TObject* Sender;
+  const TMsgRecord* Rec;
+  const TLiveGuard* Guard;
+  const THookFrame* Outer;
+};
+// The innermost running hook call; null when no hook runs.
+extern const THookFrame* InnermostHook;
+
+// CallHook for the hooks of controls and groups, which receive their object in rec.Msg.
+inline bool CallObjectHook(THook hook, TObject& sender, TMsgRecord& rec) {
+  rec.Msg = reinterpret_cast<UINT_PTR>(&sender);
+  return CallHook(hook, sender, rec);
+}
+
+// The object that raised the running hook whose record is msg (else the innermost running hook),
+// or null when no hook runs or that object has been freed meanwhile.
+TObject* HookSender(const TMsgRecord& msg);
+// Called by a SenderOf<T> that found no object of T: unless the hook's sender was freed (then it
+// returns), names the class asked for, the one found and the reason through OutputDebugStringA
+// and stderr and ends the process with exit code 3.
+void SenderMismatch(const TClassTag& asked, const TMsgRecord& msg);
+
+// The object of class T (or derived) that raised the running hook, from its record: a control,
+// a group, a window or a dialog. Null when it is of another class, was freed meanwhile or no hook
+// runs; debug builds end the process on the first and the last of these (SenderMismatch).
+template <class T>
+T* SenderOf(const TMsgRecord& msg) {
+  static_assert(std::is_same<typename T::TTagged, T>::value, "T declares no ClassTag of its own");
+  TObject* obj = HookSender(msg);
+  if (obj && obj->IsKindOf(T::ClassTag)) return static_cast<T*>(obj);
+#ifndef NDEBUG
+  SenderMismatch(T::ClassTag, msg);
+#endif
+  return nullptr;
+}

@@ -11,6 +11,8 @@ HWND AsWindow(TListItem item) { return reinterpret_cast<HWND>(item); }
 
 // TControlGroup
 
+const TClassTag TRadioGroup::ClassTag(&TObject::ClassTag, "TRadioGroup");
+
 void TControlGroup::Create(HWND parent) {
   TSubClass::Create(parent);
   MessageDispatcher->AddRoute(WM_COMMAND, this);
@@ -74,7 +76,8 @@ HWND TRadioGroup::CreateItem() {
   const HWND button = CreateWindowExA(
       0, "BUTTON", "GroupRadio", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, 0, 0, 100, 30,
       Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(), nullptr);
-  if (Font) (void)SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(Font), 1);
+  const HFONT font = Font ? Font : DefaultControlFont();
+  if (font) (void)SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), 1);
   return button;
 }
 
@@ -86,11 +89,9 @@ void TRadioGroup::DefaultHandler(TMsgRecord& msg) {
   const int index = copy.LParam ? ItemHandles.IndexOf(static_cast<TListItem>(copy.LParam)) : -1;
   if (index == -1) return;
   SetItemIndex(index);
-  if (!OnClick) return;
-  copy.Msg = reinterpret_cast<UINT_PTR>(this);
   copy.WParam = static_cast<WPARAM>(index);
   // The last step: the hook may destroy the parent window and with it this group.
-  OnClick(copy);
+  (void)CallObjectHook(OnClick, *this, copy);
 }
 
 void TRadioGroup::UncheckAll() {

@@ -28,7 +28,7 @@ public:
   int ItemCount = 0;           // the number of items held
   TIntegerList ItemHandles;    // the item windows, in layout order
   int Spacing = 0;             // pixels between neighbouring items
-  HFONT Font = nullptr;        // when set, sent to each radio button created afterwards
+  HFONT Font = nullptr;  // sent to each radio button created afterwards; 0: DefaultControlFont
 };
 
 // A group of plain radio buttons (BS_RADIOBUTTON, which never checks itself): a click on an
@@ -49,6 +49,9 @@ public:
 
   int ItemIndex = 0;        // the item last checked; 0 before any
   THook OnClick = nullptr;  // after a click on an item; its changes to the record go nowhere
+  static const TClassTag ClassTag;
+  const TClassTag& GetClassTag() const override { return ClassTag; }
+  typedef TRadioGroup TTagged;
 };
 
 // Identifier of the next radio button created; starts at 10000, program-wide, and stays within

@@ -62,15 +62,17 @@ void TIntegerList::Put(int index, TListItem value) {
   if (index < 0) return;
   if (index > Capacity - 1) {
     // Grow by whole steps until a free slot remains beyond index: the smallest
-    // Capacity + k * step (k >= 1) above index + 1, counted wide so that it cannot overflow.
-    const long long step = Step();
-    const long long steps = (static_cast<long long>(index) + 2 - Capacity + step - 1) / step;
-    const long long capacity = Capacity + (steps > 0 ? steps : 1) * step;
+    // Capacity + k * step (k >= 1) above index + 1. Plain int arithmetic, checked so that it
+    // cannot overflow (64-bit division would pull the runtime's helper into every program).
+    const int step = Step();
+    if (index > INT_MAX - 2) return;
+    const int needed = index + 2 - Capacity;  // at least 2: index >= Capacity here
+    const int steps = needed / step + (needed % step ? 1 : 0);
     // No block of that many items can be had (nor its size counted): nothing changes.
-    if (capacity > INT_MAX ||
-        static_cast<unsigned long long>(capacity) > SIZE_MAX / sizeof(TListItem))
-      return;
-    Reallocate(static_cast<int>(capacity));
+    if (steps > (INT_MAX - Capacity) / step) return;
+    const int capacity = Capacity + steps * step;
+    if (static_cast<size_t>(capacity) > SIZE_MAX / sizeof(TListItem)) return;
+    Reallocate(capacity);
   }
   // Slots skipped between the old end and index read 0, not what the block held before.
   for (int i = LastIndex + 1; i < index; ++i) Items[i] = 0;

@@ -26,6 +26,13 @@ void TSubClass::Create(HWND parent) {
   MessageDispatcher->Register(this);
 }
 
+bool TSubClass::CallDestroyHook() {
+  const THook hook = OnDestroy;
+  OnDestroy = nullptr;  // once: a hook that destroys the window reaches here again
+  TMsgRecord rec = {WM_DESTROY, 0, 0, 0};
+  return CallObjectHook(hook, *this, rec);
+}
+
 TSubClass::~TSubClass() {
   if (MessageDispatcher) MessageDispatcher->Unregister(this);
 }
@@ -126,7 +133,7 @@ void TMessageDispatcher::DestroyObjectsOf(HWND wnd) {
     TSubClass* obj = AsObject(Objects.Get(i));
     if (!obj || obj->Parent != wnd) continue;
     Objects.Delete(i);
-    delete obj;
+    if (obj->CallDestroyHook()) delete obj;
     if (i > Objects.Count()) i = Objects.Count();
   }
 }

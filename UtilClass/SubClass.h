@@ -12,8 +12,12 @@ public:
   ~TSubClass() override;
   // Sets Parent and registers the object; the first object on a window subclasses it.
   virtual void Create(HWND parent);
+  // Calls OnDestroy once (the object in msg.Msg), before the object is freed with its window or
+  // its parent's; answers whether the object still lives (the hook may have freed it).
+  bool CallDestroyHook();
 
-  HWND Parent = nullptr;  // the window whose messages the object hears
+  HWND Parent = nullptr;      // the window whose messages the object hears
+  THook OnDestroy = nullptr;  // before the layer frees the object: release what UserData holds
 };
 
 // The registry: subclasses each parent window once, keeps the registered objects and the routes

@@ -33,6 +33,12 @@ RECT MakeRect(int left, int top, int right, int bottom) {
   return r;
 }
 
+static HFONT ControlFont = nullptr;
+
+HFONT DefaultControlFont() { return ControlFont; }
+
+void SetDefaultControlFont(HFONT font) { ControlFont = font; }
+
 HINSTANCE ProgramInstance() { return GetModuleHandleA(nullptr); }
 
 int StartupShowCommand() {

@@ -21,6 +21,17 @@ RECT MakeRect(int left, int top, int right, int bottom);
 // no two live siblings share one and no control's click reads as a menu command or IDCANCEL.
 int TakeChildID(int& next, int first, bool& wrapped, HWND parent);
 
+// The font that every control and radio button the layer creates is sent at creation; 0 (the
+// default) sends none, and they keep the system font.
+HFONT DefaultControlFont();
+// Makes font the default control font from now on; the caller keeps it alive while controls use
+// it and frees it (0 goes back to the system font).
+void SetDefaultControlFont(HFONT font);
+// Makes the system's message font (SPI_GETNONCLIENTMETRICS) the default control font and answers
+// it; made once, on the first call, and freed when the program ends. Call it once, before the
+// controls are made. 0 when the system gives no font.
+HFONT UseMessageFont();
+
 // The program's module instance.
 HINSTANCE ProgramInstance();
 // The show command the process was started with: the start-up information's value when it

@@ -2,6 +2,7 @@
 #
 #   <prefix>/lib/libAPIObjects.a (APIObjects.lib with MSVC; a "d" suffix for Debug)
 #   <prefix>/include/APIObjects/<folder>/<header>.h, the layer's folders only
+#   <prefix>/include/APIObjects/APIObjects.h, the one header that includes them all
 #   <prefix>/lib/cmake/APIObjects/ APIObjectsConfig.cmake, its version file and the targets
 #
 # so that another project finds it with find_package(APIObjects CONFIG REQUIRED) and links
@@ -19,6 +20,7 @@ foreach(dir IN ITEMS UtilClass APIWindow APIControl UtilFunc)
   install(DIRECTORY "${PROJECT_SOURCE_DIR}/${dir}" DESTINATION include/APIObjects
     FILES_MATCHING PATTERN "*.h")
 endforeach()
+install(FILES "${PROJECT_SOURCE_DIR}/APIObjects.h" DESTINATION include/APIObjects)
 
 install(EXPORT APIObjectsTargets NAMESPACE APIObjects:: DESTINATION "${APIO_INSTALL_CMAKEDIR}")
 configure_package_config_file("${CMAKE_CURRENT_LIST_DIR}/APIObjectsConfig.cmake.in"

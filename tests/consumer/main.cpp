@@ -1,45 +1,53 @@
 // A main window with a list box and a button: each click adds a line to the list, and selecting
-// a line shows it in the title bar.
-#include <windows.h>
+// a line shows it in the title bar. The hooks reach the program's state through the objects' user
+// values and SenderOf: no globals, no casts.
+#include "APIObjects.h"
 
-#include "APIControl/StdControls.h"
-#include "APIWindow/APIWindow.h"
-#include "UtilFunc/ProgramUtil.h"
+// The program's state; every object below holds it as its user value.
+struct TForm {
+  TSDIMainWindow* Window = nullptr;  // freed by its window, after WM_DESTROY
+  TAPIListBox* List = nullptr;       // freed when its window or the main window goes
+  HWND KeysWindow = nullptr;         // the window whose Tab and Enter keys the loop handles
+  int Lines = 0;
+};
 
-TSDIMainWindow* Window;  // freed by its window, after WM_DESTROY
-TAPIListBox* List;       // freed when its window or the main window goes
-HWND KeysWindow;         // the window whose Tab and Enter keys the message loop handles
-int Lines = 0;
-
-void AddClicked(TMsgRecord&) {
+void AddClicked(TMsgRecord& msg) {
+  TForm* form = SenderOf<TAPIButton>(msg)->UserDataAs<TForm>();
   char text[32];
-  (void)wsprintfA(text, "Line %d", ++Lines);
-  (void)SendMessageA(List->Handle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  (void)wsprintfA(text, "Line %d", ++form->Lines);
+  (void)SendMessageA(form->List->Handle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }
 
-void ListSelChange(TMsgRecord&) {
+void ListSelChange(TMsgRecord& msg) {
+  TAPIListBox* list = SenderOf<TAPIListBox>(msg);
   char text[32] = "";
-  const LRESULT index = SendMessageA(List->Handle, LB_GETCURSEL, 0, 0);
+  const LRESULT index = SendMessageA(list->Handle, LB_GETCURSEL, 0, 0);
   if (index != LB_ERR)
-    (void)SendMessageA(List->Handle, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
-  (void)SetWindowTextA(Window->Handle, text);
+    (void)SendMessageA(list->Handle, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
+  (void)list->UserDataAs<TForm>()->Window->SetCaption(text);
 }
 
-void WindowCreate(TMsgRecord&) {
-  List = CreateListBox(Window->Handle, 10, 10, 200, 150, ListSelChange);
-  (void)CreateButton(Window->Handle, 10, 170, 200, 30, "Add a line", AddClicked);
-  Window->SetClientWidth(220);
-  Window->SetClientHeight(210);
-  KeysWindow = Window->Handle;
+void WindowCreate(TMsgRecord& msg) {
+  TSDIMainWindow* window = SenderOf<TSDIMainWindow>(msg);
+  TForm* form = window->UserDataAs<TForm>();
+  form->List = CreateListBox(window->Handle, 10, 10, 200, 150, ListSelChange);
+  form->List->UserData = form;
+  TAPIButton* add = CreateButton(window->Handle, 10, 170, 200, 30, "Add a line", AddClicked);
+  add->UserData = form;
+  window->SetClientWidth(220);
+  window->SetClientHeight(210);
+  form->KeysWindow = window->Handle;
 }
 
 void WindowDestroy(TMsgRecord&) { PostQuitMessage(0); }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  Window = new TSDIMainWindow;
-  Window->Create(nullptr, "Consumer");  // the title, and the name of the window class
-  Window->OnCreate = WindowCreate;
-  Window->OnDestroy = WindowDestroy;
-  Window->Show();
-  return static_cast<int>(RunMessageLoop(&KeysWindow));
+  TForm form;
+  form.Window = new TSDIMainWindow;
+  form.Window->Create(nullptr, "Consumer");  // the title, and the name of the window class
+  form.Window->UserData = &form;
+  form.Window->OnCreate = WindowCreate;
+  form.Window->OnDestroy = WindowDestroy;
+  form.Window->Show();
+  return static_cast<int>(RunMessageLoop(&form.KeysWindow));
 }

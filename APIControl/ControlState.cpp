@@ -1,0 +1,46 @@
+// The operations on any control (text, state, focus, font, place), in a file of their own: a
+// program that uses none of them links neither them nor the platform calls they import.
+#include "APIControl/Control.h"
+
+bool TSelfSubClass::HasWindow() const { return Handle && IsWindow(Handle); }
+
+int TAPIControl::GetTextLength() const {
+  return Handle ? GetWindowTextLengthA(Handle) : 0;  // as GetText: no window, no call
+}
+
+int TAPIControl::GetText(char* buffer, int size) const {
+  if (!buffer || size < 1) return 0;
+  buffer[0] = 0;
+  // Under Wine GetWindowTextA(0, ...) answers some other window's text: no window, no call.
+  return Handle ? GetWindowTextA(Handle, buffer, size) : 0;
+}
+
+void TAPIControl::Enable(bool enabled) {
+  (void)EnableWindow(Handle, enabled);  // answers the previous state, not success
+}
+
+bool TAPIControl::IsEnabled() const {
+  return IsWindowEnabled(Handle) != FALSE;  // false: no window
+}
+
+void TAPIControl::SetVisible(bool visible) {
+  (void)ShowWindow(Handle, visible ? SW_SHOW : SW_HIDE);  // answers the previous visibility
+}
+
+bool TAPIControl::IsVisible() const {
+  return IsWindowVisible(Handle) != FALSE;  // false: no window
+}
+
+bool TAPIControl::Focus() {
+  if (!HasWindow()) return false;  // SetFocus(0) would take the focus from whichever window has it
+  (void)SetFocus(Handle);          // answers the previous focus, which may be 0
+  return GetFocus() == Handle;
+}
+
+void TAPIControl::SetFont(HFONT font) {
+  (void)SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);  // no answer
+}
+
+bool TAPIControl::SetBounds(int x, int y, int width, int height) {
+  return MoveWindow(Handle, x, y, width, height, TRUE) != FALSE;  // false: no window
+}
