@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "APIWindow/Misuse.h"
 #include "APIWindow/ObjectWindowProc.h"
 #include "UtilFunc/WindowUtil.h"
 
@@ -101,6 +102,7 @@ void TSelfSubClass::WMContextMenu(TMsgRecord& msg) {
 void TAPIControl::AfterCreate() { MessageDispatcher->AddRoute(WM_COMMAND, this); }
 
 bool TAPIControl::SetText(const char* text) {
+  CheckLive(this, "TAPIControl", "SetText");
   return SetWindowTextA(Handle, text ? text : "") != FALSE;  // false: no window
 }
 

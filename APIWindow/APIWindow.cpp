@@ -1,5 +1,6 @@
 #include "APIWindow/APIWindow.h"
 
+#include "APIWindow/Misuse.h"
 #include "UtilFunc/WindowUtil.h"
 
 const TClassTag TAPIWindow::ClassTag(&TObject::ClassTag, "TAPIWindow");
@@ -43,7 +44,18 @@ void TAPIWindow::FillWindowParams(TWindowParams& params) {
   if (OnWindowParams) OnWindowParams(params);
 }
 
-void TAPIWindow::Show() {
+bool TAPIWindow::Show() {
+  CheckLive(this, "TAPIWindow", "Show");
+  if (Handle) {
+#ifndef NDEBUG
+    ReportMisuse(GetClassTag().Name, "Show", "called twice: the window exists already");
+#endif
+    return false;
+  }
+#ifndef NDEBUG
+  if (Title.Length() == 0)
+    ReportMisuse(GetClassTag().Name, "Show", "no title (it also names the window class)");
+#endif
   WNDCLASSA wndClass{};
   FillWindowClass(wndClass);
   (void)RegisterClassA(&wndClass);  // fails harmlessly when the class exists
@@ -53,14 +65,16 @@ void TAPIWindow::Show() {
   const HWND created = CreateWindowExA(p.ExStyle, p.ClassName, p.WindowName, p.Style, p.X, p.Y,
                                        p.Width, p.Height, p.WndParent, p.Menu, p.Instance, p.Param);
   // Handle was set by ObjectWindowProc. A refused creation has already freed this object.
-  if (guard.Freed() || !created) return;
+  if (guard.Freed() || !created) return false;
   // From here on only the local handle: showing and painting deliver messages whose handlers
   // may destroy the window, and with it this object.
   (void)ShowWindow(created, StartupShowCommand());
   (void)UpdateWindow(created);
+  return IsWindow(created) != FALSE;
 }
 
 void TAPIWindow::SetColor(COLORREF value) {
+  CheckLive(this, "TAPIWindow", "SetColor");
   if (value == Color) return;
   Color = value;
   // Without a window there is nothing to repaint (a null handle would repaint the whole desktop).
@@ -68,6 +82,7 @@ void TAPIWindow::SetColor(COLORREF value) {
 }
 
 bool TAPIWindow::SetCaption(const char* text) {
+  CheckLive(this, "TAPIWindow", "SetCaption");
   return SetWindowTextA(Handle, text ? text : "") != FALSE;  // false: no window
 }
 

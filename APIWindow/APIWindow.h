@@ -35,9 +35,11 @@ public:
   virtual void FillWindowClass(WNDCLASSA& wndClass);
   // Fills the creation arguments (overlapped, visible, default place), then OnWindowParams.
   virtual void FillWindowParams(TWindowParams& params);
-  // Registers the class, creates, shows and paints the window. If creation is refused (OnCreate
-  // answering -1) the object is gone when Show returns.
-  virtual void Show();
+  // Registers the class, creates, shows and paints the window; answers whether the window exists
+  // afterwards. On false the object belongs to the caller again if no window was made, and is
+  // freed if the creation was refused (OnCreate answering -1) or the window closed meanwhile
+  // (hold a TLiveGuard to tell). A second call answers false and does nothing.
+  virtual bool Show();
   // Changes the background colour and repaints the client area when it differs; before Show it
   // only stores the colour.
   void SetColor(COLORREF value);

@@ -1,5 +1,6 @@
 #include "APIWindow/Dialog.h"
 
+#include "APIWindow/Misuse.h"
 #include "UtilFunc/WindowUtil.h"
 
 const TClassTag TAPIDialog::ClassTag(&TObject::ClassTag, "TAPIDialog");
@@ -13,6 +14,7 @@ void TAPIDialog::Create(HWND parent) {
 }
 
 void TAPIDialog::SetCaption(const char* value) {
+  CheckLive(this, "TAPIDialog", "SetCaption");
   Caption.Assign(value);
   if (Handle) (void)SetWindowTextA(Handle, Caption.c_str());
 }
@@ -125,7 +127,21 @@ void TModelessDialog::Create(HWND parent, const char* windowClassName) {
   Caption.Assign("APIModolessDialog");
 }
 
+TModelessDialog::~TModelessDialog() {
+  if (Modal) Modal->Done = true;
+}
+
 HWND TModelessDialog::Show() {
+  CheckLive(this, "TModelessDialog", "Show");
+  if (Handle) {
+#ifndef NDEBUG
+    ReportMisuse(GetClassTag().Name, "Show", "called twice: the window exists already");
+#endif
+    return nullptr;
+  }
+#ifndef NDEBUG
+  if (WindowClassName.Length() == 0) ReportMisuse(GetClassTag().Name, "Show", "no class name");
+#endif
   WNDCLASSA wndClass;
   wndClass.style = CS_HREDRAW | CS_VREDRAW;
   wndClass.lpfnWndProc = ObjectWindowProc;
@@ -152,7 +168,15 @@ HWND TModelessDialog::Show() {
   return wnd;
 }
 
-void TModelessDialog::Close() { (void)DestroyWindow(Handle); }
+void TModelessDialog::Close() {
+  CheckLive(this, "TModelessDialog", "Close");
+  if (Modal && Modal->Owner) {
+    // Before the window goes, so that the platform activates the owner, not another program.
+    (void)EnableWindow(Modal->Owner, TRUE);
+    Modal->Owner = nullptr;
+  }
+  (void)DestroyWindow(Handle);
+}
 
 bool TModelessDialog::ApplyRemembered() {
   // Sizing and placing may activate the new window; the handlers that run then (the owner's
@@ -190,6 +214,13 @@ void TModelessDialog::DefaultHandler(TMsgRecord& msg) {
     case WM_COMMAND:
       // A hook that closed the dialog has freed it: then there is nothing left to close.
       if (CallHook(OnCommand, *this, copy) && LowWord(copy.WParam) == IDCANCEL) Close();
+      break;
+    case WM_CLOSE:
+      // Under ShowModal the owner is enabled before the window goes (the default destroys it).
+      if (Modal) {
+        msg.Result = 1;
+        Close();
+      }
       break;
     default:
       break;

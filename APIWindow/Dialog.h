@@ -59,6 +59,14 @@ private:
   void ApplyPosition();
 };
 
+// A running ShowModal, on its stack: the answer is kept here, outside the dialog object, which
+// goes with its window before ShowModal returns.
+struct TModalRun {
+  INT_PTR Answer;  // what ShowModal returns; IDCANCEL unless EndModal set another
+  HWND Owner;      // the owner ShowModal disabled, until it is enabled again; else 0
+  bool Done;       // set when the dialog object is freed
+};
+
 // A modeless tool window over its owner, registered under WindowClassName. Allocate with new,
 // call Create, set fields and hooks, then Show once; the window owns the object from then on and
 // frees it after WM_DESTROY (Close, Esc through the message loop, the system menu, or the owner
@@ -66,23 +74,36 @@ private:
 class TModelessDialog : public TAPIDialog {
 public:
   using TAPIDialog::Create;
+  // Tells a running ShowModal that the dialog is gone.
+  ~TModelessDialog() override;
   // TAPIDialog's creation, then the pop-up style, WS_EX_TOOLWINDOW, the class name and the
   // caption "APIModolessDialog".
   virtual void Create(HWND parent, const char* windowClassName);
   // Registers the class (an existing one is reused), creates the window at 100 by 100, shows and
   // paints it; returns the window, or 0 when creation failed or the dialog was closed meanwhile.
   HWND Show();
-  // Destroys the window; the object is freed before Close returns.
+  // Runs the dialog modally: disables Parent, shows the dialog and dispatches messages (with the
+  // dialog keys of RunWindowsLoop) until the dialog is closed; the owner is enabled again before
+  // the dialog's window is destroyed (EndModal, Close, Esc, the close box), so activation goes
+  // back to it. A WM_QUIT met meanwhile closes the dialog and is posted again for the outer loop.
+  // Answers what EndModal set, else IDCANCEL; the object is freed by then. -1 when no window
+  // could be made: then the object stays with its caller.
+  INT_PTR ShowModal();
+  // Sets the answer of a running ShowModal and closes the dialog (Close without one).
+  void EndModal(INT_PTR answer);
+  // Destroys the window; the object is freed before Close returns. Under ShowModal the owner is
+  // enabled first.
   void Close();
   // Applies the remembered values at WM_CREATE, runs the hooks on a copy (their Result is
   // ignored), records activation in ActiveHandleCell, fills the background on erase, and closes
-  // on WM_COMMAND identifier 2 (IDCANCEL).
+  // on WM_COMMAND identifier 2 (IDCANCEL) and, under ShowModal, on WM_CLOSE.
   void DefaultHandler(TMsgRecord& msg) override;
 
   TString WindowClassName;           // the window class registered for it and created
   DWORD ExStyle = 0;                 // extended window style the window is created with
   HWND* ActiveHandleCell = nullptr;  // receives Handle whenever the dialog is activated
   THook OnCreate = nullptr;          // runs at WM_CREATE, after size, place and caption
+  TModalRun* Modal = nullptr;        // the running ShowModal, or null
   static const TClassTag ClassTag;
   const TClassTag& GetClassTag() const override { return ClassTag; }
   typedef TModelessDialog TTagged;

@@ -9,6 +9,10 @@ const THookFrame* InnermostHook = nullptr;
 
 TObject::~TObject() {
   for (TLiveGuard* guard = Guards; guard; guard = guard->Next) guard->Obj = nullptr;
+#ifndef NDEBUG
+  // Volatile: a store into an object whose lifetime ends here would otherwise be dropped.
+  *static_cast<volatile DWORD*>(&Signature) = 0;
+#endif
 }
 
 void TObject::HandleMessage(TMsgRecord& msg) {

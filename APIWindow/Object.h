@@ -111,6 +111,9 @@ public:
   T* UserDataAs() const {
     return static_cast<T*>(UserData);
   }
+  // True until the object's destruction (debug builds clear the signature then; see CheckLive).
+  bool IsLive() const { return Signature == LiveSignature; }
+  static const DWORD LiveSignature = 0x4F424A21;  // "OBJ!"
 
 protected:
   // This object's class table; overridden by each class that declares one.
@@ -119,6 +122,9 @@ protected:
 private:
   friend class TLiveGuard;
   TLiveGuard* Guards = nullptr;  // innermost live guard on this object, chained outward
+  // Set in every build, so that a program and a library of different builds agree on the
+  // layout and the value; cleared at destruction by a debug build of the layer.
+  DWORD Signature = LiveSignature;
 };
 
 // Held on the stack while code calls out of an object (a hook, a message that may destroy the

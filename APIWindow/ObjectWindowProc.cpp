@@ -32,7 +32,20 @@ LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
     delete obj;
     return DefWindowProcA(wnd, msg, wParam, lParam);
   }
-  if (obj) obj->HandleMessage(rec);
+  if (!obj) return DefWindowProcA(wnd, msg, wParam, lParam);
+  if (msg == WM_ACTIVATE && LowWord(wParam) == WA_INACTIVE) {
+    const HWND focus = GetFocus();
+    if (focus && IsChild(wnd, focus)) obj->FocusChild = focus;
+  }
+  const HWND restore = msg == WM_SETFOCUS ? obj->FocusChild : nullptr;
+  obj->HandleMessage(rec);
   // Only the local record is read from here on: the handler may have freed the object.
+  if (restore && IsChild(wnd, restore)) (void)SetFocus(restore);
   return rec.Result ? rec.Result : DefWindowProcA(wnd, msg, wParam, lParam);
+}
+
+bool IsLayerWindow(HWND wnd) {
+  return GetPropA(wnd, ObjectProperty) &&
+         static_cast<ULONG_PTR>(GetClassLongPtrA(wnd, GCLP_WNDPROC)) ==
+             reinterpret_cast<ULONG_PTR>(ObjectWindowProc);
 }

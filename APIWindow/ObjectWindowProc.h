@@ -14,11 +14,19 @@ public:
   // Unbinds the window (removes "OBJECT"); the window itself lives on.
   ~TWindowObject() override;
 
-  HWND Handle = nullptr;  // the object's window; 0 until WM_NCCREATE
+  HWND Handle = nullptr;      // the object's window; 0 until WM_NCCREATE
+  HWND FocusChild = nullptr;  // the child that had the focus when the window was deactivated
 };
+
+// True when wnd is a window the layer created itself (bound to its object, of a class whose
+// procedure is ObjectWindowProc).
+bool IsLayerWindow(HWND wnd);
 
 // Window procedure: binds the window to the TWindowObject given as creation parameter (a null
 // parameter leaves it unbound), hands every message to the bound object, answers with the
 // object's nonzero Result or else DefWindowProcA, and frees the object after WM_DESTROY, which
-// it answers 0 without default processing (or at WM_NCDESTROY, if no WM_DESTROY came).
+// it answers 0 without default processing (or at WM_NCDESTROY, if no WM_DESTROY came). It keeps
+// the focus of the window's controls across activation: at WM_ACTIVATE WA_INACTIVE it remembers
+// the child that has the focus (FocusChild), and when the window itself gets the focus again
+// (WM_SETFOCUS, as the default activation gives it) it hands it back to that child.
 LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,7 +1,5 @@
 // SenderOf's support, in a file of its own: only a program that asks for senders links it.
-#include <stdio.h>
-
-#include "APIWindow/Object.h"
+#include "APIWindow/Misuse.h"
 
 namespace {
 // The running hook call whose record is msg, else the innermost one; null when none runs.
@@ -36,8 +34,5 @@ void SenderMismatch(const TClassTag& asked, const TMsgRecord& msg) {
                     NameOf(asked.Name), NameOf(found));
   else
     (void)wsprintfA(text, "SenderOf<%s>: no hook is running\n", NameOf(asked.Name));
-  OutputDebugStringA(text);
-  (void)fputs(text, stderr);
-  (void)fflush(stderr);
-  ExitProcess(3);
+  StopForMisuse(text);
 }

@@ -4,6 +4,7 @@
 #include "UtilClass/Memory.h"
 
 #include <windows.h>
+#include <string.h>
 
 void* LayerAlloc(size_t size) {
   void* block = HeapAlloc(GetProcessHeap(), 0, size ? size : 1);
@@ -11,6 +12,22 @@ void* LayerAlloc(size_t size) {
   return block;
 }
 
+#ifdef NDEBUG
 void LayerFree(void* block) {
   if (block) (void)HeapFree(GetProcessHeap(), 0, block);
 }
+#else
+// Debug builds keep the last 256 freed blocks out of reuse, filled with 0xDD, so that a call on
+// a freed object finds a cleared signature (CheckLive) rather than a new object in its place.
+// Best effort: after 256 further frees a block goes back to the heap and may be reused.
+void LayerFree(void* block) {
+  static void* held[256];
+  static unsigned next = 0;
+  if (!block) return;
+  const SIZE_T size = HeapSize(GetProcessHeap(), 0, block);
+  if (size != static_cast<SIZE_T>(-1)) memset(block, 0xDD, size);
+  void*& slot = held[next++ % 256];
+  if (slot) (void)HeapFree(GetProcessHeap(), 0, slot);
+  slot = block;
+}
+#endif

@@ -1,5 +1,7 @@
 #include "UtilClass/SubClass.h"
 
+#include "APIWindow/Misuse.h"
+
 TMessageDispatcher* MessageDispatcher = nullptr;
 
 namespace {
@@ -18,6 +20,10 @@ TSubClass* AsObject(TListItem item) { return reinterpret_cast<TSubClass*>(item);
 // TSubClass
 
 void TSubClass::Create(HWND parent) {
+#ifndef NDEBUG
+  if (!IsWindow(parent))
+    ReportMisuse(GetClassTag().Name, "Create", "the parent is not a window (null or destroyed)");
+#endif
   if (!MessageDispatcher) {
     MessageDispatcher = new TMessageDispatcher;
     MessageDispatcher->Create();

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "APIWindow/Misuse.h"
+
 TString GetExeTitle() {
   char path[261];
   const DWORD length = GetModuleFileNameA(nullptr, path, sizeof(path));
@@ -28,6 +30,10 @@ bool CutFirstPathPart(TString& s) {
 }
 
 WPARAM RunMessageLoop(const HWND* cell) {
+#ifndef NDEBUG
+  if (!ThreadHasVisibleLayerWindow())
+    ReportMisuse(nullptr, "RunMessageLoop", "the thread has no visible window of the layer");
+#endif
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0)) {
     // GetMessageA answers -1 on an invalid call; with no window filter that cannot happen.

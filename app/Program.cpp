@@ -18,19 +18,12 @@ bool CreateMainWindow(const char* title) {
   MainWindow->OnDestroy = MainWindowDestroy;
   MainWindow->OnCommand = MainWindowCommand;
   TLiveGuard guard(*MainWindow);
-  MainWindow->Show();
+  if (MainWindow->Show()) return true;
   // A window destroyed during its creation has freed the object; one never created leaves it
   // with us. Either way no reference to it is kept.
-  if (guard.Freed()) {
-    MainWindow = nullptr;
-    return false;
-  }
-  if (!MainWindow->Handle || !IsWindow(MainWindow->Handle)) {
-    delete MainWindow;
-    MainWindow = nullptr;
-    return false;
-  }
-  return true;
+  if (!guard.Freed()) delete MainWindow;
+  MainWindow = nullptr;
+  return false;
 }
 
 int RunProgram() {

@@ -167,7 +167,7 @@ TEST_F(FailedCreation, WindowThatCannotBeCreatedStaysWithItsCreatorOrGoesWithIts
     TLiveGuard guard(*Window);
     {
       TRefuseCreation refuse(c.RefuseByHook ? title.c_str() : nullptr);
-      Window->Show();
+      EXPECT_FALSE(Window->Show()) << "Show answers that no window exists";
       if (c.RefuseByHook) {
         EXPECT_EQ(TRefuseCreation::Refused, 1);
       }

@@ -6,14 +6,9 @@
 
 #include <windows.h>
 
-namespace {
+#include "tests/support/WinTest.h"
 
-std::string BinDir() {
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string s(path, n);
-  return s.substr(0, s.find_last_of('\\') + 1);
-}
+namespace {
 
 struct TProcess {
   PROCESS_INFORMATION Info = {};

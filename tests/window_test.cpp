@@ -60,7 +60,7 @@ TEST_F(WindowTest, BindsAtNcCreateAndMessagesBeforeReachOnlyTheDefault) {
     Record(GetPropA(Current->Handle, "OBJECT") == Current ? "nccreate bound" : "nccreate unbound");
   });
   TMessageLog log;
-  w->Show();
+  EXPECT_TRUE(w->Show()) << "Show answers that the window exists";
   const HWND wnd = w->Handle;
   ASSERT_TRUE(IsWindow(wnd));
   // Count the WM_GETMINMAXINFO that arrived after WM_NCCREATE: only those reach the object.

@@ -158,3 +158,48 @@ void ClickWindow(HWND wnd) {
   (void)GetWindowRect(wnd, &r);
   ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
+
+std::string BinDir() {
+  char path[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string s(path, n);
+  return s.substr(0, s.find_last_of('\\') + 1);
+}
+
+DWORD RunChildProcess(const char* exe, const char* arg, std::string& output) {
+  std::string log = BinDir() + exe + "_" + arg + ".txt";
+  for (char& c : log)
+    if (c == ' ') c = '_';
+  SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
+  HANDLE file = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0xFFFFFFFF;
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = file;
+  si.hStdError = file;
+  PROCESS_INFORMATION pi = {};
+  const std::string path = BinDir() + exe;
+  std::string cmd = "\"" + path + "\" \"" + arg + "\"";
+  DWORD code = 0xFFFFFFFE;
+  if (CreateProcessA(path.c_str(), &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
+                     &pi)) {
+    if (WaitForSingleObject(pi.hProcess, 10000) == WAIT_OBJECT_0)
+      GetExitCodeProcess(pi.hProcess, &code);
+    else
+      TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+  }
+  CloseHandle(file);
+  output.clear();
+  HANDLE in = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+  char buf[1024];
+  DWORD got = 0;
+  if (in != INVALID_HANDLE_VALUE && ReadFile(in, buf, sizeof(buf), &got, nullptr))
+    output.assign(buf, got);
+  if (in != INVALID_HANDLE_VALUE) CloseHandle(in);
+  return code;
+}

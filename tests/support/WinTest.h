@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 // Dispatches every message waiting in this thread's queue as the program's loop does (the
@@ -75,3 +76,11 @@ POINT ClientOrigin(HWND wnd);
 void ClickAt(int x, int y);
 // A real click in the middle of a window.
 void ClickWindow(HWND wnd);
+
+// The folder of the running test program, with its trailing backslash (APIDemo.exe and the
+// helper programs are there too).
+std::string BinDir();
+// Runs the program exe (a file name in the test program's own folder) with one argument, quoted,
+// its stdout and stderr into a file; waits at most 10 seconds (then ends it). Answers the exit
+// code (0xFFFFFFFE when it could not start or was ended) and puts what it wrote in output.
+DWORD RunChildProcess(const char* exe, const char* arg, std::string& output);
