@@ -7,7 +7,6 @@
 struct TForm {
   TSDIMainWindow* Window = nullptr;  // freed by its window, after WM_DESTROY
   TAPIListBox* List = nullptr;       // freed when its window or the main window goes
-  HWND KeysWindow = nullptr;         // the window whose Tab and Enter keys the loop handles
   int Lines = 0;
 };
 
@@ -36,7 +35,6 @@ void WindowCreate(TMsgRecord& msg) {
   add->UserData = form;
   window->SetClientWidth(220);
   window->SetClientHeight(210);
-  form->KeysWindow = window->Handle;
 }
 
 void WindowDestroy(TMsgRecord&) { PostQuitMessage(0); }
@@ -48,6 +46,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   form.Window->UserData = &form;
   form.Window->OnCreate = WindowCreate;
   form.Window->OnDestroy = WindowDestroy;
-  form.Window->Show();
-  return static_cast<int>(RunMessageLoop(&form.KeysWindow));
+  if (!form.Window->Show()) return 1;  // no window: nothing to run
+  // Every window of the layer gets its dialog keys (Tab, Enter, Esc); no cell to keep.
+  return RunWindowsLoop();
 }
