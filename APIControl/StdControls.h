@@ -14,6 +14,14 @@ public:
       0,        0};
   // BN_CLICKED from this button's window: OnClick on a copy of the record, the button in Msg.
   void DefaultHandler(TMsgRecord& msg) override;
+  // Makes this button its parent window's default button (BS_DEFPUSHBUTTON; the window answers
+  // DM_GETDEFID with its identifier, so Enter in a single-line text box presses it), in place of
+  // any other; false takes that role away again. For a button that is a child of the window.
+  void SetDefault(bool isDefault);
+  // Makes this button its parent window's cancel button: Esc (IDCANCEL from the dialog keys of
+  // the message loop) clicks it, in place of any other; false takes the role away. A dialog keeps
+  // closing on Esc instead (after its OnCommand). For a button that is a child of the window.
+  void SetCancel(bool isCancel);
 
   THook OnClick = nullptr;
 
@@ -32,6 +40,9 @@ public:
       0,        "APIGroupBox",
       50,       50,
       150,      32};
+  // Marks the group box as holding controls (WS_EX_CONTROLPARENT), so that Tab and the arrow
+  // keys reach the controls made on its window; false takes the mark away. Nothing else changes.
+  void SetControlParent(bool holdsControls);
 
   static const TClassTag ClassTag;
   const TClassTag& GetClassTag() const override { return ClassTag; }

@@ -1,5 +1,8 @@
 // Controls driven by real mouse and keyboard input (SendInput), and what the screen shows of
 // them. Needs the desktop to itself: the parent is made topmost and the foreground window.
+#include "APIControl/CheckBox.h"
+#include "APIControl/Label.h"
+#include "APIWindow/Dialog.h"
 #include "APIWindow/ObjectWindowProc.h"
 #include "tests/ControlFixtures.h"
 
@@ -182,6 +185,335 @@ TEST_F(ControlInput, ListBoxesShowWhiteBehindBlackTextOnTheScreen) {
         black += ClientPixel(list->Handle, x, y) == RGB(0, 0, 0);
     EXPECT_GT(black, 10) << "black text in the first item";
   }
+}
+
+TSDIMainWindow* WindowOf(HWND wnd) {
+  return static_cast<TSDIMainWindow*>(GetPropA(wnd, ObjectProperty));
+}
+
+// Presses vk with the dialog keys of p (the message loop's IsDialogMessageA) and pumps.
+bool PressDialogKey(HWND p, WORD vk) {
+  PressKey(vk);
+  for (int i = 0; i < 20; ++i) {
+    PumpMessages(&p);
+    Sleep(10);
+  }
+  return true;
+}
+
+TEST_F(ControlInput, CheckBoxTogglesByClickAndSpaceAndCallsOnClickAfterTheChange) {
+  HWND p = FrontParent(Parent());
+  static TAPICheckBox* box;
+  static std::vector<bool> seen;  // the mark as each OnClick found it
+  seen.clear();
+  box = CreateCheckBox(p, 10, 10, 150, 24, "Done", [](TMsgRecord& m) {
+    LogHook("click", m);
+    seen.push_back(SenderOf<TAPICheckBox>(m)->GetChecked());
+  });
+  const HWND h = box->Handle;
+  EXPECT_FALSE(box->GetChecked());
+  ASSERT_TRUE(Undisturbed(p, [h] {
+    return ClickAt(h, 8, 12) && PumpUntil([] { return Count("click") > 0; });
+  })) << "no click arrived";
+  EXPECT_EQ(Events(), TEvents({"parent:command:0", "click"}));
+  EXPECT_TRUE(box->GetChecked());
+  ASSERT_EQ(HookCalls().size(), 1u);
+  EXPECT_EQ(HookCalls()[0].Rec.Msg, reinterpret_cast<UINT_PTR>(box));
+  EXPECT_EQ(HookCalls()[0].Rec.WParam, MAKEWPARAM(box->ID, BN_CLICKED));
+  EXPECT_EQ(HookCalls()[0].Rec.LParam, reinterpret_cast<LPARAM>(h));
+  ASSERT_TRUE(Undisturbed(p, [h] {
+    (void)SetFocus(h);
+    PumpMessages();
+    if (GetFocus() != h) return false;
+    PressKey(VK_SPACE);
+    return PumpUntil([] { return Count("click") > 0; });
+  })) << "no click by Space";
+  EXPECT_FALSE(box->GetChecked());
+  EXPECT_EQ(seen, std::vector<bool>({true, false})) << "OnClick sees the mark already changed";
+
+  // SetChecked changes the mark and calls no hook.
+  Events().clear();
+  box->SetChecked(true);
+  PumpMessages();
+  EXPECT_TRUE(box->GetChecked());
+  EXPECT_EQ(SendMessageA(h, BM_GETCHECK, 0, 0), BST_CHECKED);
+  box->SetChecked(false);
+  PumpMessages();
+  EXPECT_FALSE(box->GetChecked());
+  EXPECT_TRUE(Events().empty()) << Events().size() << " events";
+}
+
+TEST_F(ControlInput, LabelAndCheckBoxHaveTheirClassesStylesAndTexts) {
+  HWND p = Parent();
+  TAPILabel* label = CreateLabel(p, 10, 10, 120, 20, "Name:");
+  TAPILabel* empty = CreateLabel(p, 10, 40, 120, 20, nullptr);
+  TAPICheckBox* box = CreateCheckBox(p, 10, 70, 120, 20, "Done", nullptr);
+  const struct {
+    const char* Name;
+    HWND Wnd;
+    const char* Class;
+    DWORD Style;
+    const char* Text;
+    TBox Place;
+  } cases[] = {
+      {"label",
+       label->Handle,
+       "Static",
+       WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFT,
+       "Name:",
+       {10, 10, 120, 20}},
+      {"null text",
+       empty->Handle,
+       "Static",
+       WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFT,
+       "",
+       {10, 40, 120, 20}},
+      {"check box",
+       box->Handle,
+       "Button",
+       WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BS_AUTOCHECKBOX,
+       "Done",
+       {10, 70, 120, 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    char cls[32] = {};
+    (void)GetClassNameA(c.Wnd, cls, sizeof(cls));
+    EXPECT_STRCASEEQ(cls, c.Class);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrA(c.Wnd, GWL_STYLE)), c.Style);
+    EXPECT_EQ(GetWindowLongPtrA(c.Wnd, GWL_EXSTYLE), 0);
+    EXPECT_EQ(WindowText(c.Wnd), c.Text);
+    EXPECT_EQ(PlaceInParent(c.Wnd), c.Place);
+  }
+  EXPECT_GE(label->ID, 400);
+  EXPECT_EQ(box->ID, label->ID + 2);
+  // Tab passes over the labels: from the check box it comes back to the check box.
+  EXPECT_EQ(GetNextDlgTabItem(p, box->Handle, FALSE), box->Handle);
+}
+
+// A window, the controls on it and its colour, for the colour answers.
+struct TColourCase {
+  const char* Name;
+  bool Dialog;
+};
+
+class ControlColours : public ControlTest, public testing::WithParamInterface<TColourCase> {
+protected:
+  // A layer window painted in colour: a main window or a modeless dialog.
+  HWND ColouredWindow(COLORREF colour) {
+    if (!GetParam().Dialog) {
+      HWND p = Parent();
+      WindowOf(p)->SetColor(colour);
+      (void)SetWindowPos(p, HWND_TOPMOST, 100, 100, 400, 300, SWP_SHOWWINDOW);
+      return p;
+    }
+    auto* d = new TModelessDialog;
+    d->Create(Parent(), "ColourTestDLG");
+    d->Color = colour;
+    d->ClientWidth = 400;
+    d->ClientHeight = 300;
+    const HWND wnd = d->Show();
+    Windows.push_back(wnd);
+    (void)SetWindowPos(wnd, HWND_TOPMOST, 100, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    return wnd;
+  }
+};
+
+HBRUSH AskColour(HWND parent, HWND control, HDC dc, UINT msg = WM_CTLCOLORSTATIC) {
+  return reinterpret_cast<HBRUSH>(
+      SendMessageA(parent, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+}
+
+COLORREF BrushColour(HBRUSH brush) {
+  LOGBRUSH lb = {};
+  return GetObjectA(brush, sizeof(lb), &lb) == sizeof(lb) ? lb.lbColor : CLR_INVALID;
+}
+
+TEST_P(ControlColours, LabelsAndCheckBoxesPaintInTheWindowsColourOrTheirOwn) {
+  const COLORREF blue = RGB(0, 0, 255);
+  HWND p = ColouredWindow(blue);
+  TAPILabel* label = CreateLabel(p, 10, 10, 150, 20, "IIIIIIIIIIIIII");
+  TAPICheckBox* box = CreateCheckBox(p, 10, 40, 150, 20, "IIIIIIIIIIIII", nullptr);
+  TAPILabel* own = CreateLabel(p, 10, 70, 150, 20, "IIIIIIIIIIIIII");
+  own->SetColors(RGB(255, 255, 0), RGB(255, 0, 0));
+  const HDC dc = GetDC(label->Handle);
+  const struct {
+    const char* Name;
+    HWND Wnd;
+    COLORREF Back;
+    COLORREF Text;  // CLR_INVALID: the platform's
+  } cases[] = {
+      {"label", label->Handle, blue, CLR_INVALID},
+      {"check box", box->Handle, blue, CLR_INVALID},
+      {"label with its own colours", own->Handle, RGB(255, 255, 0), RGB(255, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    (void)SetTextColor(dc, RGB(1, 2, 3));
+    const HBRUSH first = AskColour(p, c.Wnd, dc);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(BrushColour(first), c.Back);
+    EXPECT_EQ(GetBkColor(dc), c.Back);
+    EXPECT_EQ(GetTextColor(dc), c.Text == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : c.Text);
+    EXPECT_EQ(AskColour(p, c.Wnd, dc), first) << "the same brush while the colour stays";
+    // The screen: the control's background in that colour, left of its text's end.
+    (void)InvalidateRect(c.Wnd, nullptr, TRUE);
+    (void)UpdateWindow(c.Wnd);
+    RECT rc;
+    (void)GetClientRect(c.Wnd, &rc);
+    EXPECT_EQ(ClientPixel(c.Wnd, rc.right - 3, rc.bottom / 2), c.Back);
+  }
+  // A message of another control, or from no control, is not the label's: the window's default.
+  const HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+  EXPECT_EQ(BrushColour(AskColour(p, nullptr, dc)), BrushColour(face));
+  (void)ReleaseDC(label->Handle, dc);
+}
+
+TEST_P(ControlColours, TheBrushFollowsTheColourAndGoesWithTheControl) {
+  HWND p = ColouredWindow(RGB(0, 128, 0));
+  PumpMessages();
+  const long headroom = GdiHeadroom();
+  TAPILabel* label = CreateLabel(p, 10, 10, 150, 20, "text");
+  const HDC dc = GetDC(p);
+  const HBRUSH green = AskColour(p, label->Handle, dc);
+  EXPECT_EQ(BrushColour(green), RGB(0, 128, 0));
+  label->SetColors(RGB(10, 20, 30), RGB(0, 0, 0));
+  const HBRUSH own = AskColour(p, label->Handle, dc);
+  EXPECT_EQ(BrushColour(own), RGB(10, 20, 30));
+  EXPECT_EQ(BrushColour(green), CLR_INVALID) << "the old brush is deleted once replaced";
+  label->ClearColors();
+  EXPECT_EQ(BrushColour(AskColour(p, label->Handle, dc)), RGB(0, 128, 0));
+  (void)ReleaseDC(p, dc);
+  (void)DestroyWindow(label->Handle);
+  PumpMessages();
+  EXPECT_EQ(GdiHeadroom(), headroom) << "the label's brush went with it";
+}
+
+const TColourCase ColourCases[] = {{"MainWindow", false}, {"Dialog", true}};
+INSTANTIATE_TEST_SUITE_P(Windows, ControlColours, testing::ValuesIn(ColourCases),
+                         [](const testing::TestParamInfo<TColourCase>& i) {
+                           return std::string(i.param.Name);
+                         });
+
+// A plain single-line edit (a text box of the platform's own) for the keys below.
+HWND PlainEdit(HWND parent, int x, int y) {
+  return CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, y,
+                         120, 22, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(90)),
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+TEST_F(ControlInput, EnterInATextBoxPressesTheDefaultButtonAndEscTheCancelButton) {
+  HWND p = FrontParent(Parent());
+  const HWND edit = PlainEdit(p, 10, 10);
+  TAPIButton* other =
+      CreateButton(p, 10, 40, 80, 26, "Other", [](TMsgRecord& m) { LogHook("other", m); });
+  TAPIButton* ok = CreateButton(p, 100, 40, 80, 26, "OK", [](TMsgRecord& m) { LogHook("ok", m); });
+  TAPIButton* cancel =
+      CreateButton(p, 190, 40, 80, 26, "Cancel", [](TMsgRecord& m) { LogHook("cancel", m); });
+  const auto kind = [](TAPIButton* b) {
+    return static_cast<DWORD>(GetWindowLongPtrA(b->Handle, GWL_STYLE)) & BS_TYPEMASK;
+  };
+  other->SetDefault(true);
+  ok->SetDefault(true);  // takes the role from the other
+  cancel->SetCancel(true);
+  EXPECT_EQ(kind(ok), static_cast<DWORD>(BS_DEFPUSHBUTTON));
+  EXPECT_EQ(kind(other), static_cast<DWORD>(BS_PUSHBUTTON));
+  EXPECT_EQ(SendMessageA(p, DM_GETDEFID, 0, 0), MAKELRESULT(ok->ID, DC_HASDEFID));
+  const auto key = [p, edit](WORD vk, const char* hook) {
+    return [=] {
+      (void)SetFocus(edit);
+      PumpMessages();
+      if (GetFocus() != edit) return false;
+      Events().clear();
+      HookCalls().clear();
+      return PressDialogKey(p, vk) && PumpUntil([hook] { return Count(hook) > 0; });
+    };
+  };
+  ASSERT_TRUE(Undisturbed(p, key(VK_RETURN, "ok"))) << "Enter pressed no default button";
+  EXPECT_EQ(Events(), TEvents({"parent:command:0", "ok"}));
+  ASSERT_EQ(HookCalls().size(), 1u);
+  EXPECT_EQ(HookCalls()[0].Rec.LParam, reinterpret_cast<LPARAM>(ok->Handle));
+  // Esc: the window's OnCommand sees IDCANCEL, then the cancel button's click follows.
+  ASSERT_TRUE(Undisturbed(p, key(VK_ESCAPE, "cancel"))) << "Esc pressed no cancel button";
+  EXPECT_EQ(Events(), TEvents({"parent:command:0", "parent:command:0", "cancel"}));
+  EXPECT_TRUE(IsWindow(p)) << "Esc never closes a main window";
+  // Without the roles Enter and Esc press nothing.
+  ok->SetDefault(false);
+  cancel->SetCancel(false);
+  EXPECT_EQ(kind(ok), static_cast<DWORD>(BS_PUSHBUTTON));
+  EXPECT_EQ(SendMessageA(p, DM_GETDEFID, 0, 0), 0);
+  ASSERT_TRUE(Undisturbed(p, [=] { return key(VK_ESCAPE, "none")() || true; }));
+  EXPECT_EQ(Count("cancel") + Count("ok"), 0);
+}
+
+TEST_F(ControlInput, EscStillClosesADialogAfterItsOnCommand) {
+  HWND owner = FrontParent(Parent());
+  auto* d = new TModelessDialog;
+  d->Create(owner, "KeysTestDLG");
+  d->ClientWidth = 300;
+  d->ClientHeight = 100;
+  d->OnCommand = [](TMsgRecord& m) {
+    Events().push_back("dialog:command:" + std::to_string(LowWord(m.WParam)));
+  };
+  const HWND wnd = d->Show();
+  ASSERT_NE(wnd, nullptr);
+  Windows.push_back(wnd);
+  const HWND edit = PlainEdit(wnd, 10, 10);
+  CreateButton(wnd, 10, 40, 80, 26, "Cancel", [](TMsgRecord& m) {
+    LogHook("cancel", m);
+  })->SetCancel(true);
+  CreateButton(wnd, 100, 40, 80, 26, "OK", [](TMsgRecord& m) {
+    LogHook("ok", m);
+  })->SetDefault(true);
+  ASSERT_TRUE(Undisturbed(wnd, [=] {
+    (void)SetFocus(edit);
+    PumpMessages();
+    if (GetFocus() != edit) return false;
+    Events().clear();
+    return PressDialogKey(wnd, VK_RETURN) && PumpUntil([] { return Count("ok") > 0; });
+  })) << "Enter pressed no default button on the dialog";
+  // Esc once, with the focus still in the text box (a retry cannot follow a closed dialog).
+  ASSERT_EQ(GetFocus(), edit);
+  Events().clear();
+  HookCalls().clear();
+  (void)PressDialogKey(wnd, VK_ESCAPE);
+  (void)PumpUntil([wnd] { return !IsWindow(wnd); });
+  EXPECT_FALSE(IsWindow(wnd)) << "Esc closes the dialog";
+  // OnCommand saw IDCANCEL once, and the dialog closed before any button's click (the text box's
+  // own notifications of losing the focus may follow).
+  ASSERT_FALSE(Events().empty());
+  EXPECT_EQ(Events()[0], "dialog:command:2");
+  EXPECT_EQ(Count("dialog:command:2"), 1);
+  EXPECT_EQ(Count("cancel") + Count("ok"), 0);
+}
+
+TEST_F(ControlInput, TabReachesTheControlsOfAGroupBoxThatHoldsThem) {
+  HWND p = FrontParent(Parent());
+  TAPIButton* before = CreateButton(p, 10, 10, 80, 26, "Before", nullptr);
+  TAPIGroupBox* group = CreateGroupBox(p, 10, 45, 200, 100, "Group");
+  const DWORD groupStyle = static_cast<DWORD>(GetWindowLongPtrA(group->Handle, GWL_STYLE));
+  TAPICheckBox* first = CreateCheckBox(group->Handle, 10, 20, 150, 24, "First", nullptr);
+  TAPIButton* second = CreateButton(group->Handle, 10, 55, 80, 26, "Second", nullptr);
+  TAPIButton* after = CreateButton(p, 10, 155, 80, 26, "After", nullptr);
+  group->SetControlParent(true);
+  EXPECT_EQ(GetWindowLongPtrA(group->Handle, GWL_EXSTYLE), WS_EX_CONTROLPARENT);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrA(group->Handle, GWL_STYLE)), groupStyle);
+  std::vector<HWND> order;
+  ASSERT_TRUE(Undisturbed(p, [&] {
+    order.clear();
+    (void)SetFocus(before->Handle);
+    PumpMessages();
+    if (GetFocus() != before->Handle) return false;
+    for (int i = 0; i < 4; ++i) {
+      (void)PressDialogKey(p, VK_TAB);
+      order.push_back(GetFocus());
+    }
+    return true;
+  }));
+  EXPECT_EQ(order,
+            std::vector<HWND>({first->Handle, second->Handle, after->Handle, before->Handle}));
+  group->SetControlParent(false);
+  EXPECT_EQ(GetWindowLongPtrA(group->Handle, GWL_EXSTYLE), 0);
 }
 
 }  // namespace

@@ -28,10 +28,19 @@ std::string Text(TAPIControl& c) {
 
 TEST_F(ControlState, OperationsActOnALiveControlAndAnswerFailureWithoutAWindow) {
   HWND p = Parent();
-  TAPIButton* live = CreateButton(p, 10, 10, 80, 24, "Live", nullptr);
-  TAPIButton* dead = CreateButton(NotAWindow(), 10, 10, 80, 24, "Dead", nullptr);
-  ASSERT_TRUE(IsWindow(live->Handle));
-  ASSERT_EQ(dead->Handle, nullptr);
+  // Each kind of control, live and without a window.
+  const struct {
+    const char* Kind;
+    TAPIControl* Live;
+    TAPIControl* Dead;
+  } controls[] = {
+      {"button", CreateButton(p, 10, 10, 80, 24, "Live", nullptr),
+       CreateButton(NotAWindow(), 10, 10, 80, 24, "Dead", nullptr)},
+      {"label", CreateLabel(p, 10, 40, 80, 24, "Live"),
+       CreateLabel(NotAWindow(), 10, 10, 80, 24, "Dead")},
+      {"check box", CreateCheckBox(p, 10, 70, 80, 24, "Live", nullptr),
+       CreateCheckBox(NotAWindow(), 10, 10, 80, 24, "Dead", nullptr)},
+  };
   const HFONT font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
 
   // Each operation answers a string: what the caller sees afterwards.
@@ -118,12 +127,61 @@ TEST_F(ControlState, OperationsActOnALiveControlAndAnswerFailureWithoutAWindow) 
        },
        "1{5, 6, 70 x 20}", "0"},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    EXPECT_EQ(c.Run(*live), c.Live) << "live control";
-    EXPECT_EQ(c.Run(*dead), c.Dead) << "control without a window";
+  for (const auto& k : controls) {
+    SCOPED_TRACE(k.Kind);
+    ASSERT_TRUE(IsWindow(k.Live->Handle));
+    ASSERT_EQ(k.Dead->Handle, nullptr);
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(c.Name);
+      EXPECT_EQ(c.Run(*k.Live), c.Live) << "live control";
+      EXPECT_EQ(c.Run(*k.Dead), c.Dead) << "control without a window";
+    }
   }
-  delete dead;  // registered under a handle that never gets WM_DESTROY
+  for (const auto& k : controls) delete k.Dead;  // under a handle that never gets WM_DESTROY
+}
+
+// What only some kinds can do, on a live control and on one without a window.
+TEST_F(ControlState, KindOperationsActOnALiveControlAndAnswerFailureWithoutAWindow) {
+  HWND p = Parent();
+  TAPICheckBox* box[] = {CreateCheckBox(p, 10, 10, 80, 24, "Live", nullptr),
+                         CreateCheckBox(NotAWindow(), 10, 10, 80, 24, "Dead", nullptr)};
+  TAPIButton* button[] = {CreateButton(p, 10, 40, 80, 24, "Live", nullptr),
+                          CreateButton(NotAWindow(), 10, 10, 80, 24, "Dead", nullptr)};
+  TAPIGroupBox* group[] = {CreateGroupBox(p, 100, 10, 80, 60, "Live"),
+                           CreateGroupBox(NotAWindow(), 10, 10, 80, 24, "Dead")};
+  TAPILabel* label[] = {CreateLabel(p, 10, 70, 80, 24, "Live"),
+                        CreateLabel(NotAWindow(), 10, 10, 80, 24, "Dead")};
+  const char* const expected[] = {"checked 10 default 1 0 cancel 0 control parent 1 0 colours 1",
+                                  "checked 00 default 0 0 cancel 0 control parent 0 0 colours 1"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "live" : "without a window");
+    const auto style = [](HWND w, int index) { return GetWindowLongPtrA(w, index); };
+    std::ostringstream seen;
+    box[i]->SetChecked(true);
+    seen << "checked " << box[i]->GetChecked();
+    box[i]->SetChecked(false);
+    seen << box[i]->GetChecked();
+    button[i]->SetDefault(true);
+    const bool isDefault = (style(button[i]->Handle, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    button[i]->SetDefault(false);
+    seen << " default " << isDefault << " "
+         << ((style(button[i]->Handle, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+    button[i]->SetCancel(true);
+    button[i]->SetCancel(false);
+    seen << " cancel " << SendMessageA(p, DM_GETDEFID, 0, 0);
+    group[i]->SetControlParent(true);
+    seen << " control parent " << (style(group[i]->Handle, GWL_EXSTYLE) == WS_EX_CONTROLPARENT);
+    group[i]->SetControlParent(false);
+    seen << " " << (style(group[i]->Handle, GWL_EXSTYLE) != 0);
+    label[i]->SetColors(RGB(1, 2, 3), RGB(4, 5, 6));
+    seen << " colours " << label[i]->Colors.IsSet();
+    label[i]->ClearColors();
+    EXPECT_EQ(seen.str(), expected[i]);
+  }
+  delete box[1];
+  delete button[1];
+  delete group[1];
+  delete label[1];
 }
 
 TEST_F(ControlState, FocusMovesToALiveControlAndStaysWithoutAWindow) {

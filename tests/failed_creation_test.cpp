@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "APIControl/CheckBox.h"
+#include "APIControl/Label.h"
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
@@ -310,9 +312,9 @@ void CountClick(TMsgRecord&) { ++Clicks; }
 // Controls and radio groups. On a parent that is not a window nobody but the creator can free
 // them (no WM_DESTROY will ever come); on a live parent its registration frees them with it.
 TEST_F(FailedCreation, ControlsWithoutAWindow) {
-  enum TKind { Button, GroupBox, ListBox, Unknown, Radio };
-  const char* const kindNames[] = {"button", "group box", "list box", "unknown class",
-                                   "radio group"};
+  enum TKind { Button, GroupBox, ListBox, Unknown, Radio, Label, CheckBox };
+  const char* const kindNames[] = {"button",      "group box", "list box", "unknown class",
+                                   "radio group", "label",     "check box"};
   struct TParent {
     const char* Name;
     bool Live;  // a live layer window that refuses the control's window through the CBT hook
@@ -321,7 +323,7 @@ TEST_F(FailedCreation, ControlsWithoutAWindow) {
                  {"parent already destroyed", false, StaleWindow()},
                  {"live parent", true, nullptr}};
   for (TParent& p : parents) {
-    for (TKind kind : {Button, GroupBox, ListBox, Unknown, Radio}) {
+    for (TKind kind : {Button, GroupBox, ListBox, Unknown, Radio, Label, CheckBox}) {
       if (kind == Unknown && !p.Live) continue;  // the parent fails it already
       SCOPED_TRACE(testing::Message() << kindNames[kind] << " on a " << p.Name);
       const long before = LiveBlocks();
@@ -335,6 +337,8 @@ TEST_F(FailedCreation, ControlsWithoutAWindow) {
                               : kind == GroupBox ? "APIGroupBox"
                               : kind == ListBox  ? "APIListBox"
                               : kind == Radio    ? "GroupRadio"
+                              : kind == Label    ? "APILabel"
+                              : kind == CheckBox ? "APICheckBox"
                                                  : nullptr;
         TRefuseCreation refuse(p.Live ? refused : nullptr);
         switch (kind) {
@@ -358,6 +362,12 @@ TEST_F(FailedCreation, ControlsWithoutAWindow) {
           }
           case Radio:
             obj = CreateRadioGroup(parent, true, 1, 2, 30, 60, 3, CountClick);
+            break;
+          case Label:
+            obj = CreateLabel(parent, 1, 2, 30, 20, "L");
+            break;
+          case CheckBox:
+            obj = CreateCheckBox(parent, 1, 2, 30, 20, "C", CountClick);
             break;
         }
       }

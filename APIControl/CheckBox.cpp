@@ -1,0 +1,39 @@
+#include "APIControl/CheckBox.h"
+
+#include "UtilFunc/WindowUtil.h"
+
+const TClassTag TAPICheckBox::ClassTag(&TAPIControl::ClassTag, "TAPICheckBox", &TAPICheckBox::Kind);
+
+void TAPICheckBox::AfterCreate() {
+  TAPIControl::AfterCreate();
+  Colors.Route(*this, WM_CTLCOLORSTATIC);
+}
+
+void TAPICheckBox::DefaultHandler(TMsgRecord& msg) {
+  if (Colors.Answer(*this, msg)) return;
+  TMsgRecord copy = msg;
+  // A check box without a window has no notification: menu commands (lParam 0) are not its.
+  if (copy.Msg != WM_COMMAND || !Handle || reinterpret_cast<HWND>(copy.LParam) != Handle ||
+      HighWord(copy.WParam) != BN_CLICKED)
+    return;
+  (void)CallObjectHook(OnClick, *this, copy);  // nothing of the check box is read afterwards
+}
+
+bool TAPICheckBox::GetChecked() const {
+  return Handle && SendMessageA(Handle, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TAPICheckBox::SetChecked(bool checked) {
+  // BM_SETCHECK sends no BN_CLICKED, so OnClick does not run.
+  if (Handle) (void)SendMessageA(Handle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+TAPICheckBox* CreateCheckBox(HWND parent, int x, int y, int width, int height, const char* caption,
+                             THook onClick) {
+  auto* box = new TAPICheckBox;
+  box->Create(parent);
+  box->SetBounds(MakeRect(x, y, width, height));
+  (void)box->SetText(caption);
+  box->OnClick = onClick;
+  return box;
+}
