@@ -69,12 +69,21 @@ void TAPIListBoxBase::DefaultHandler(TMsgRecord& msg) {
 
 // Creation routines
 
+namespace {
+// What every creation routine does in the same order: create on parent, place, caption (none
+// for a list box).
+void CreatePlaced(TAPIControl& control, HWND parent, int x, int y, int width, int height,
+                  const char* caption, bool captioned) {
+  control.Create(parent);
+  control.SetBounds(MakeRect(x, y, width, height));
+  if (captioned) control.SetText(caption);
+}
+}  // namespace
+
 TAPIButton* CreateButton(HWND parent, int x, int y, int width, int height, const char* caption,
                          THook onClick) {
   auto* button = new TAPIButton;
-  button->Create(parent);
-  button->SetBounds(MakeRect(x, y, width, height));
-  button->SetText(caption);
+  CreatePlaced(*button, parent, x, y, width, height, caption, true);
   button->OnClick = onClick;
   return button;
 }
@@ -82,16 +91,13 @@ TAPIButton* CreateButton(HWND parent, int x, int y, int width, int height, const
 TAPIGroupBox* CreateGroupBox(HWND parent, int x, int y, int width, int height,
                              const char* caption) {
   auto* box = new TAPIGroupBox;
-  box->Create(parent);
-  box->SetBounds(MakeRect(x, y, width, height));
-  box->SetText(caption);
+  CreatePlaced(*box, parent, x, y, width, height, caption, true);
   return box;
 }
 
 TAPIListBox* CreateListBox(HWND parent, int x, int y, int width, int height, THook onSelChange) {
   auto* list = new TAPIListBox;
-  list->Create(parent);
-  list->SetBounds(MakeRect(x, y, width, height));
+  CreatePlaced(*list, parent, x, y, width, height, nullptr, false);
   list->OnSelChange = onSelChange;
   return list;
 }

@@ -46,13 +46,9 @@ TSubClass::~TSubClass() {
 // TMessageDispatcher
 
 void TMessageDispatcher::Create() {
-  Objects.Create(16, 16);
-  Handles.Create(16, 16);
-  PrevProcs.Create(16, 16);
-  RouteMsgs.Create(16, 16);
-  RouteTargets.Create(16, 16);
-  SnapMsgs.Create(16, 16);
-  SnapTargets.Create(16, 16);
+  TIntegerList* const lists[] = {&Objects,      &Handles,  &PrevProcs,  &RouteMsgs,
+                                 &RouteTargets, &SnapMsgs, &SnapTargets};
+  for (TIntegerList* list : lists) list->Create(16, 16);
   RoutesChanged = false;
 }
 
