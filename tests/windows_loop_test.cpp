@@ -1,7 +1,10 @@
 // The loop for several windows (DispatchWindowsMessage, as RunWindowsLoop runs it) with real
 // input across a main window and two modeless dialogs, the focus each window keeps across
-// activation, and ShowModal.
+// activation, ShowModal and ShowMessage.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "APIObjects.h"
 #include "tests/support/TestAllocator.h"
@@ -197,3 +200,148 @@ TEST_F(WindowsLoop, ShowModalWithoutAWindowLeavesTheOwnerEnabledAndTheObjectToIt
 }
 
 }  // namespace
+
+// ShowMessage: the box is modal, so a timer running inside its loop reads it and clicks a button.
+
+struct TBoxSeen {
+  bool Found = false;
+  HWND Owner = nullptr;
+  bool MainEnabled = true;  // the fixture's main window, while the box is open
+  std::wstring Caption;
+  std::vector<std::wstring> Texts;  // the non-empty texts of its static controls
+  bool Clicked = false;             // the button to press was there
+};
+TBoxSeen BoxSeen;
+int BoxButton = 0;  // the identifier of the button the timer clicks
+
+std::wstring WideText(HWND wnd) {
+  wchar_t text[256] = {};
+  (void)GetWindowTextW(wnd, text, 256);
+  return text;
+}
+
+BOOL CALLBACK FindBox(HWND wnd, LPARAM found) {
+  wchar_t cls[32] = {};
+  (void)GetClassNameW(wnd, cls, 32);
+  if (wcscmp(cls, L"#32770") != 0 || !IsWindowVisible(wnd)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = wnd;
+  return FALSE;
+}
+
+BOOL CALLBACK CollectStatic(HWND wnd, LPARAM) {
+  wchar_t cls[32] = {};
+  (void)GetClassNameW(wnd, cls, 32);
+  if (_wcsicmp(cls, L"Static") == 0 && !WideText(wnd).empty())
+    BoxSeen.Texts.push_back(WideText(wnd));
+  return TRUE;
+}
+
+void CALLBACK ReadAndClickBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = nullptr;
+  (void)EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  if (!box) return;
+  (void)KillTimer(nullptr, timer);
+  BoxSeen.Found = true;
+  BoxSeen.Owner = GetWindow(box, GW_OWNER);
+  BoxSeen.MainEnabled = IsWindowEnabled(Set.Tops[0]) != FALSE;
+  BoxSeen.Caption = WideText(box);
+  (void)EnumChildWindows(box, CollectStatic, 0);
+  const HWND button = GetDlgItem(box, BoxButton);
+  BoxSeen.Clicked = button != nullptr;
+  if (button)
+    (void)SendMessageW(button, BM_CLICK, 0, 0);
+  else
+    (void)EndDialog(box, 0);  // the test fails on Clicked; the box must not stay
+}
+
+// UTF-8 bytes and the UTF-16 text they stand for.
+#define GROESSE_PRICE_UTF8 \
+  "Gr\xC3\xB6\xC3\x9F"     \
+  "e \xE4\xBE\xA1\xE6\xA0\xBC"
+#define GROESSE_PRICE_WIDE L"Gr\u00F6\u00DFe \u4FA1\u683C"
+
+TEST_F(WindowsLoop, ShowMessageShowsUtf8TextsOwnedByItsOwnerAndAnswersTheButtonPressed) {
+  struct TCase {
+    const char* Name;
+    bool Owned;  // owned by the main window, else no owner
+    const char* Text;
+    const char* Caption;
+    UINT Flags;
+    int Button;  // pressed, and so the answer
+    std::vector<std::wstring> Texts;
+    const wchar_t* ShownCaption;
+  } cases[] = {
+      {"OK",
+       true,
+       GROESSE_PRICE_UTF8,
+       "Pr\xC3\xBC"
+       "fung",
+       MB_OK | MB_ICONINFORMATION,
+       IDOK,
+       {GROESSE_PRICE_WIDE},
+       L"Pr\u00FCfung"},
+      {"Yes/No, No pressed, two lines",
+       true,
+       GROESSE_PRICE_UTF8 "\nZeile 2",
+       GROESSE_PRICE_UTF8,
+       MB_YESNO | MB_ICONQUESTION,
+       IDNO,
+       {GROESSE_PRICE_WIDE L"\nZeile 2"},
+       GROESSE_PRICE_WIDE},
+      {"Retry/Cancel, Retry pressed",
+       true,
+       "ASCII",
+       "Caption",
+       MB_RETRYCANCEL,
+       IDRETRY,
+       {L"ASCII"},
+       L"Caption"},
+      {"no owner",
+       false,
+       GROESSE_PRICE_UTF8,
+       "Ohne Besitzer",
+       MB_OKCANCEL,
+       IDCANCEL,
+       {GROESSE_PRICE_WIDE},
+       L"Ohne Besitzer"},
+      {"no caption: the platform's", true, "Text", nullptr, MB_OK, IDOK, {L"Text"}, L"Error"},
+  };
+  const HWND main = Set.Main->Handle;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    BoxSeen = TBoxSeen();
+    BoxButton = c.Button;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 30, ReadAndClickBox);
+    const int answer = ShowMessage(c.Owned ? main : nullptr, c.Text, c.Caption, c.Flags);
+    (void)KillTimer(nullptr, timer);
+    ASSERT_TRUE(BoxSeen.Found) << "no message box appeared";
+    EXPECT_TRUE(BoxSeen.Clicked) << "the box has no button " << c.Button;
+    EXPECT_EQ(answer, c.Button);
+    EXPECT_EQ(BoxSeen.Owner, c.Owned ? main : nullptr);
+    EXPECT_EQ(BoxSeen.MainEnabled, !c.Owned) << "the owner, and only it, is disabled meanwhile";
+    EXPECT_TRUE(IsWindowEnabled(main)) << "and enabled again afterwards";
+    EXPECT_EQ(BoxSeen.Texts, c.Texts);
+    EXPECT_EQ(BoxSeen.Caption, c.ShownCaption);
+  }
+}
+
+TEST_F(WindowsLoop, ShowMessageWithTextsThatAreNoUtf8ShowsNoBoxAndAnswersZero) {
+  const struct {
+    const char* Name;
+    const char* Text;
+    const char* Caption;
+  } cases[] = {
+      {"a sequence cut short in the text", "Gr\xC3", "Caption"},
+      {"a byte that is never UTF-8 in the caption", "Text", "\xFF"},
+  };
+  BoxSeen = TBoxSeen();
+  BoxButton = IDOK;
+  // A box that opened all the same would run its loop: the timer would see and close it.
+  const UINT_PTR timer = SetTimer(nullptr, 0, 30, ReadAndClickBox);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(ShowMessage(Set.Main->Handle, c.Text, c.Caption, MB_OK), 0);
+    EXPECT_FALSE(BoxSeen.Found);
+  }
+  (void)KillTimer(nullptr, timer);
+}

@@ -1,5 +1,5 @@
-"""End-to-end driver: runs APIDemo.exe as its own process in the Wine desktop and uses it as a
-person does, through real input on the X display, checking what the screen and the windows show.
+"""End-to-end driver: runs APIDemo.exe (or another program of the layer, such as
+MultiWindowProbe.exe) as its own process in the Wine desktop and uses it as a person does, through real input on the X display, checking what the screen and the windows show.
 
     e2e.py --emulator <wine-run> <arch> --bin <folder> [--shots <folder>] <scenario>...
     e2e.py --list
@@ -397,19 +397,26 @@ class Desktop:
 
 
 class Program:
-    """APIDemo.exe running in the Wine desktop. close, once set, closes it as a user would;
-    stop() uses it and ends the program by its PID if that does not do."""
+    """A program (exe, in the bin folder) running in the Wine desktop, its output in log_path.
+    close, once set, closes it as a user would; stop() uses it and ends the program by its PID
+    if that does not do."""
 
-    def __init__(self, desktop, log_path):
+    def __init__(self, desktop, log_path, exe):
         self.desktop = desktop
         self.close = None
+        self.log_path = log_path
         self.log = open(log_path, "wb")
-        self.proc = subprocess.Popen(desktop.emulator + [desktop.exe("APIDemo.exe")],
+        self.proc = subprocess.Popen(desktop.emulator + [desktop.exe(exe)],
                                      stdin=subprocess.DEVNULL, stdout=self.log,
                                      stderr=subprocess.STDOUT)
 
     def running(self):
         return self.proc.poll() is None
+
+    def output(self):
+        """What the program has written to its standard output and error so far."""
+        with open(self.log_path, "rb") as f:
+            return f.read().decode(errors="replace")
 
     def wait_exit(self, timeout):
         """The exit code, or None if it still runs after timeout seconds."""
@@ -458,17 +465,21 @@ def unlisted(fn):
 class Session:
     """What one scenario works with: the desktop, the program(s) it started, output folders."""
 
-    def __init__(self, desktop, name, shots, after_kill=None):
+    def __init__(self, desktop, name, shots, inspect_name, after_kill=None):
         self.desktop, self.name, self.shots = desktop, name, shots
+        self.inspect_name = inspect_name  # the windows a failure report lists
         self.after_kill = after_kill  # called with the session when a program had to be killed
         self.programs = []
         self.started = 0
 
-    def start(self):
-        """Starts APIDemo.exe; its output goes to <shots>/<scenario>-<n>.log."""
+    def start(self, exe="APIDemo.exe", inspect_name=None):
+        """Starts exe; its output goes to <shots>/<scenario>-<n>.log. inspect_name, when given,
+        names the windows that a failure report lists from now on."""
         self.started += 1
+        if inspect_name:
+            self.inspect_name = inspect_name
         log = os.path.join(self.shots, "%s-%d.log" % (self.name, self.started))
-        p = Program(self.desktop, log)
+        p = Program(self.desktop, log, exe)
         self.programs.append(p)
         return p
 
@@ -496,20 +507,20 @@ class Session:
 
 def run_scenario(desktop, name, shots, inspect_name, after_kill):
     print("scenario %s" % name, flush=True)
-    session = Session(desktop, name, shots, after_kill)
+    session = Session(desktop, name, shots, inspect_name, after_kill)
     start = time.monotonic()
     try:
         SCENARIOS[name](session)
         print("PASS %s (%.1f s)" % (name, time.monotonic() - start), flush=True)
         return True
     except CheckFailed as e:
-        report(desktop, session, e, inspect_name)
+        report(desktop, session, e)
         return False
     finally:
         session.end()
 
 
-def report(desktop, session, e, inspect_name):
+def report(desktop, session, e):
     """Prints the failed check, the windows of that moment, and keeps the screenshot."""
     print("FAIL %s: %s" % (session.name, e.what))
     print("  expected: " + fmt(e.expected).replace("\n", "\n            "))
@@ -524,7 +535,7 @@ def report(desktop, session, e, inspect_name):
     except (CheckFailed, OSError, subprocess.SubprocessError) as err:
         print("  no screenshot: %s" % err)
     try:
-        snap = desktop.inspect(inspect_name)
+        snap = desktop.inspect(session.inspect_name)
         print("  windows now:")
         print("    " + (snap.text.rstrip().replace("\n", "\n    ") if snap else "(none)"))
     except (CheckFailed, subprocess.SubprocessError) as err:
@@ -534,7 +545,8 @@ def report(desktop, session, e, inspect_name):
 
 def main(inspect_name, after_kill=None):
     """The command line of e2e.py; the scenarios have registered themselves by then.
-    inspect_name names the program's windows for failure reports; after_kill(session) runs
+    inspect_name names the program's windows for failure reports (a scenario that starts
+    another program names its own); after_kill(session) runs
     when a program had to be killed."""
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--emulator", nargs=2, metavar=("WINE_RUN", "ARCH"))

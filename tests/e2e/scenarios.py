@@ -1,11 +1,11 @@
-"""What a person does with APIDemo.exe and what they should see; each scenario starts its own
-program. The harness (input, window listings, screenshots, waits) is driver.py."""
+"""What a person does with APIDemo.exe (and with MultiWindowProbe.exe, a main window and two
+modeless dialogs of the layer) and what they should see; each scenario starts its own program.
+The harness (input, window listings, screenshots, waits) is driver.py."""
 
 from driver import (CheckFailed, Found, Rect, Snapshot, check, check_table, colour_found,
                     colour_name, scenario, step, unlisted, wait_until)
 
-CAPTION = "APIDemo"
-MAIN_CLASS = "APIDemo"
+CAPTION = "APIDemo"  # also the main window's class: the layer names the class after the title
 DIALOG_CLASS = "ModelessDLG"
 POPUP_MENU_CLASS = "#32768"
 MESSAGE_BOX_CLASS = "#32770"
@@ -34,58 +34,57 @@ CLOSE_BUTTON = (10, 190, 100, 30)
 RADIO = lambda i: (25, 30 + 28 * i, 80, 26)  # noqa: E731
 
 
-class App:
-    """One APIDemo.exe started for a scenario, and what the driver has learnt about it: the
-    main window (it never moves), its controls and where the menu bar shows its texts."""
+class Running:
+    """One program of the layer started for a scenario (exe), whose windows are listed by the
+    caption of its main window (also its class name), and what the driver has learnt about it:
+    the main window (it never moves), the metrics and the colours. ready(snapshot) says when it
+    has come up (default: its main window shown and active)."""
 
-    def __init__(self, session):
+    def __init__(self, session, exe, caption, ready=None):
         self.session = session
         self.desktop = session.desktop
+        self.exe, self.caption = exe, caption
         # The program of an earlier run or case may take a moment to disappear.
-        wait_until("windows of another APIDemo.exe before the start", self._none_left,
+        wait_until("windows of another %s before the start" % exe, self._none_left,
                    expected="none")
-        self.program = session.start()
-        step("started APIDemo.exe")
-        snap = wait_until("the main window 'APIDemo' shown and active", self._main_active, 30)
+        self.program = session.start(exe, caption)
+        step("started " + exe)
+        ready = ready or (lambda s: s.gui.get("active") == s.tops(caption)[0].hwnd)
+        snap = wait_until("the main window %r shown and ready" % caption,
+                          lambda: self._started(ready), 30)
         self.first = snap
-        self.main = snap.tops(MAIN_CLASS)[0]
+        self.main = snap.tops(caption)[0]
         self.metrics, self.colors = snap.metrics, snap.colors
-        self.btnface = snap.colors["btnface"]
-        self.controls = [c.rect for c in self.main.children]
         self.program.close = self.click_close_box
-        texts = ", ".join(t.replace("&", "") for t in MENU_BAR)
-        self.menu = wait_until("the menu bar", self._menu_bar,
-                               expected="%s, left to right, as the menu font draws them" % texts)
 
     # --- reading -----------------------------------------------------------------------------
 
-    def _main_active(self):
+    def _started(self, ready):
         if not self.program.running():
-            raise CheckFailed("APIDemo.exe starting", "running",
+            raise CheckFailed("%s starting" % self.exe, "running",
                               "ended with exit code %s" % self.program.proc.returncode)
-        snap = self.desktop.inspect(CAPTION)
+        snap = self.desktop.inspect(self.caption)
         if snap is None:
             return False, "no window"
-        mains = snap.tops(MAIN_CLASS)
-        if not mains:
-            return False, "no visible window of class %s" % MAIN_CLASS
-        if snap.gui.get("active") != mains[0].hwnd:
-            return False, "active window: %s" % snap.name_of(snap.gui.get("active"))
+        if not snap.tops(self.caption):
+            return False, "no visible window of class %s" % self.caption
+        if not ready(snap):
+            return False, describe_state(snap)
         return True, snap
 
     def _none_left(self):
-        left = self.desktop.inspect(CAPTION)
+        left = self.desktop.inspect(self.caption)
         return left is None, Found("none" if left is None else left.text)
 
     def snap(self):
         """The program's windows now; fails if it has ended."""
         if not self.program.running():
-            raise CheckFailed("APIDemo.exe running", "running",
+            raise CheckFailed("%s running" % self.exe, "running",
                               "ended with exit code %s" % self.program.proc.returncode)
-        snap = self.desktop.inspect(CAPTION)
+        snap = self.desktop.inspect(self.caption)
         if snap is None:
-            raise CheckFailed("APIDemo's windows", "a window 'APIDemo'", "none")
-        check("processes with a window 'APIDemo'", 1, len(snap.processes))
+            raise CheckFailed("%s's windows" % self.exe, "a window %r" % self.caption, "none")
+        check("processes with a window %r" % self.caption, 1, len(snap.processes))
         return snap
 
     def wait(self, what, probe, timeout=5.0):
@@ -100,6 +99,44 @@ class App:
             if isinstance(e.found, Snapshot):
                 e.found = describe_state(e.found)
             raise
+
+    # --- acting ------------------------------------------------------------------------------
+
+    def click(self, x, y, what):
+        step("click %s at (%d,%d)" % (what, x, y))
+        self.desktop.click(x, y)
+
+    def key(self, *keys):
+        step("keys " + " ".join(keys))
+        self.desktop.key(*keys)
+
+    def click_close_box(self):
+        # The caption buttons are drawn oddly here (no Marlett font), so only the close box's
+        # place is used: the rightmost caption button.
+        r, f, c = self.main.rect, self.metrics["frame"], self.metrics["caption"]
+        self.click(r.r - f[0] - c // 2, r.t + f[1] + c // 2, "the close box")
+
+    # --- checking ----------------------------------------------------------------------------
+
+    def check_ends(self, what, timeout=10):
+        code = self.program.wait_exit(timeout)
+        check("%s: exit code of %s within %d s" % (what, self.exe, timeout), 0,
+              "still running" if code is None else code)
+        left = self.desktop.inspect(self.caption)
+        check("%s: windows left" % what, "none", "none" if left is None else left.text)
+
+
+class App(Running):
+    """One APIDemo.exe started for a scenario, and also its controls and where the menu bar
+    shows its texts."""
+
+    def __init__(self, session):
+        super().__init__(session, "APIDemo.exe", CAPTION)
+        self.btnface = self.colors["btnface"]
+        self.controls = [c.rect for c in self.main.children]
+        texts = ", ".join(t.replace("&", "") for t in MENU_BAR)
+        self.menu = wait_until("the menu bar", self._menu_bar,
+                               expected="%s, left to right, as the menu font draws them" % texts)
 
     def _menu_bar(self):
         """Finds the three texts of the menu bar in a screenshot: the dark pixels of the band
@@ -123,14 +160,6 @@ class App:
 
     # --- acting ------------------------------------------------------------------------------
 
-    def click(self, x, y, what):
-        step("click %s at (%d,%d)" % (what, x, y))
-        self.desktop.click(x, y)
-
-    def key(self, *keys):
-        step("keys " + " ".join(keys))
-        self.desktop.key(*keys)
-
     def click_menu(self, text):
         x, _ = self.menu[text].centre
         y = self.main.client.t - self.metrics["menu"] // 2
@@ -148,12 +177,6 @@ class App:
     def click_client(self):
         """A click on the main window where no control or dialog lies."""
         self.click(self.main.client.l + 80, self.main.client.t + 200, "the main window")
-
-    def click_close_box(self):
-        # The caption buttons are drawn oddly here (no Marlett font), so only the close box's
-        # place is used: the rightmost caption button.
-        r, f, c = self.main.rect, self.metrics["frame"], self.metrics["caption"]
-        self.click(r.r - f[0] - c // 2, r.t + f[1] + c // 2, "the close box")
 
     def open_dialog(self, how="menu"):
         """Test!, by the menu bar or Alt+T; returns (snapshot, the new dialog)."""
@@ -252,13 +275,6 @@ class App:
         return self.wait("%s: check marks %s" % (what, want),
                          lambda s: s.window(dialog_hwnd) and
                          [r.check for r in radios(s.window(dialog_hwnd))] == want)
-
-    def check_ends(self, what, timeout=10):
-        code = self.program.wait_exit(timeout)
-        check("%s: exit code of APIDemo.exe within %d s" % (what, timeout), 0,
-              "still running" if code is None else code)
-        left = self.desktop.inspect(CAPTION)
-        check("%s: windows left" % what, "none", "none" if left is None else left.text)
 
 
 def new_dialog(snap, before):
@@ -568,6 +584,127 @@ def exit_program(session):
             app.click_close_box()
         app.check_ends(how)
         session.end()
+
+
+# --- several windows: MultiWindowProbe.exe -----------------------------------------------------
+
+PROBE = "MultiWindowProbe"
+# Its windows: the name its output gives each, the class, the buttons left to right.
+PROBE_WINDOWS = (("main", PROBE, ("Main 1", "Main 2", "Main 3")),
+                 ("A", "ProbeDialogA", ("A 1", "A 2")),
+                 ("B", "ProbeDialogB", ("B 1", "B 2")))
+IDCANCEL = 2
+
+
+class Probe(Running):
+    """MultiWindowProbe.exe: a main window and the two modeless dialogs it owns, each with its
+    buttons, in RunWindowsLoop; it writes each WM_COMMAND its windows' hooks see."""
+
+    def __init__(self, session):
+        super().__init__(session, PROBE + ".exe", PROBE, ready=lambda s: all(
+            len(s.tops(cls)) == 1 for _, cls, _ in PROBE_WINDOWS))
+        snap = self.first
+        self.windows = {name: snap.tops(cls)[0] for name, cls, _ in PROBE_WINDOWS}
+        self.buttons = {t: self.windows[name].find_one("Button", t)
+                        for name, _, texts in PROBE_WINDOWS for t in texts}
+        tops = list(self.windows.values())
+        check_table("MultiWindowProbe's windows after start", [
+            ("dialogs owned by the main window", [self.main.hwnd] * 2,
+             [self.windows[n].owner for n in ("A", "B")]),
+            ("buttons that are tab stops", list(self.buttons),
+             [t for t, b in self.buttons.items() if b.style & WS_TABSTOP]),
+            ("windows not wholly on the screen", [],
+             [repr(w) for w in tops if not (0 <= w.rect.l and w.rect.r <= snap.screen[0] and
+                                            0 <= w.rect.t and w.rect.b <= snap.screen[1])]),
+            ("windows overlapping another (the clicks rely on none)", [],
+             [repr(a) for a in tops for b in tops if a is not b and overlap(a.rect, b.rect)]),
+        ])
+
+    def click_button(self, text):
+        self.click(*self.buttons[text].rect.centre, what="button %s" % text)
+
+    def click_empty(self, window):
+        """A click in window's client area below its buttons, where no control lies."""
+        c = self.windows[window].client
+        self.click(c.l + c.width // 2, c.b - 15, "an empty place of window %s" % window)
+
+    def expect_focus(self, what, window, text):
+        """Waits until window is active and button text has the focus."""
+        active, focus = self.windows[window].hwnd, self.buttons[text].hwnd
+        return self.wait("%s: window %s active, the focus on %s" % (what, window, text),
+                         lambda s: s.gui.get("active") == active and s.gui.get("focus") == focus)
+
+    @staticmethod
+    def next_button(window, text):
+        """The button after text in window's tab order, wrapping."""
+        texts = [t for name, _, ts in PROBE_WINDOWS if name == window for t in ts]
+        return texts[(texts.index(text) + 1) % len(texts)]
+
+    def commands(self):
+        """The (window, id, code) of every WM_COMMAND the program has written so far."""
+        return [(f[1], int(f[2][3:]), int(f[3][5:])) for f in
+                (line.split() for line in self.program.output().splitlines())
+                if len(f) == 4 and f[0] == "command"]
+
+
+def overlap(a, b):
+    return a.l < b.r and b.l < a.r and a.t < b.b and b.t < a.b
+
+
+@scenario
+def several_windows(session):
+    """A main window and two modeless dialogs in RunWindowsLoop, through clicks and keys: Tab
+    and Shift+Tab go round the active window's buttons only; a window activated again by a
+    click gets back the focus it had; Esc closes a dialog (IDCANCEL) and not the main window;
+    closing the main window ends the program with exit code 0."""
+    p = Probe(session)
+    left_on = {}  # the button each window had the focus on when it was left
+    for window, _, texts in PROBE_WINDOWS:
+        p.click_button(texts[0])
+        p.expect_focus("after a click on %s" % texts[0], window, texts[0])
+        # Round once, then back over the wrap and one more, and forward again.
+        for keys, text in ([("Tab", t) for t in texts[1:] + texts[:1]] +
+                           [("shift+Tab", texts[-1]), ("shift+Tab", texts[-2]),
+                            ("Tab", texts[-1])]):
+            p.key(keys)
+            p.expect_focus("after %s" % keys, window, text)
+        left_on[window] = texts[-1]
+
+    for window in ("main", "A", "B", "main"):
+        p.click_empty(window)
+        p.expect_focus("activated again by a click", window, left_on[window])
+        after = p.next_button(window, left_on[window])
+        p.key("Tab")
+        p.expect_focus("Tab in the window activated again", window, after)
+        left_on[window] = after
+
+    p.click_empty("main")
+    p.expect_focus("the main window activated again", "main", left_on["main"])
+    before = p.commands()
+    # Tab after Esc: once the focus has moved, Esc has been handled too (input keeps its order).
+    p.key("Escape", "Tab")
+    p.expect_focus("Tab after Esc in the main window", "main",
+                   p.next_button("main", left_on["main"]))
+    check("commands after Esc in the main window", [("main", IDCANCEL, 0)],
+          p.commands()[len(before):])
+    check("windows after Esc in the main window", [PROBE, "ProbeDialogA", "ProbeDialogB"],
+          sorted(w.cls for w in p.snap().tops()))
+
+    open_now = {"A", "B"}
+    for window in ("A", "B"):
+        p.click_empty(window)
+        p.expect_focus("dialog %s activated again" % window, window, left_on[window])
+        before = p.commands()
+        p.key("Escape")
+        open_now.discard(window)
+        want = sorted([PROBE] + [cls for n, cls, _ in PROBE_WINDOWS if n in open_now])
+        p.wait("dialog %s closed by Esc, the other windows open" % window,
+               lambda s, w=want: sorted(t.cls for t in s.tops()) == w)
+        check("commands after Esc in dialog %s" % window, [(window, IDCANCEL, 0)],
+              p.commands()[len(before):])
+
+    p.click_close_box()
+    p.check_ends("the main window closed by its close box")
 
 
 @unlisted
