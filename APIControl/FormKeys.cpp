@@ -63,10 +63,11 @@ void SetButtonKind(HWND button, DWORD kind) {
 }
 }  // namespace
 
-void TAPIButton::SetDefault(bool isDefault) {
-  if (!Handle) return;
+bool TAPIButton::SetDefault(bool isDefault) {
+  // An answer, as every operation on a control has: a button without a window gets no role.
+  if (!Handle) return false;
   TButtonKeys* keys = KeysOf(Parent, isDefault);
-  if (!keys) return;
+  if (!keys) return true;  // no roles on the window: none to take away
   if (isDefault) {
     if (keys->Default != Handle && keys->Holds(keys->Default))
       SetButtonKind(keys->Default, BS_PUSHBUTTON);
@@ -76,16 +77,18 @@ void TAPIButton::SetDefault(bool isDefault) {
     keys->Default = nullptr;
     SetButtonKind(Handle, BS_PUSHBUTTON);
   }
+  return true;
 }
 
-void TAPIButton::SetCancel(bool isCancel) {
-  if (!Handle) return;
+bool TAPIButton::SetCancel(bool isCancel) {
+  if (!Handle) return false;
   TButtonKeys* keys = KeysOf(Parent, isCancel);
-  if (!keys) return;
+  if (!keys) return true;
   if (isCancel)
     keys->Cancel = Handle;
   else if (keys->Cancel == Handle)
     keys->Cancel = nullptr;
+  return true;
 }
 
 void TAPIGroupBox::SetControlParent(bool holdsControls) {

@@ -17,11 +17,13 @@ public:
   // Makes this button its parent window's default button (BS_DEFPUSHBUTTON; the window answers
   // DM_GETDEFID with its identifier, so Enter in a single-line text box presses it), in place of
   // any other; false takes that role away again. For a button that is a child of the window.
-  void SetDefault(bool isDefault);
+  // Answers false, doing nothing, for a button without a window.
+  bool SetDefault(bool isDefault);
   // Makes this button its parent window's cancel button: Esc (IDCANCEL from the dialog keys of
   // the message loop) clicks it, in place of any other; false takes the role away. A dialog keeps
   // closing on Esc instead (after its OnCommand). For a button that is a child of the window.
-  void SetCancel(bool isCancel);
+  // Answers false, doing nothing, for a button without a window.
+  bool SetCancel(bool isCancel);
 
   THook OnClick = nullptr;
 

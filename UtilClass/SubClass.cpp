@@ -131,12 +131,17 @@ void TMessageDispatcher::DefaultHandler(TMsgRecord& msg) {
 
 void TMessageDispatcher::DestroyObjectsOf(HWND wnd) {
   // Newest first. A destruction may unregister other objects too, so each index is re-checked.
-  for (int i = Objects.Count() - 1; i >= 0; --i) {
-    TSubClass* obj = AsObject(Objects.Get(i));
-    if (!obj || obj->Parent != wnd) continue;
-    Objects.Delete(i);
-    if (obj->CallDestroyHook()) delete obj;
-    if (i > Objects.Count()) i = Objects.Count();
+  // Walked again while any is found: a destroy hook may register new objects under wnd.
+  for (bool found = true; found;) {
+    found = false;
+    for (int i = Objects.Count() - 1; i >= 0; --i) {
+      TSubClass* obj = AsObject(Objects.Get(i));
+      if (!obj || obj->Parent != wnd) continue;
+      found = true;
+      Objects.Delete(i);
+      if (obj->CallDestroyHook()) delete obj;
+      if (i > Objects.Count()) i = Objects.Count();
+    }
   }
 }
 

@@ -408,4 +408,57 @@ TEST_F(FailedCreation, ControlsWithoutAWindow) {
   }
 }
 
+// The default and cancel roles asked of a button that got no window: SetDefault and SetCancel
+// answer false and register nothing. On a live parent whose other button holds both roles,
+// those stay with it: Enter's DM_GETDEFID names it and Esc clicks it. Every block is back once
+// the parent is gone (or, on no window, once the creator deletes the button).
+TEST_F(FailedCreation, RolesOnAButtonWithoutAWindow) {
+  struct TParent {
+    const char* Name;
+    bool Live;
+    HWND Wnd;
+  } parents[] = {{"parent that is not a window", false, NotAWindow},
+                 {"parent already destroyed", false, StaleWindow()},
+                 {"live parent", true, nullptr}};
+  for (TParent& p : parents) {
+    SCOPED_TRACE(p.Name);
+    const long before = LiveBlocks();
+    const HWND parent = p.Live ? Host() : p.Wnd;
+    TAPIButton* roles = nullptr;  // the live parent's button that holds both roles
+    if (p.Live) {
+      roles = CreateButton(parent, 1, 30, 30, 20, "Roles", CountClick);
+      ASSERT_TRUE(roles->SetDefault(true));
+      ASSERT_TRUE(roles->SetCancel(true));
+    }
+    const int objects = MessageDispatcher->Objects.Count();
+    TAPIButton* button;
+    {
+      TRefuseCreation refuse(p.Live ? "APIButton" : nullptr);
+      button = CreateButton(parent, 1, 2, 30, 20, "B", CountClick);
+    }
+    ASSERT_EQ(button->Handle, nullptr);
+    const int objectsWithButton = MessageDispatcher->Objects.Count();
+    EXPECT_EQ(objectsWithButton, objects + 1);
+    EXPECT_FALSE(button->SetDefault(true));
+    EXPECT_FALSE(button->SetCancel(true));
+    EXPECT_FALSE(button->SetDefault(false));
+    EXPECT_FALSE(button->SetCancel(false));
+    EXPECT_EQ(MessageDispatcher->Objects.Count(), objectsWithButton) << "no role object was made";
+    if (p.Live) {
+      EXPECT_EQ(SendMessageA(parent, DM_GETDEFID, 0, 0), MAKELRESULT(roles->ID, DC_HASDEFID))
+          << "the default button is still the other one";
+      Clicks = 0;
+      (void)SendMessageA(parent, WM_COMMAND, IDCANCEL, 0);
+      EXPECT_EQ(Clicks, 1) << "Esc's IDCANCEL clicks the other one, once";
+      TLiveGuard guard(*button);
+      (void)DestroyWindow(parent);
+      EXPECT_TRUE(guard.Freed()) << "the parent's registration freed it";
+    } else {
+      delete button;
+    }
+    PumpMessages();
+    EXPECT_EQ(LiveBlocks(), before);
+  }
+}
+
 }  // namespace

@@ -5,16 +5,20 @@
 // platform would, and then checks: the hook ran, no window is bound to a freed object, every
 // window and control that remains still works (its hooks run again, windows still erase), and
 // once the scene is gone the layer's blocks and the registry are back where they were and every
-// brush a list box answered with is deleted. Each case is a test of its own, named after its row
-// and its action. A read of a freed layer block ends the program at once (test allocator, exit 99);
-// the test's name, printed as it starts, shows which case it was.
+// brush a list box, label or check box answered with is deleted. Each case is a test of its own,
+// named after its row and its action. A read of a freed layer block ends the program at once (test
+// allocator, exit 99); the test's name, printed as it starts, shows which case it was.
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "APIControl/CheckBox.h"
+#include "APIControl/Label.h"
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
@@ -66,7 +70,10 @@ enum TSite {
   ListSelChange,
   ListDblClick,
   ContextMenu,
-  RadioClick
+  RadioClick,
+  CheckClick,    // the check box's OnClick
+  LabelDestroy,  // a label's OnDestroy
+  CheckDestroy   // a check box's OnDestroy
 };
 
 // What the armed action acts on, taken when the hook runs (while its object is alive).
@@ -79,7 +86,16 @@ struct TContext {
 
 // A control of the scene. Obj and the handles are compared only, never read through, once the
 // control may be gone.
-enum TKind { KButton, KListBox, KRadio, KGroupBox };
+enum TKind {
+  KButton,
+  KListBox,
+  KRadio,
+  KGroupBox,
+  KLabel,
+  KCheckBox,
+  KDefaultButton,  // the host's default button (SetDefault)
+  KCancelButton    // the host's cancel button (SetCancel)
+};
 struct TSceneControl {
   TKind Kind;
   const void* Obj;
@@ -100,6 +116,8 @@ struct TScene {
   std::map<HWND, HWND> Other;  // host window -> its "Other" group box (the sibling to destroy)
   HWND Cell = nullptr;         // the dialog-handle cell, as the program's DialogHandle
   bool HiddenWindow = false;   // create the second window without WS_VISIBLE
+  bool Roles = true;           // give each host's OK and Cancel buttons their roles
+  std::map<HWND, HWND> Edits;  // host window -> its plain edit, where Enter is pressed
 } Scene;
 
 // Arming: one site, one subject, one action; Fire runs it at most once.
@@ -128,6 +146,7 @@ void ListSelChanged(TMsgRecord& msg);
 void ListDblClicked(TMsgRecord& msg);
 void ContextMenuAsked(TMsgRecord& msg);
 void RadioClicked(TMsgRecord& msg);
+void CreateFormControls(HWND host);
 
 // A button, a list box with three items, a radio group of three and the "Other" group box.
 void CreateControls(HWND host) {
@@ -147,6 +166,7 @@ void CreateControls(HWND host) {
   Scene.Controls.push_back({KRadio, g, items.empty() ? nullptr : items[0], items});
   Scene.Controls.push_back({KGroupBox, o, o->Handle, {}});
   if (!Scene.Other.count(host)) Scene.Other[host] = o->Handle;
+  CreateFormControls(host);
 }
 
 // The first control of a kind on a host: the subject of a control row.
@@ -241,6 +261,44 @@ void RadioClicked(TMsgRecord& msg) {
   ctx.Parent = g->Parent;
   ctx.Object = g;
   Fire(RadioClick, g, ctx);
+}
+
+void CheckClicked(TMsgRecord& msg) {
+  auto* c = reinterpret_cast<TAPICheckBox*>(msg.Msg);
+  Fire(CheckClick, c, ControlContext(c));
+}
+void LabelDestroyed(TMsgRecord& msg) {
+  auto* l = reinterpret_cast<TAPILabel*>(msg.Msg);
+  Fire(LabelDestroy, l, ControlContext(l));
+}
+void CheckDestroyed(TMsgRecord& msg) {
+  auto* c = reinterpret_cast<TAPICheckBox*>(msg.Msg);
+  Fire(CheckDestroy, c, ControlContext(c));
+}
+
+// A label, a check box, an OK and a Cancel button (the default and the cancel button unless the
+// row keeps the host without them) and a plain edit to press Enter in, below and right of the
+// other controls.
+void CreateFormControls(HWND host) {
+  TAPILabel* label = CreateLabel(host, 10, 125, 90, 16, "Label");
+  label->OnDestroy = LabelDestroyed;
+  TAPICheckBox* check = CreateCheckBox(host, 10, 145, 90, 20, "Check", CheckClicked);
+  check->OnDestroy = CheckDestroyed;
+  TAPIButton* ok = CreateButton(host, 205, 10, 50, 24, "OK", ButtonClicked);
+  TAPIButton* cancel = CreateButton(host, 205, 40, 50, 24, "Cancel", ButtonClicked);
+  ok->OnContextMenu = ContextMenuAsked;
+  cancel->OnContextMenu = ContextMenuAsked;
+  if (Scene.Roles) {
+    EXPECT_TRUE(ok->SetDefault(true));
+    EXPECT_TRUE(cancel->SetCancel(true));
+  }
+  const HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP,
+                                    10, 170, 90, 22, host, nullptr, nullptr, nullptr);
+  Scene.Controls.push_back({KLabel, label, label->Handle, {}});
+  Scene.Controls.push_back({KCheckBox, check, check->Handle, {}});
+  Scene.Controls.push_back({KDefaultButton, ok, ok->Handle, {}});
+  Scene.Controls.push_back({KCancelButton, cancel, cancel->Handle, {}});
+  if (!Scene.Edits.count(host)) Scene.Edits[host] = edit;
 }
 
 TModelessDialog* Creating = nullptr;  // the second dialog being created
@@ -354,7 +412,18 @@ void MakeDialog() {
 }
 
 // The table's rows: a hook and how the platform comes to call it.
-enum TVia { Direct, IdCancel, EnterKey };  // dialog OnCommand: which command, and how it comes
+// Dialog OnCommand: which command, and how it comes; the rows below the others: how their hook
+// is reached.
+enum TVia {
+  Direct,
+  IdCancel,
+  EnterKey,
+  RealClick,    // a click through the input queue
+  SpaceKey,     // Space on the focused control, through the cell's dialog keys
+  EscKey,       // Esc on the host's edit, through the cell's dialog keys (IDCANCEL)
+  EnterInEdit,  // Enter on the host's edit, through the cell's dialog keys (DM_GETDEFID)
+  ParentGoes    // OnDestroy: the control's parent is destroyed (else its own window)
+};
 struct TRow {
   const char* Name;
   TSite Site;
@@ -388,6 +457,24 @@ const TRow Rows[] = {
     {"button OnContextMenu on the dialog", ContextMenu, true, KButton, true, Direct},
     {"radio group OnClick on the owner", RadioClick, true, KRadio, false, Direct},
     {"radio group OnClick on the dialog", RadioClick, true, KRadio, true, Direct},
+    {"check box OnClick by a real click on the owner", CheckClick, true, KCheckBox, false,
+     RealClick},
+    {"check box OnClick by a real click on the dialog", CheckClick, true, KCheckBox, true,
+     RealClick},
+    {"check box OnClick by Space on the owner", CheckClick, true, KCheckBox, false, SpaceKey},
+    {"check box OnClick by Space on the dialog", CheckClick, true, KCheckBox, true, SpaceKey},
+    {"cancel button OnClick from Esc on the owner", ButtonClick, true, KCancelButton, false,
+     EscKey},
+    {"default button OnClick from Enter in an edit on the owner", ButtonClick, true, KDefaultButton,
+     false, EnterInEdit},
+    {"default button OnClick from Enter in an edit on the dialog", ButtonClick, true,
+     KDefaultButton, true, EnterInEdit},
+    {"label OnDestroy on the owner", LabelDestroy, true, KLabel, false, Direct},
+    {"label OnDestroy on the dialog", LabelDestroy, true, KLabel, true, Direct},
+    {"label OnDestroy as the dialog goes", LabelDestroy, true, KLabel, true, ParentGoes},
+    {"check box OnDestroy on the owner", CheckDestroy, true, KCheckBox, false, Direct},
+    {"check box OnDestroy on the dialog", CheckDestroy, true, KCheckBox, true, Direct},
+    {"check box OnDestroy as the dialog goes", CheckDestroy, true, KCheckBox, true, ParentGoes},
 };
 
 bool CreatesWindowInTrigger(const TRow& row) {
@@ -408,16 +495,19 @@ bool Applies(const TRow& row, TAction action) {
 }
 
 void AskListBoxColours();
+void AskStaticColours();
 
 // Builds the scene for row (what its trigger does not create itself).
 void BuildScene(const TRow& row) {
   Scene = TScene();
   Scene.HiddenWindow = row.Site == WindowShown;
+  Scene.Roles = row.Via != EnterKey;  // that row's Enter is IDOK, which a default button replaces
   MakeOwner();
   if (!CreatesDialogInTrigger(row)) MakeDialog();
   if (IsWindowRow(row) && !CreatesWindowInTrigger(row)) MakeWindow();
   PumpMessages(&Scene.Cell);
   AskListBoxColours();
+  AskStaticColours();
 }
 
 // The subject whose hook is armed.
@@ -428,6 +518,17 @@ const void* SubjectOf(const TRow& row) {
   }
   if (row.Site == OwnerActivate) return &OwnerKey;
   return IsWindowRow(row) ? static_cast<const void*>(&WindowKey) : &DialogKey;
+}
+
+// Activates host (the owner or the dialog) anew, so that its activation writes the cell, and
+// presses key on its control focus: the keys go through the cell's dialog keys.
+void PressInHost(HWND host, HWND focus, WPARAM key) {
+  (void)SetActiveWindow(host == Scene.Owner ? Scene.Dialog : Scene.Owner);
+  (void)SetActiveWindow(host);
+  EXPECT_EQ(Scene.Cell, host) << "activation wrote the cell";
+  (void)SetFocus(focus);
+  (void)PostMessageA(focus, WM_KEYDOWN, key, 1);
+  (void)PostMessageA(focus, WM_KEYUP, key, 0xC0000001);
 }
 
 // Makes the platform call the row's hook.
@@ -474,6 +575,10 @@ void Trigger(const TRow& row) {
       MakeDialog();
       break;
     case ButtonClick:
+      if (row.Via == EscKey || row.Via == EnterInEdit) {
+        PressInHost(host, Scene.Edits[host], row.Via == EscKey ? VK_ESCAPE : VK_RETURN);
+        break;
+      }
       (void)SendMessageA(c->Wnd, BM_CLICK, 0, 0);
       break;
     case ListSelChange:
@@ -489,6 +594,19 @@ void Trigger(const TRow& row) {
       break;
     case RadioClick:
       (void)SendMessageA(c->Items[1], BM_CLICK, 0, 0);
+      break;
+    case CheckClick:
+      if (row.Via == RealClick) {
+        ClickWindow(c->Wnd);
+        if (IsWindow(c->Wnd))
+          EXPECT_EQ(SendMessageA(c->Wnd, BM_GETCHECK, 0, 0), BST_CHECKED) << "the click checked it";
+      } else {
+        PressInHost(host, c->Wnd, VK_SPACE);
+      }
+      break;
+    case LabelDestroy:
+    case CheckDestroy:
+      (void)DestroyWindow(row.Via == ParentGoes ? host : c->Wnd);
       break;
   }
   PumpMessages(&Scene.Cell);
@@ -512,21 +630,32 @@ int Erase(HWND wnd) {
 // The brushes the scene's list boxes answered; each must be deleted with its list box.
 std::vector<HBRUSH> Brushes;
 
-// Asks the parent of a live list box for its colours, as the list box does when it paints: the
-// answer must be the list box's own brush.
-void AskListBoxColours() {
+// Asks the parent of each live control of the kinds for its colours with msg, as the control
+// does when it paints: the answer must be the control's own brush.
+void AskColours(UINT msg, std::initializer_list<TKind> kinds) {
   HDC dc = CreateCompatibleDC(nullptr);
   for (const TSceneControl& c : Scene.Controls) {
-    if (c.Kind != KListBox || BoundObject(c.Wnd) != c.Obj) continue;
-    const auto brush = reinterpret_cast<HBRUSH>(SendMessageA(GetParent(c.Wnd), WM_CTLCOLORLISTBOX,
-                                                             reinterpret_cast<WPARAM>(dc),
-                                                             reinterpret_cast<LPARAM>(c.Wnd)));
-    EXPECT_EQ(GetObjectType(brush), static_cast<DWORD>(OBJ_BRUSH)) << "the list box answers";
+    if (std::find(kinds.begin(), kinds.end(), c.Kind) == kinds.end() || BoundObject(c.Wnd) != c.Obj)
+      continue;
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageA(
+        GetParent(c.Wnd), msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(c.Wnd)));
+    EXPECT_EQ(GetObjectType(brush), static_cast<DWORD>(OBJ_BRUSH))
+        << "the control of kind " << c.Kind << " answers";
     for (int i = 0; i <= COLOR_MENUBAR; ++i)
       EXPECT_NE(brush, GetSysColorBrush(i)) << "with a brush of its own";
     Brushes.push_back(brush);
   }
   (void)DeleteDC(dc);
+}
+void AskListBoxColours() { AskColours(WM_CTLCOLORLISTBOX, {KListBox}); }
+void AskStaticColours() { AskColours(WM_CTLCOLORSTATIC, {KLabel, KCheckBox}); }
+
+// A remaining host's default button, if it answers one, is a live control of its own.
+void CheckDefaultAnswer(HWND host) {
+  const LRESULT answer = SendMessageA(host, DM_GETDEFID, 0, 0);
+  if (HIWORD(answer) != DC_HASDEFID) return;
+  const HWND button = GetDlgItem(host, LOWORD(answer));
+  EXPECT_TRUE(button && IsWindowEnabled(button)) << "DM_GETDEFID names a live button";
 }
 
 // Every window and control of the scene that remains must still work.
@@ -543,6 +672,7 @@ int CheckWhatRemains() {
     if (!w.Wnd || BoundObject(w.Wnd) != w.Obj) continue;
     ++alive;
     EXPECT_EQ(Erase(w.Wnd), 1) << w.Name << " still erases";
+    CheckDefaultAnswer(w.Wnd);
   }
   for (const auto& s : Scene.Seconds) {
     if (!s.second || BoundObject(s.second) != s.first) continue;
@@ -561,6 +691,7 @@ int CheckWhatRemains() {
     EXPECT_EQ(CallsOf[&DialogKey], before + 1) << "the dialog's OnCommand still runs";
   }
   AskListBoxColours();
+  AskStaticColours();
   for (const TSceneControl& c : Scene.Controls) {
     if (c.Kind == KRadio) {
       if (MessageDispatcher->Objects.IndexOf(reinterpret_cast<TListItem>(c.Obj)) == -1) continue;
@@ -578,7 +709,7 @@ int CheckWhatRemains() {
     if (BoundObject(c.Wnd) != c.Obj) continue;
     ++alive;
     const int before = CallsOf[c.Obj];
-    if (c.Kind == KButton) {
+    if (c.Kind == KButton || c.Kind == KDefaultButton || c.Kind == KCancelButton) {
       (void)SendMessageA(c.Wnd, BM_CLICK, 0, 0);
       (void)SendMessageA(c.Wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(c.Wnd), -1);
       EXPECT_EQ(CallsOf[c.Obj], before + 2) << "a remaining button still clicks";
@@ -587,6 +718,11 @@ int CheckWhatRemains() {
       (void)SendMessageA(c.Wnd, WM_KEYDOWN, VK_DOWN, 0);
       (void)SendMessageA(c.Wnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
       EXPECT_EQ(CallsOf[c.Obj], before + 2) << "a remaining list box still notifies";
+    } else if (c.Kind == KCheckBox) {
+      const LRESULT mark = SendMessageA(c.Wnd, BM_GETCHECK, 0, 0);
+      (void)SendMessageA(c.Wnd, BM_CLICK, 0, 0);
+      EXPECT_EQ(CallsOf[c.Obj], before + 1) << "a remaining check box still clicks";
+      EXPECT_NE(SendMessageA(c.Wnd, BM_GETCHECK, 0, 0), mark) << "and toggles";
     }
   }
   PumpMessages(&Scene.Cell);
@@ -663,7 +799,7 @@ protected:
   }
   static void TearDownTestSuite() {
     printf(
-        "re-entrancy cases run: %d; windows and controls checked afterwards: %d; list box "
+        "re-entrancy cases run: %d; windows and controls checked afterwards: %d; control colour "
         "brushes checked: %d\n",
         CasesRun, WindowsChecked, BrushesChecked);
     RecordProperty("cases", CasesRun);

@@ -1,8 +1,10 @@
 // The message storm: the running program (main window with its list box and button, and a
-// colour dialog with its group box, radio buttons and Close button) receives 120,000 messages
-// with random numbers and parameters, sent to every one of its windows. Afterwards the program
-// still works (a click recolours, Tab moves the focus, Esc closes the dialog) and, once it has
-// ended, nothing of the layer is left.
+// colour dialog with its group box, radio buttons and Close button), with a form window of the
+// layer beside it (labels, a check box, a default and a cancel button on a coloured window),
+// receives 120,000 messages with random numbers and parameters, sent to every one of its
+// windows. Afterwards the program still works (a click recolours, Tab moves the focus, Esc closes
+// the dialog), so does the form (its colour answers, a click on the check box, Enter and Esc) and,
+// once the program has ended, nothing of the layer is left.
 //
 // The storm is random but seeded: a fixed seed by default, another with APIO_STORM_SEED=n; the
 // seed is printed, so any run can be replayed.
@@ -63,6 +65,8 @@
 #include <string>
 #include <vector>
 
+#include "APIControl/CheckBox.h"
+#include "APIControl/Label.h"
 #include "APIControl/StdControls.h"
 #include "app/ColorDialog.h"
 #include "app/MainMenu.h"
@@ -419,6 +423,76 @@ TWorld Survey() {
   return w;
 }
 
+// The form beside the program, owned by its main window: a coloured layer window with a label in
+// the window's colour, a label with colours of its own, a check box, an OK button that is the
+// default button, a Cancel button that is the cancel button, and a plain edit to press Enter in
+// (not a target: the storm's rules cover no edit messages).
+struct TForm {
+  HWND Wnd = nullptr;
+  HWND Edit = nullptr;
+  TAPILabel* Label = nullptr;
+  TAPILabel* OwnLabel = nullptr;
+  TAPICheckBox* Check = nullptr;
+  TAPIButton* Ok = nullptr;
+  TAPIButton* Cancel = nullptr;
+  int OkClicks = 0, CancelClicks = 0, CheckClicks = 0;
+} Form;
+const COLORREF FormColor = RGB(40, 120, 60);
+const COLORREF OwnBack = RGB(200, 200, 40), OwnText = RGB(10, 10, 90);
+
+void FormCreate(TMsgRecord& msg) {
+  const HWND wnd = SenderOf<TSDIMainWindow>(msg)->Handle;
+  Form.Wnd = wnd;
+  Form.Label = CreateLabel(wnd, 10, 10, 120, 18, "Label");
+  Form.OwnLabel = CreateLabel(wnd, 10, 32, 120, 18, "Own colours");
+  Form.OwnLabel->SetColors(OwnBack, OwnText);
+  Form.Check =
+      CreateCheckBox(wnd, 10, 54, 120, 20, "Check", [](TMsgRecord&) { ++Form.CheckClicks; });
+  Form.Edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 10, 80,
+                              120, 22, wnd, nullptr, nullptr, nullptr);
+  Form.Ok = CreateButton(wnd, 140, 10, 80, 24, "OK", [](TMsgRecord&) { ++Form.OkClicks; });
+  Form.Cancel =
+      CreateButton(wnd, 140, 40, 80, 24, "Cancel", [](TMsgRecord&) { ++Form.CancelClicks; });
+  EXPECT_TRUE(Form.Ok->SetDefault(true));
+  EXPECT_TRUE(Form.Cancel->SetCancel(true));
+}
+
+// Shows the form, off the program's windows, and adds its windows to the storm's targets.
+void MakeForm(TWorld& w) {
+  Form = TForm();
+  auto* form = new TSDIMainWindow;
+  form->Create(w.Main, "APIStormForm");
+  form->Color = FormColor;
+  form->OnWindowParams = [](TWindowParams& p) {
+    p.X = 600;
+    p.Y = 450;
+    p.Width = 260;
+    p.Height = 160;
+  };
+  form->OnCreate = FormCreate;
+  ASSERT_TRUE(form->Show());
+  const TTarget targets[] = {{Form.Wnd, "form", 0},
+                             {Form.Label->Handle, "form label", 0},
+                             {Form.OwnLabel->Handle, "form label with own colours", 0},
+                             {Form.Check->Handle, "form check box", 0},
+                             {Form.Ok->Handle, "form default button", 0},
+                             {Form.Cancel->Handle, "form cancel button", 0}};
+  for (const TTarget& t : targets) {
+    w.Targets.push_back(t);
+    if (t.Wnd != Form.Wnd) w.Ids.push_back(static_cast<WORD>(GetDlgCtrlID(t.Wnd)));
+  }
+}
+
+// The colours the form's label gives the device context when it asks its window for them.
+void FormLabelColours(HDC dc, const TAPILabel* label, COLORREF back, COLORREF text) {
+  (void)SetTextColor(dc, RGB(1, 2, 3));
+  const LRESULT brush = SendMessageA(Form.Wnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                     reinterpret_cast<LPARAM>(label->Handle));
+  EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(brush)), static_cast<DWORD>(OBJ_BRUSH));
+  EXPECT_EQ(GetBkColor(dc), back);
+  EXPECT_EQ(GetTextColor(dc), text);
+}
+
 // The message being sent, for the watchdog: a storm that stops moving is held in a modal loop
 // (or hangs), and the watchdog names the message that did it before ending the program.
 struct TCurrent {
@@ -482,6 +556,8 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
   (void)SendMessageA(MainWindow->Handle, WM_COMMAND, MAKEWPARAM(MenuTest, 0), 0);
   PumpMessages(&DialogHandle);
   TWorld w = Survey();
+  MakeForm(w);
+  PumpMessages(&DialogHandle);
   const long blocksBefore = LiveBlocks();
 
   const unsigned seed = StormSeed();
@@ -538,6 +614,7 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
   // Put back what the storm may switch off (see the file comment), and let go of the mouse.
   for (const TTarget& t : w.Targets) (void)SendMessageA(t.Wnd, WM_SETREDRAW, TRUE, 0);
   (void)ShowWindow(w.Dialog, SW_SHOWNA);
+  (void)ShowWindow(Form.Wnd, SW_SHOWNA);
   (void)ReleaseCapture();
   (void)RedrawWindow(w.Main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   (void)RedrawWindow(w.Dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -571,6 +648,27 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
   EXPECT_EQ(GetParent(GetFocus()), w.Dialog);
   PressKey(VK_ESCAPE);
   EXPECT_FALSE(IsWindow(w.Dialog)) << "Esc closed the dialog";
+
+  // The form: its labels still answer their colours, the window's and their own; a real click
+  // toggles the check box; Enter in the edit presses OK and Esc presses Cancel, once each.
+  FormLabelColours(w.MemoryDC, Form.Label, FormColor, GetSysColor(COLOR_WINDOWTEXT));
+  FormLabelColours(w.MemoryDC, Form.OwnLabel, OwnBack, OwnText);
+  const bool checked = Form.Check->GetChecked();
+  const int checkClicks = Form.CheckClicks;
+  ClickWindow(Form.Check->Handle);
+  EXPECT_EQ(Form.CheckClicks, checkClicks + 1) << "the click reached the check box";
+  EXPECT_NE(Form.Check->GetChecked(), checked);
+  HWND formCell = Form.Wnd;
+  (void)SetActiveWindow(Form.Wnd);
+  (void)SetFocus(Form.Edit);
+  const int ok = Form.OkClicks, cancel = Form.CancelClicks;
+  for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+    (void)PostMessageA(Form.Edit, WM_KEYDOWN, key, 1);
+    (void)PostMessageA(Form.Edit, WM_KEYUP, key, 0xC0000001);
+    PumpMessages(&formCell);
+  }
+  EXPECT_EQ(Form.OkClicks, ok + 1) << "Enter in the edit pressed the default button";
+  EXPECT_EQ(Form.CancelClicks, cancel + 1) << "Esc pressed the cancel button";
 
   std::string perTarget;
   for (const TTarget& t : w.Targets)
