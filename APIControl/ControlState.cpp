@@ -5,12 +5,16 @@
 bool TSelfSubClass::HasWindow() const { return Handle && IsWindow(Handle); }
 
 int TAPIControl::GetTextLength() const {
+  const TUnicodeCalls* unicode = UnicodeCalls();
+  if (unicode) return unicode->GetTextLength(*this);
   return Handle ? GetWindowTextLengthA(Handle) : 0;  // as GetText: no window, no call
 }
 
 int TAPIControl::GetText(char* buffer, int size) const {
   if (!buffer || size < 1) return 0;
   buffer[0] = 0;
+  const TUnicodeCalls* unicode = UnicodeCalls();
+  if (unicode) return unicode->GetText(*this, buffer, size);
   // Under Wine GetWindowTextA(0, ...) answers some other window's text: no window, no call.
   return Handle ? GetWindowTextA(Handle, buffer, size) : 0;
 }

@@ -29,26 +29,28 @@ bool CutFirstPathPart(TString& s) {
 
 WPARAM RunMessageLoop(const HWND* cell) {
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0)) {
-    // GetMessageA answers -1 on an invalid call; with no window filter that cannot happen.
+  // The W calls, so that a character typed into a Unicode window reaches it whole (the A ones
+  // pass it through the ANSI code page); an ANSI window's procedure gets its messages as before.
+  while (GetMessageW(&msg, nullptr, 0, 0)) {
+    // GetMessageW answers -1 on an invalid call; with no window filter that cannot happen.
     const HWND dialog = cell ? *cell : nullptr;  // no cell: no dialog-message handling
-    if (dialog && IsDialogMessageA(dialog, &msg)) continue;
+    if (dialog && IsDialogMessageW(dialog, &msg)) continue;
     (void)TranslateMessage(&msg);
-    (void)DispatchMessageA(&msg);
+    (void)DispatchMessageW(&msg);
   }
   return msg.wParam;
 }
 
 void PumpWaitingMessages(const HWND* cell) {
   MSG msg;
-  for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+  for (int i = 0; i < 10000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
     const HWND dialog = cell ? *cell : nullptr;
-    if (dialog && IsDialogMessageA(dialog, &msg)) continue;
+    if (dialog && IsDialogMessageW(dialog, &msg)) continue;  // W calls as in RunMessageLoop
     (void)TranslateMessage(&msg);
-    (void)DispatchMessageA(&msg);
+    (void)DispatchMessageW(&msg);
   }
 }
