@@ -1,8 +1,12 @@
 // The whole layer in one include: windows, dialogs, controls, control groups, the routing
 // registry and the free routines. (The demonstration program's own headers are not part of it.)
 #pragma once
+#include "APIControl/ComboBox.h"
 #include "APIControl/Control.h"
+#include "APIControl/Edit.h"
+#include "APIControl/Items.h"
 #include "APIControl/StdControls.h"
+#include "APIControl/UnicodeControl.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
 #include "APIWindow/Object.h"
@@ -12,5 +16,6 @@
 #include "UtilClass/Memory.h"
 #include "UtilClass/Str.h"
 #include "UtilClass/SubClass.h"
+#include "UtilClass/Utf8.h"
 #include "UtilFunc/ProgramUtil.h"
 #include "UtilFunc/WindowUtil.h"
