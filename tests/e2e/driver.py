@@ -1,7 +1,9 @@
-"""End-to-end driver: runs APIDemo.exe as its own process in the Wine desktop and uses it as a
-person does, through real input on the X display, checking what the screen and the windows show.
+"""End-to-end driver: runs APIDemo.exe (or another program, such as the example ToDo.exe) as its
+own process in the Wine desktop and uses it as a person does, through real input on the X
+display, checking what the screen and the windows show.
 
-    e2e.py --emulator <wine-run> <arch> --bin <folder> [--shots <folder>] <scenario>...
+    e2e.py --emulator <wine-run> <arch> --bin <folder> [--exe <name>=<path>]... [--shots <folder>]
+           <scenario>...
     e2e.py --list
 
 It expects the environment that scripts/test and scripts/demo prepare (Xvfb, the prefix's
@@ -251,6 +253,8 @@ class Window:
         self.client = rect_field(f["client"])
         self.check = int(f["check"]) if "check" in f else None
         self.items = int(f["items"]) if "items" in f else None
+        self.selected = int(f["selected"]) if "selected" in f else None
+        self.item_texts = []  # a list box's or combo box's items, as it shows them
         self.depth = depth
         self.children = []
 
@@ -303,6 +307,8 @@ class Snapshot:
             elif kind == "gui":
                 self.processes[-1]["gui"] = {k: int(v, 16) if v.startswith("0x") else int(v)
                                              for k, v in f.items()}
+            elif kind == "item":
+                stack[depth - 2].item_texts.append(f["text"])
             elif kind == "window":
                 w = Window(f, depth)
                 del stack[depth - 1:]
@@ -337,9 +343,10 @@ class Snapshot:
 
 
 class Desktop:
-    def __init__(self, emulator, bindir):
+    def __init__(self, emulator, bindir, exes=None):
         self.emulator = emulator  # [wine-run, arch]
         self.bindir = bindir
+        self.exes = exes or {}  # programs outside bindir: file name -> path
         arch = emulator[-1]
         self.display = os.environ.get("APIO_DISPLAY_" + arch) or os.environ.get("DISPLAY")
         if not self.display:
@@ -348,12 +355,13 @@ class Desktop:
         self._images = {}
 
     def exe(self, name):
-        return os.path.join(self.bindir, name)
+        return self.exes.get(name) or os.path.join(self.bindir, name)
 
     def run_helper(self, *args):
+        # WindowSurvey prints texts as UTF-8.
         r = subprocess.run(self.emulator + [self.exe("WindowSurvey.exe")] + list(args),
-                           stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30)
-        return r.returncode, r.stdout
+                           stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+        return r.returncode, r.stdout.decode("utf-8", errors="replace")
 
     def inspect(self, name):
         """The listing of the process that owns a top-level window named name; None if none."""
@@ -395,16 +403,23 @@ class Desktop:
     def key(self, *keys):
         self.xdotool("key", *keys)
 
+    def type(self, text):
+        """Types text as keystrokes (xdotool maps a character the keyboard lacks to a spare key)."""
+        self.xdotool("type", "--delay", 60, "--", text)
+
 
 class Program:
-    """APIDemo.exe running in the Wine desktop. close, once set, closes it as a user would;
-    stop() uses it and ends the program by its PID if that does not do."""
+    """A program (APIDemo.exe unless told) running in the Wine desktop. close, once set, closes
+    it as a user would; stop() uses it and ends the program by its PID if that does not do."""
 
-    def __init__(self, desktop, log_path):
+    def __init__(self, desktop, log_path, name="APIDemo.exe"):
         self.desktop = desktop
         self.close = None
         self.log = open(log_path, "wb")
-        self.proc = subprocess.Popen(desktop.emulator + [desktop.exe("APIDemo.exe")],
+        exe = desktop.exe(name)
+        if not os.path.isfile(exe):
+            raise CheckFailed("the program to start", "a file %s" % exe, "none")
+        self.proc = subprocess.Popen(desktop.emulator + [exe],
                                      stdin=subprocess.DEVNULL, stdout=self.log,
                                      stderr=subprocess.STDOUT)
 
@@ -458,17 +473,18 @@ def unlisted(fn):
 class Session:
     """What one scenario works with: the desktop, the program(s) it started, output folders."""
 
-    def __init__(self, desktop, name, shots, after_kill=None):
+    def __init__(self, desktop, name, shots, after_kill=None, inspect_name=None):
         self.desktop, self.name, self.shots = desktop, name, shots
+        self.inspect_name = inspect_name  # the window whose program a failure report lists
         self.after_kill = after_kill  # called with the session when a program had to be killed
         self.programs = []
         self.started = 0
 
-    def start(self):
-        """Starts APIDemo.exe; its output goes to <shots>/<scenario>-<n>.log."""
+    def start(self, exe="APIDemo.exe"):
+        """Starts the program exe; its output goes to <shots>/<scenario>-<n>.log."""
         self.started += 1
         log = os.path.join(self.shots, "%s-%d.log" % (self.name, self.started))
-        p = Program(self.desktop, log)
+        p = Program(self.desktop, log, exe)
         self.programs.append(p)
         return p
 
@@ -496,20 +512,20 @@ class Session:
 
 def run_scenario(desktop, name, shots, inspect_name, after_kill):
     print("scenario %s" % name, flush=True)
-    session = Session(desktop, name, shots, after_kill)
+    session = Session(desktop, name, shots, after_kill, inspect_name)
     start = time.monotonic()
     try:
         SCENARIOS[name](session)
         print("PASS %s (%.1f s)" % (name, time.monotonic() - start), flush=True)
         return True
     except CheckFailed as e:
-        report(desktop, session, e, inspect_name)
+        report(desktop, session, e)
         return False
     finally:
         session.end()
 
 
-def report(desktop, session, e, inspect_name):
+def report(desktop, session, e):
     """Prints the failed check, the windows of that moment, and keeps the screenshot."""
     print("FAIL %s: %s" % (session.name, e.what))
     print("  expected: " + fmt(e.expected).replace("\n", "\n            "))
@@ -524,7 +540,7 @@ def report(desktop, session, e, inspect_name):
     except (CheckFailed, OSError, subprocess.SubprocessError) as err:
         print("  no screenshot: %s" % err)
     try:
-        snap = desktop.inspect(inspect_name)
+        snap = desktop.inspect(session.inspect_name)
         print("  windows now:")
         print("    " + (snap.text.rstrip().replace("\n", "\n    ") if snap else "(none)"))
     except (CheckFailed, subprocess.SubprocessError) as err:
@@ -539,6 +555,8 @@ def main(inspect_name, after_kill=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--emulator", nargs=2, metavar=("WINE_RUN", "ARCH"))
     ap.add_argument("--bin", help="folder with APIDemo.exe and WindowSurvey.exe")
+    ap.add_argument("--exe", action="append", default=[], metavar="NAME=PATH",
+                    help="where a program that is not in --bin is (for example ToDo.exe)")
     ap.add_argument("--shots", help="folder for failure screenshots and logs")
     ap.add_argument("--list", action="store_true", help="list the scenarios")
     ap.add_argument("scenario", nargs="*")
@@ -560,7 +578,8 @@ def main(inspect_name, after_kill=None):
 
     shots = os.path.abspath(args.shots or ".")
     os.makedirs(shots, exist_ok=True)
-    desktop = Desktop(list(args.emulator), os.path.abspath(args.bin))
+    exes = dict(e.split("=", 1) for e in args.exe)
+    desktop = Desktop(list(args.emulator), os.path.abspath(args.bin), exes)
     results = [run_scenario(desktop, s, shots, inspect_name, after_kill)
                for s in args.scenario]
     return 0 if all(results) else 1
