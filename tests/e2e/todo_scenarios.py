@@ -2,7 +2,10 @@
 scenario starts its own program. The list's lines, the label, the combo box's items and the focus
 are read from outside (WindowSurvey.exe), the input is real (xdotool)."""
 
+import functools
+
 from driver import CheckFailed, Found, check, check_table, scenario, step, wait_until
+from scenarios import restore_keyboard
 
 CAPTION = "To-do"
 WS_DISABLED = 0x08000000
@@ -12,6 +15,20 @@ PRIORITIES = ["Low", "Normal", "High"]
 def line(text, priority="Normal", done=False):
     """A task's line in the list, as the program shows it."""
     return "[%s] (%s) %s" % ("x" if done else " ", priority, text)
+
+
+def todo_scenario(fn):
+    """Registers a scenario of ToDo.exe. Under Wine, once ToDo.exe has ended, the next program's
+    first keys reach no one until a window is clicked (seen with APIDemo's Alt+T right after its
+    start): each scenario ends with the remedy restore_keyboard applies after a kill."""
+    @functools.wraps(fn)
+    def run(session):
+        try:
+            fn(session)
+        finally:
+            session.end()
+        restore_keyboard(session)
+    return scenario(run)
 
 
 class ToDo:
@@ -126,7 +143,7 @@ class ToDo:
         self.click(self.main, "the close box", (r.r - f[0] - c // 2, r.t + f[1] + c // 2))
 
 
-@scenario
+@todo_scenario
 def todo_add_and_delete(session):
     """The form after start; Add by a click and by Enter in the text box (the default button);
     an empty text adds nothing; the count follows; select and delete down to an empty list."""
@@ -175,7 +192,7 @@ def todo_add_and_delete(session):
                focus=app.focus_name(app.edit))
 
 
-@scenario
+@todo_scenario
 def todo_done_and_priority(session):
     """Done marks the selected task (click and Space), the combo box changes its priority by the
     keyboard; a new task takes the priority shown. The README's picture is taken here."""
@@ -218,7 +235,7 @@ def todo_done_and_priority(session):
     session.picture("screenshot-todo.png", image.crop(snap.window(app.main.hwnd).rect))
 
 
-@scenario
+@todo_scenario
 def todo_tab_order(session):
     """Tab visits every control in order and wraps; Shift+Tab goes back."""
     app = ToDo(session)
@@ -242,7 +259,7 @@ def todo_tab_order(session):
 NON_ASCII = "Größe 価格"
 
 
-@scenario
+@todo_scenario
 def todo_non_ascii(session):
     """Text typed outside the ANSI code page reaches the text box whole and is added: the list
     keeps its bytes (UTF-8). The list box is an ANSI window, so without the UTF-8 code page (a
