@@ -2,10 +2,14 @@
 // registry and the free routines. (The demonstration program's own headers are not part of it.)
 #pragma once
 #include "APIControl/CheckBox.h"
+#include "APIControl/ComboBox.h"
 #include "APIControl/Control.h"
 #include "APIControl/ControlColors.h"
+#include "APIControl/Edit.h"
+#include "APIControl/Items.h"
 #include "APIControl/Label.h"
 #include "APIControl/StdControls.h"
+#include "APIControl/UnicodeControl.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
 #include "APIWindow/Object.h"
@@ -15,5 +19,6 @@
 #include "UtilClass/Memory.h"
 #include "UtilClass/Str.h"
 #include "UtilClass/SubClass.h"
+#include "UtilClass/Utf8.h"
 #include "UtilFunc/ProgramUtil.h"
 #include "UtilFunc/WindowUtil.h"

@@ -40,14 +40,18 @@ void TSelfSubClass::Create(HWND parent) {
   FillCreateParams(params);
   // Taken also when no window can be made, so every control uses an identifier up.
   ID = TakeChildID(NextControlID, 400, ControlIDsWrapped, parent);
-  Handle = CreateWindowExA(params.ExStyle, params.ClassName, params.Caption.c_str(), params.Style,
-                           params.X, params.Y, params.Width, params.Height, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID)), ProgramInstance(),
-                           nullptr);
+  const TUnicodeCalls* unicode = params.Unicode;
+  Handle = unicode ? unicode->Create(params, parent, ID)
+                   : CreateWindowExA(params.ExStyle, params.ClassName, params.Caption.c_str(),
+                                     params.Style, params.X, params.Y, params.Width, params.Height,
+                                     parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID)),
+                                     ProgramInstance(), nullptr);
   if (IsWindow(Handle)) {
     (void)SetPropA(Handle, ObjectProperty, this);
     const LONG_PTR prev =
-        SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SelfSubClassProc));
+        unicode
+            ? SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(unicode->Proc))
+            : SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SelfSubClassProc));
     (void)SetPropA(Handle, PrevProcProperty, reinterpret_cast<HANDLE>(prev));
     const HFONT font = DefaultControlFont();
     if (font) (void)SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -82,6 +86,7 @@ void TSelfSubClass::FillCreateParams(TAPICreateParams& params) {
   params.Y = d->Y;
   params.Width = d->Width;
   params.Height = d->Height;
+  params.Unicode = d->Unicode;
   params.SetClassName(d->ClassName);
 }
 
@@ -103,6 +108,8 @@ void TAPIControl::AfterCreate() { MessageDispatcher->AddRoute(WM_COMMAND, this);
 
 bool TAPIControl::SetText(const char* text) {
   CheckLive(this, "TAPIControl", "SetText");
+  const TUnicodeCalls* unicode = UnicodeCalls();
+  if (unicode) return unicode->SetText(*this, text);
   return SetWindowTextA(Handle, text ? text : "") != FALSE;  // false: no window
 }
 

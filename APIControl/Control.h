@@ -12,9 +12,25 @@ extern const char PrevProcProperty[];  // "WNDPROC"
 // stays within 16 bits (TakeChildID: past 0xFFFF it wraps to 400, skipping live siblings' ones).
 extern int NextControlID;
 
+class TAPIControl;
+struct TAPICreateParams;
+
+// What makes a control a Unicode window: how its window is created (CreateWindowExW) and
+// subclassed (SetWindowLongPtrW with Proc), and its text calls, which convert between the
+// layer's UTF-8 and the window's UTF-16 (APIControl/UnicodeControl). A control class points its
+// description at one; a program that has no Unicode control links none of it.
+struct TUnicodeCalls {
+  HWND (*Create)(const TAPICreateParams& params, HWND parent, int id);
+  WNDPROC Proc;
+  bool (*SetText)(TAPIControl& control, const char* text);
+  int (*GetText)(const TAPIControl& control, char* buffer, int size);
+  int (*GetTextLength)(const TAPIControl& control);
+};
+
 // What a control class states about its window, in one place: the window class, the styles as
-// named flags, the extended style, the default text and the default place and size. Each control
-// class holds one as `static constexpr TControlDescription Kind`, named by its ClassTag.
+// named flags, the extended style, the default text and the default place and size, and whether
+// it is a Unicode window (Unicode: its calls; null, the default, for an ANSI window). Each
+// control class holds one as `static constexpr TControlDescription Kind`, named by its ClassTag.
 struct TControlDescription {
   const char* ClassName;
   DWORD Style;
@@ -24,6 +40,7 @@ struct TControlDescription {
   int Y;
   int Width;
   int Height;
+  const TUnicodeCalls* Unicode = nullptr;
 };
 
 // The creation arguments of one control, filled from its description (or by an override of
@@ -36,6 +53,7 @@ struct TAPICreateParams {
   int Y = 0;
   int Width = 0;
   int Height = 0;
+  const TUnicodeCalls* Unicode = nullptr;  // null: an ANSI window
   char ClassName[64] = {};
 
   // Copies name into ClassName, cut to 63 characters.
@@ -83,6 +101,11 @@ class TAPIControl : public TSelfSubClass {
 public:
   // Routes WM_COMMAND arriving at the parent to this object.
   void AfterCreate() override;
+  // The Unicode calls of the control's class, or null for an ANSI control.
+  const TUnicodeCalls* UnicodeCalls() const {
+    const TControlDescription* d = GetClassTag().Control;
+    return d ? d->Unicode : nullptr;
+  }
   // Sets the window text; null is an empty text. False on failure.
   bool SetText(const char* text);
   // The text's length in bytes; 0 without a window.

@@ -10,6 +10,8 @@ bool TSelfSubClass::HasWindow() const {
 
 int TAPIControl::GetTextLength() const {
   CheckLive(this, "TAPIControl", "GetTextLength");
+  const TUnicodeCalls* unicode = UnicodeCalls();
+  if (unicode) return unicode->GetTextLength(*this);
   return Handle ? GetWindowTextLengthA(Handle) : 0;  // as GetText: no window, no call
 }
 
@@ -17,6 +19,8 @@ int TAPIControl::GetText(char* buffer, int size) const {
   CheckLive(this, "TAPIControl", "GetText");
   if (!buffer || size < 1) return 0;
   buffer[0] = 0;
+  const TUnicodeCalls* unicode = UnicodeCalls();
+  if (unicode) return unicode->GetText(*this, buffer, size);
   // Under Wine GetWindowTextA(0, ...) answers some other window's text: no window, no call.
   return Handle ? GetWindowTextA(Handle, buffer, size) : 0;
 }

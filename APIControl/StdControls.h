@@ -64,6 +64,31 @@ public:
   // This list box's notifications (hooks, the out-of-space warning) and its colours.
   void DefaultHandler(TMsgRecord& msg) override;
 
+  // The item calls (APIControl/Items.cpp), each over its LB_ message. The list box is an ANSI
+  // window: its items are the bytes given, as the A messages carry them (UTF-8 reads back byte for
+  // byte, and shows right under the UTF-8 code page). Without a window each answers failure.
+  // Appends text (null: empty); the new index, or -1 on failure (a full list included).
+  int AddItem(const char* text);
+  // Inserts text at index (0 to GetItemCount()); the index, or -1 out of range or on failure.
+  int InsertItem(int index, const char* text);
+  // Deletes the item at index; false out of range.
+  bool DeleteItem(int index);
+  // Deletes every item.
+  void ClearItems();
+  // The number of items; 0 without a window.
+  int GetItemCount();
+  // The selected item's index; -1 when none is selected.
+  int GetItemIndex();
+  // Selects the item at index; -1 clears the selection, another index out of range changes nothing.
+  void SetItemIndex(int index);
+  // The item's length in bytes, -1 out of range; its text is copied, terminated, only when it fits
+  // in size (otherwise buffer gets an empty text): nothing is written past size.
+  int GetItemText(int index, char* buffer, int size);
+  // Sets the item's pointer-wide value; false out of range.
+  bool SetItemData(int index, LPARAM data);
+  // The item's value; -1 out of range.
+  LPARAM GetItemData(int index);
+
   COLORREF BackColor = 0;
   COLORREF TextColor = 0;
   THook OnDblClick = nullptr;

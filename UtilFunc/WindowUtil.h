@@ -32,6 +32,11 @@ void SetDefaultControlFont(HFONT font);
 // controls are made. 0 when the system gives no font.
 HFONT UseMessageFont();
 
+// Answers WM_NEXTDLGCTL on wnd as the dialog manager does: lParam's low word nonzero, the focus
+// goes to the window wParam; otherwise to the next tab stop after the focus (wParam 0) or the
+// previous one (the text of an edit it reaches stays as it was, unselected).
+void MoveDialogFocus(HWND wnd, WPARAM wParam, LPARAM lParam);
+
 // The program's module instance.
 HINSTANCE ProgramInstance();
 // The show command the process was started with: the start-up information's value when it

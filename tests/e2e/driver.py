@@ -1,7 +1,9 @@
-"""End-to-end driver: runs APIDemo.exe (or another program of the layer, such as
-MultiWindowProbe.exe) as its own process in the Wine desktop and uses it as a person does, through real input on the X display, checking what the screen and the windows show.
+"""End-to-end driver: runs APIDemo.exe (or another program, such as MultiWindowProbe.exe from
+tests/support or the example ToDo.exe) as its own process in the Wine desktop and uses it as a
+person does, through real input on the X display, checking what the screen and the windows show.
 
-    e2e.py --emulator <wine-run> <arch> --bin <folder> [--shots <folder>] <scenario>...
+    e2e.py --emulator <wine-run> <arch> --bin <folder> [--exe <name>=<path>]... [--shots <folder>]
+           <scenario>...
     e2e.py --list
 
 It expects the environment that scripts/test and scripts/demo prepare (Xvfb, the prefix's
@@ -251,6 +253,8 @@ class Window:
         self.client = rect_field(f["client"])
         self.check = int(f["check"]) if "check" in f else None
         self.items = int(f["items"]) if "items" in f else None
+        self.selected = int(f["selected"]) if "selected" in f else None
+        self.item_texts = []  # a list box's or combo box's items, as it shows them
         self.depth = depth
         self.children = []
 
@@ -303,6 +307,8 @@ class Snapshot:
             elif kind == "gui":
                 self.processes[-1]["gui"] = {k: int(v, 16) if v.startswith("0x") else int(v)
                                              for k, v in f.items()}
+            elif kind == "item":
+                stack[depth - 2].item_texts.append(f["text"])
             elif kind == "window":
                 w = Window(f, depth)
                 del stack[depth - 1:]
@@ -337,9 +343,10 @@ class Snapshot:
 
 
 class Desktop:
-    def __init__(self, emulator, bindir):
+    def __init__(self, emulator, bindir, exes=None):
         self.emulator = emulator  # [wine-run, arch]
         self.bindir = bindir
+        self.exes = exes or {}  # programs outside bindir: file name -> path
         arch = emulator[-1]
         self.display = os.environ.get("APIO_DISPLAY_" + arch) or os.environ.get("DISPLAY")
         if not self.display:
@@ -348,12 +355,13 @@ class Desktop:
         self._images = {}
 
     def exe(self, name):
-        return os.path.join(self.bindir, name)
+        return self.exes.get(name) or os.path.join(self.bindir, name)
 
     def run_helper(self, *args):
+        # WindowSurvey prints texts as UTF-8.
         r = subprocess.run(self.emulator + [self.exe("WindowSurvey.exe")] + list(args),
-                           stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30)
-        return r.returncode, r.stdout
+                           stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+        return r.returncode, r.stdout.decode("utf-8", errors="replace")
 
     def inspect(self, name):
         """The listing of the process that owns a top-level window named name; None if none."""
@@ -395,18 +403,25 @@ class Desktop:
     def key(self, *keys):
         self.xdotool("key", *keys)
 
+    def type(self, text):
+        """Types text as keystrokes (xdotool maps a character the keyboard lacks to a spare key)."""
+        self.xdotool("type", "--delay", 60, "--", text)
+
 
 class Program:
-    """A program (exe, in the bin folder) running in the Wine desktop, its output in log_path.
+    """A program (APIDemo.exe unless told) running in the Wine desktop, its output in log_path.
     close, once set, closes it as a user would; stop() uses it and ends the program by its PID
     if that does not do."""
 
-    def __init__(self, desktop, log_path, exe):
+    def __init__(self, desktop, log_path, name="APIDemo.exe"):
         self.desktop = desktop
         self.close = None
         self.log_path = log_path
         self.log = open(log_path, "wb")
-        self.proc = subprocess.Popen(desktop.emulator + [desktop.exe(exe)],
+        exe = desktop.exe(name)
+        if not os.path.isfile(exe):
+            raise CheckFailed("the program to start", "a file %s" % exe, "none")
+        self.proc = subprocess.Popen(desktop.emulator + [exe],
                                      stdin=subprocess.DEVNULL, stdout=self.log,
                                      stderr=subprocess.STDOUT)
 
@@ -551,6 +566,8 @@ def main(inspect_name, after_kill=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--emulator", nargs=2, metavar=("WINE_RUN", "ARCH"))
     ap.add_argument("--bin", help="folder with APIDemo.exe and WindowSurvey.exe")
+    ap.add_argument("--exe", action="append", default=[], metavar="NAME=PATH",
+                    help="where a program that is not in --bin is (for example ToDo.exe)")
     ap.add_argument("--shots", help="folder for failure screenshots and logs")
     ap.add_argument("--list", action="store_true", help="list the scenarios")
     ap.add_argument("scenario", nargs="*")
@@ -572,7 +589,8 @@ def main(inspect_name, after_kill=None):
 
     shots = os.path.abspath(args.shots or ".")
     os.makedirs(shots, exist_ok=True)
-    desktop = Desktop(list(args.emulator), os.path.abspath(args.bin))
+    exes = dict(e.split("=", 1) for e in args.exe)
+    desktop = Desktop(list(args.emulator), os.path.abspath(args.bin), exes)
     results = [run_scenario(desktop, s, shots, inspect_name, after_kill)
                for s in args.scenario]
     return 0 if all(results) else 1

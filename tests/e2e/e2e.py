@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""APIDemo.exe used from outside, as a person uses it: driver.py says how, scenarios.py what."""
+"""APIDemo.exe and the example ToDo.exe used from outside, as a person uses them: driver.py says
+how, scenarios.py and todo_scenarios.py what."""
 import os
 import sys
 
@@ -7,5 +8,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import driver  # noqa: E402
 import scenarios  # noqa: E402,F401  (registers the scenarios with the driver)
+import todo_scenarios  # noqa: E402,F401
 
 sys.exit(driver.main(scenarios.CAPTION, scenarios.restore_keyboard))

@@ -11,10 +11,12 @@
 //     Each text drawn in the menu font as a menu bar draws it ("&" marks a mnemonic): its size
 //     and its dark pixels, so that the driver can find the text in a screenshot. Exit 0.
 //
-// Each line is a kind followed by key=value fields; texts are quoted with C escapes (\r, \n,
-// \t, \\, \", \xNN). Rectangles are left,top,right,bottom in screen pixels; colours are
-// COLORREF values (red in the lowest byte). The only messages sent are queries (BM_GETCHECK,
-// LB_GETCOUNT), never commands: the driver acts through real input only.
+// Each line is a kind followed by key=value fields; texts are UTF-8 (read through the W calls, so
+// as the window shows them), quoted with C escapes (\r, \n, \t, \\, \", \xNN below 32).
+// A list box's or combo box's items follow its window line, one "item" line each, one level
+// deeper. Rectangles are left,top,right,bottom in screen pixels; colours are COLORREF values (red
+// in the lowest byte). The only messages sent are queries (BM_GETCHECK, LB_GETCOUNT, LB_GETTEXT,
+// ...), never commands: the driver acts through real input only.
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
@@ -28,7 +30,7 @@ void PrintQuoted(const char* key, const char* s) {
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) {
     if (const char* hit = strchr(special, *p))
       printf("\\%c", escaped[hit - special]);
-    else if (*p < 32 || *p > 126)
+    else if (*p < 32 || *p == 127)
       printf("\\x%02x", *p);
     else
       putchar(*p);
@@ -45,11 +47,46 @@ void PrintRect(const char* key, const RECT& r) {
 }
 
 // A query answered by the window's own thread; bounded, so a hung program cannot hang us.
-bool Query(HWND w, UINT msg, LRESULT& answer) {
+bool Query(HWND w, UINT msg, LRESULT& answer, WPARAM wp = 0, LPARAM lp = 0) {
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutA(w, msg, 0, 0, SMTO_ABORTIFHUNG, 2000, &result)) return false;
+  if (!SendMessageTimeoutW(w, msg, wp, lp, SMTO_ABORTIFHUNG, 2000, &result)) return false;
   answer = static_cast<LRESULT>(result);
   return true;
+}
+
+// UTF-16 text as UTF-8 into out (size bytes, terminated).
+void ToUtf8(const wchar_t* text, char* out, int size) {
+  if (WideCharToMultiByte(CP_UTF8, 0, text, -1, out, size, nullptr, nullptr) == 0) out[0] = 0;
+}
+
+// The window's text as it shows it: WM_GETTEXT, marshalled across processes (GetWindowTextW
+// would read only the text stored with the window, not an edit's or a combo box's own).
+void WindowText(HWND w, char* out, int size) {
+  wchar_t text[1024] = {};
+  LRESULT copied = 0;
+  if (!Query(w, WM_GETTEXT, copied, 1024, reinterpret_cast<LPARAM>(text))) text[0] = 0;
+  ToUtf8(text, out, size);
+}
+
+// The items of a list box or combo box (the W item messages, which are marshalled across
+// processes): one "item" line each with its index and text.
+void PrintItems(HWND w, int depth, UINT countMsg, UINT lengthMsg, UINT textMsg) {
+  LRESULT count = 0;
+  if (!Query(w, countMsg, count)) return;
+  for (LRESULT i = 0; i < count; ++i) {
+    LRESULT length = 0;
+    wchar_t text[1024] = {};
+    const WPARAM index = static_cast<WPARAM>(i);
+    if (!Query(w, lengthMsg, length, index) || length < 0 || length >= 1024) continue;
+    LRESULT copied = 0;
+    if (!Query(w, textMsg, copied, index, reinterpret_cast<LPARAM>(text))) continue;
+    char utf8[4096];
+    ToUtf8(text, utf8, sizeof(utf8));
+    for (int d = 0; d < depth; ++d) fputs("  ", stdout);
+    printf("item index=%ld", static_cast<long>(i));
+    PrintQuoted("text", utf8);
+    putchar('\n');
+  }
 }
 
 bool IsCheckable(const char* cls, LONG style) {
@@ -69,9 +106,9 @@ bool IsCheckable(const char* cls, LONG style) {
 
 void PrintWindow(HWND w, int depth) {
   char cls[256] = {};
-  char text[1024] = {};
+  char text[4096] = {};
   (void)GetClassNameA(w, cls, sizeof(cls));
-  (void)GetWindowTextA(w, text, sizeof(text));
+  WindowText(w, text, sizeof(text));
   const LONG style = GetWindowLongA(w, GWL_STYLE);
   const LONG exStyle = GetWindowLongA(w, GWL_EXSTYLE);
   const bool child = (style & WS_CHILD) != 0;
@@ -102,9 +139,13 @@ void PrintWindow(HWND w, int depth) {
   LRESULT answer = 0;
   if (IsCheckable(cls, style) && Query(w, BM_GETCHECK, answer))
     printf(" check=%ld", static_cast<long>(answer));
-  if (_stricmp(cls, "ListBox") == 0 && Query(w, LB_GETCOUNT, answer))
-    printf(" items=%ld", static_cast<long>(answer));
+  const bool list = _stricmp(cls, "ListBox") == 0, combo = _stricmp(cls, "ComboBox") == 0;
+  if (list && Query(w, LB_GETCOUNT, answer)) printf(" items=%ld", static_cast<long>(answer));
+  if (list && Query(w, LB_GETCURSEL, answer)) printf(" selected=%ld", static_cast<long>(answer));
+  if (combo && Query(w, CB_GETCURSEL, answer)) printf(" selected=%ld", static_cast<long>(answer));
   putchar('\n');
+  if (list) PrintItems(w, depth + 1, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
+  if (combo) PrintItems(w, depth + 1, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
 
   for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) PrintWindow(c, depth + 1);
 }

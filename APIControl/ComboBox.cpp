@@ -1,0 +1,69 @@
+#include "APIControl/ComboBox.h"
+
+#include "APIControl/Items.h"
+#include "UtilClass/Utf8.h"
+
+namespace {
+// The platform's drop-down list has no text of its own to set: the text picks the item.
+bool SelectText(TAPIControl& control, const char* text) {
+  if (!control.Handle) return false;
+  int index = -1;
+  if (text && *text) {
+    const int units = WideLength(text) + 1;
+    TScratch<wchar_t, 256> wide(units);
+    (void)Utf8ToWide(text, wide.Data, units);
+    index =
+        static_cast<int>(SendMessageW(control.Handle, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(wide.Data)));
+    if (index < 0) return false;
+  }
+  (void)SendMessageW(control.Handle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  return true;
+}
+}  // namespace
+
+const TUnicodeCalls ComboBoxCalls = {CreateUnicodeWindow, SelfSubClassProcW, SelectText,
+                                     GetUnicodeText, GetUnicodeTextLength};
+
+const TClassTag TAPIComboBox::ClassTag(&TAPIControl::ClassTag, "TAPIComboBox", &TAPIComboBox::Kind);
+
+void TAPIComboBox::DefaultHandler(TMsgRecord& msg) {
+  TMsgRecord copy = msg;
+  if (copy.Msg != WM_COMMAND || !Handle || reinterpret_cast<HWND>(copy.LParam) != Handle ||
+      HighWord(copy.WParam) != CBN_SELCHANGE)
+    return;
+  (void)CallObjectHook(OnSelChange, *this, copy);  // nothing of the combo box is read afterwards
+}
+
+bool TAPIComboBox::SetBounds(int x, int y, int width, int height) {
+  if (!Handle) return false;
+  // The height of a list item (wParam 0), as the font gives it.
+  const LRESULT item = SendMessageW(Handle, CB_GETITEMHEIGHT, 0, 0);
+  const int room = DroppedItems * (item > 0 ? static_cast<int>(item) : 16) + 2;
+  return TAPIControl::SetBounds(x, y, width, height + room);
+}
+
+int TAPIComboBox::AddItem(const char* text) { return AddListItem(Handle, ComboBoxItems, text); }
+int TAPIComboBox::InsertItem(int index, const char* text) {
+  return InsertListItem(Handle, ComboBoxItems, index, text);
+}
+bool TAPIComboBox::DeleteItem(int index) { return DeleteListItem(Handle, ComboBoxItems, index); }
+void TAPIComboBox::ClearItems() { (void)SendMessageW(Handle, CB_RESETCONTENT, 0, 0); }
+int TAPIComboBox::GetItemCount() { return ListItemCount(Handle, ComboBoxItems); }
+int TAPIComboBox::GetItemIndex() { return ListItemIndex(Handle, ComboBoxItems); }
+void TAPIComboBox::SetItemIndex(int index) { SetListItemIndex(Handle, ComboBoxItems, index); }
+int TAPIComboBox::GetItemText(int index, char* buffer, int size) {
+  return ListItemText(Handle, ComboBoxItems, index, buffer, size);
+}
+bool TAPIComboBox::SetItemData(int index, LPARAM data) {
+  return SetListItemData(Handle, ComboBoxItems, index, data);
+}
+LPARAM TAPIComboBox::GetItemData(int index) { return ListItemData(Handle, ComboBoxItems, index); }
+
+TAPIComboBox* CreateComboBox(HWND parent, int x, int y, int width, int height, THook onSelChange) {
+  auto* box = new TAPIComboBox;
+  box->Create(parent);
+  (void)box->SetBounds(x, y, width, height);
+  box->OnSelChange = onSelChange;
+  return box;
+}

@@ -1,0 +1,94 @@
+#include "APIControl/Edit.h"
+
+#include "UtilClass/Utf8.h"
+#include "UtilFunc/WindowUtil.h"
+
+namespace {
+bool SetEditText(TAPIControl& control, const char* text) {
+  auto& edit = static_cast<TAPIEdit&>(control);
+  if (!edit.Handle) return false;
+  const int limit = static_cast<int>(SendMessageW(edit.Handle, EM_GETLIMITTEXT, 0, 0));
+  // The edit's EN_CHANGE arrives at the parent during the call, whose hooks may free the edit.
+  TLiveGuard guard(edit);
+  edit.SettingText = true;
+  const bool set = SetUnicodeText(edit.Handle, text, limit);
+  if (!guard.Freed()) edit.SettingText = false;
+  return set;
+}
+
+template <typename T>
+T* MakeEdit(HWND parent, int x, int y, int width, int height, const char* text, THook onChange) {
+  auto* edit = new T;
+  edit->Create(parent);
+  edit->SetBounds(MakeRect(x, y, width, height));
+  (void)edit->SetText(text);
+  edit->OnChange = onChange;
+  return edit;
+}
+}  // namespace
+
+const TUnicodeCalls EditCalls = {CreateUnicodeWindow, SelfSubClassProcW, SetEditText,
+                                 GetUnicodeText, GetUnicodeTextLength};
+
+const TClassTag TAPIEdit::ClassTag(&TAPIControl::ClassTag, "TAPIEdit", &TAPIEdit::Kind);
+const TClassTag TAPIMultiLineEdit::ClassTag(&TAPIEdit::ClassTag, "TAPIMultiLineEdit",
+                                            &TAPIMultiLineEdit::Kind);
+
+void TAPIEdit::DefaultHandler(TMsgRecord& msg) {
+  TMsgRecord copy = msg;
+  if (copy.Msg == WM_GETDLGCODE) {
+    // Esc asked for by the dialog-message handling stays with it: the platform's multi-line edit
+    // would post WM_CLOSE to its parent, closing a main window.
+    const MSG* key = reinterpret_cast<const MSG*>(copy.LParam);
+    if (key && key->message == WM_KEYDOWN && key->wParam == VK_ESCAPE)
+      msg.Result = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    return;
+  }
+  if (copy.Msg != WM_COMMAND || !Handle || reinterpret_cast<HWND>(copy.LParam) != Handle ||
+      HighWord(copy.WParam) != EN_CHANGE || SettingText)
+    return;
+  (void)CallObjectHook(OnChange, *this, copy);  // nothing of the edit is read afterwards
+}
+
+bool TAPIEdit::SetReadOnly(bool readOnly) {
+  return SendMessageW(Handle, EM_SETREADONLY, readOnly, 0) != 0;  // 0: failed, or no window
+}
+
+bool TAPIEdit::IsReadOnly() const {
+  return (GetWindowLongPtrW(Handle, GWL_STYLE) & ES_READONLY) != 0;  // 0 without a window
+}
+
+bool TAPIEdit::SetPassword(bool password) {
+  if (!Handle) return false;
+  (void)SendMessageW(Handle, EM_SETPASSWORDCHAR, password ? L'*' : 0, 0);  // no answer
+  (void)InvalidateRect(Handle, nullptr, TRUE);
+  return true;
+}
+
+bool TAPIEdit::SetLimit(int characters) {
+  if (!Handle) return false;
+  (void)SendMessageW(Handle, EM_SETLIMITTEXT, static_cast<WPARAM>(characters < 0 ? 0 : characters),
+                     0);  // no answer
+  // The platform keeps a longer text as it is; the layer's limit holds for what is there too.
+  if (GetWindowTextLengthW(Handle) > GetLimit()) {
+    const int bytes = GetTextLength() + 1;
+    TScratch<char, 512> text(bytes);
+    (void)GetText(text.Data, bytes);
+    return SetText(text.Data);
+  }
+  return true;
+}
+
+int TAPIEdit::GetLimit() const {
+  return Handle ? static_cast<int>(SendMessageW(Handle, EM_GETLIMITTEXT, 0, 0)) : 0;
+}
+
+TAPIEdit* CreateEdit(HWND parent, int x, int y, int width, int height, const char* text,
+                     THook onChange) {
+  return MakeEdit<TAPIEdit>(parent, x, y, width, height, text, onChange);
+}
+
+TAPIEdit* CreateMultiLineEdit(HWND parent, int x, int y, int width, int height, const char* text,
+                              THook onChange) {
+  return MakeEdit<TAPIMultiLineEdit>(parent, x, y, width, height, text, onChange);
+}

@@ -1,0 +1,78 @@
+// The text box: TAPIEdit (single line), TAPIMultiLineEdit, CreateEdit and CreateMultiLineEdit.
+#pragma once
+#include "APIControl/UnicodeControl.h"
+
+// The calls of an edit: SetText keeps at most the edit's limit (EM_GETLIMITTEXT).
+extern const TUnicodeCalls EditCalls;
+
+// A text box ("EDIT", a Unicode window) that calls OnChange when the user changes its text
+// (EN_CHANGE); SetText never calls it. Its limit counts characters as the edit does (UTF-16
+// units) and binds typing, pasting and SetText alike; SetText cuts a longer text at the limit,
+// never inside a character (nor so inside a UTF-8 sequence). Freed with its window or its parent
+// window (see TSelfSubClass); the caller never frees it.
+class TAPIEdit : public TUnicodeControl {
+public:
+  // A visible single-line text box and tab stop with a client edge, scrolling sideways.
+  static constexpr TControlDescription Kind = {"EDIT",
+                                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                                               WS_EX_CLIENTEDGE,
+                                               "APIEdit",
+                                               0,
+                                               0,
+                                               0,
+                                               0,
+                                               &EditCalls};
+  // EN_CHANGE from this edit's own window (not while SetText runs): OnChange, the edit in Msg;
+  // and its answer to the dialog keys (see TAPIMultiLineEdit).
+  void DefaultHandler(TMsgRecord& msg) override;
+  // Read-only (the user may select and copy, not change) or not; false without a window.
+  bool SetReadOnly(bool readOnly);
+  // True while the edit is read-only; false without a window.
+  bool IsReadOnly() const;
+  // Shows each character as '*' (a password box) or shows the text; false without a window. A
+  // multi-line edit shows its text either way.
+  bool SetPassword(bool password);
+  // The most characters the edit holds (0: as many as the platform allows); a longer text is cut
+  // at once. False without a window.
+  bool SetLimit(int characters);
+  // The edit's limit in characters; 0 without a window.
+  int GetLimit() const;
+
+  THook OnChange = nullptr;
+  bool SettingText = false;  // true while SetText runs: its EN_CHANGE is not the user's
+
+  static const TClassTag ClassTag;
+  const TClassTag& GetClassTag() const override { return ClassTag; }
+  typedef TAPIEdit TTagged;
+};
+
+// A multi-line text box: a vertical scroll bar, and Enter makes a new line. Under the
+// dialog-message handling (RunMessageLoop's cell, IsDialogMessage) Tab moves on to the next
+// control (the edit sends WM_NEXTDLGCTL, which the layer's windows answer) and Esc is left to
+// the window (a dialog closes, a main window stays): the edit never sees it.
+class TAPIMultiLineEdit : public TAPIEdit {
+public:
+  // As TAPIEdit's, multi-line, with a vertical scroll bar; Enter makes a new line.
+  static constexpr TControlDescription Kind = {"EDIT",
+                                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL |
+                                                   ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+                                               WS_EX_CLIENTEDGE,
+                                               "APIEdit",
+                                               0,
+                                               0,
+                                               0,
+                                               0,
+                                               &EditCalls};
+
+  static const TClassTag ClassTag;
+  const TClassTag& GetClassTag() const override { return ClassTag; }
+  typedef TAPIMultiLineEdit TTagged;
+};
+
+// A single-line text box on parent at x, y, width by height with text (null: empty) and a
+// change hook (or none).
+TAPIEdit* CreateEdit(HWND parent, int x, int y, int width, int height, const char* text,
+                     THook onChange);
+// A multi-line text box on parent, as CreateEdit.
+TAPIEdit* CreateMultiLineEdit(HWND parent, int x, int y, int width, int height, const char* text,
+                              THook onChange);

@@ -1,0 +1,82 @@
+#include "APIControl/UnicodeControl.h"
+
+#include "APIWindow/ObjectWindowProc.h"
+#include "UtilClass/Utf8.h"
+#include "UtilFunc/WindowUtil.h"
+
+namespace {
+bool SetText(TAPIControl& control, const char* text) {
+  return SetUnicodeText(control.Handle, text, -1);
+}
+
+WNDPROC PrevProcOf(HWND wnd) { return reinterpret_cast<WNDPROC>(GetPropA(wnd, PrevProcProperty)); }
+}  // namespace
+
+const TUnicodeCalls UnicodeControlCalls = {CreateUnicodeWindow, SelfSubClassProcW, SetText,
+                                           GetUnicodeText, GetUnicodeTextLength};
+
+TUnicodeControl::~TUnicodeControl() {
+  if (!Handle) return;
+  (void)RemovePropA(Handle, ObjectProperty);
+  const WNDPROC prev = PrevProcOf(Handle);
+  const LONG_PTR own = reinterpret_cast<LONG_PTR>(SelfSubClassProcW);
+  const bool onTop = GetWindowLongPtrW(Handle, GWLP_WNDPROC) == own;
+  if (onTop) (void)SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
+  if (onTop || (MessageDispatcher &&
+                MessageDispatcher->ReplacePreviousProc(Handle, SelfSubClassProcW, prev)))
+    (void)RemovePropA(Handle, PrevProcProperty);
+}
+
+HWND CreateUnicodeWindow(const TAPICreateParams& params, HWND parent, int id) {
+  wchar_t className[64];
+  (void)Utf8ToWide(params.ClassName, className, 64);
+  const char* caption = params.Caption.c_str();
+  const int units = WideLength(caption) + 1;
+  TScratch<wchar_t, 256> text(units);
+  (void)Utf8ToWide(caption, text.Data, units);
+  return CreateWindowExW(params.ExStyle, className, text.Data, params.Style, params.X, params.Y,
+                         params.Width, params.Height, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(),
+                         nullptr);
+}
+
+bool SetUnicodeText(HWND wnd, const char* text, int limit) {
+  if (!wnd) return false;
+  const int need = WideLength(text);
+  const int units = limit >= 0 && need > limit ? limit : need;
+  // On the stack for ordinary texts; a long one (a megabyte) takes a block of the layer's heap
+  // for the duration of the call.
+  TScratch<wchar_t, 256> wide(units + 1);
+  (void)Utf8ToWide(text, wide.Data, units + 1);
+  return SetWindowTextW(wnd, wide.Data) != FALSE;
+}
+
+int GetUnicodeText(const TAPIControl& control, char* buffer, int size) {
+  if (!control.Handle) return 0;  // GetWindowTextW(0, ...) would read another window
+  const int units = GetWindowTextLengthW(control.Handle);
+  TScratch<wchar_t, 256> wide(units + 1);
+  const int got = GetWindowTextW(control.Handle, wide.Data, units + 1);
+  return WideToUtf8(wide.Data, got, buffer, size);
+}
+
+int GetUnicodeTextLength(const TAPIControl& control) {
+  if (!control.Handle) return 0;
+  const int units = GetWindowTextLengthW(control.Handle);
+  TScratch<wchar_t, 256> wide(units + 1);
+  return Utf8Length(wide.Data, GetWindowTextW(control.Handle, wide.Data, units + 1));
+}
+
+LRESULT CALLBACK SelfSubClassProcW(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const WNDPROC prev = PrevProcOf(wnd);
+  const LRESULT r = msg == WM_CONTEXTMENU ? 0 : CallWindowProcW(prev, wnd, msg, wParam, lParam);
+  // From here as SelfSubClassProc: the object looked up afterwards, freed at the window's end.
+  auto* obj = static_cast<TSelfSubClass*>(GetPropA(wnd, ObjectProperty));
+  if (msg == WM_DESTROY || msg == WM_NCDESTROY) {
+    if (obj && obj->CallDestroyHook()) delete obj;
+    if (msg == WM_NCDESTROY) (void)RemovePropA(wnd, PrevProcProperty);
+    return r;
+  }
+  TMsgRecord rec = {msg, wParam, lParam, 0};
+  if (obj) obj->HandleMessage(rec);
+  return rec.Result ? rec.Result : r;
+}

@@ -1,0 +1,277 @@
+"""What a person does with the example ToDo.exe (examples/todo) and what they should see; each
+scenario starts its own program. The list's lines, the label, the combo box's items and the focus
+are read from outside (WindowSurvey.exe), the input is real (xdotool)."""
+
+import functools
+
+from driver import CheckFailed, Found, check, check_table, scenario, step, wait_until
+from scenarios import restore_keyboard
+
+CAPTION = "To-do"
+WS_DISABLED = 0x08000000
+PRIORITIES = ["Low", "Normal", "High"]
+
+
+def line(text, priority="Normal", done=False):
+    """A task's line in the list, as the program shows it."""
+    return "[%s] (%s) %s" % ("x" if done else " ", priority, text)
+
+
+def todo_scenario(fn):
+    """Registers a scenario of ToDo.exe. Under Wine, once ToDo.exe has ended, the next program's
+    first keys reach no one until a window is clicked (seen with APIDemo's Alt+T right after its
+    start): each scenario ends with the remedy restore_keyboard applies after a kill."""
+    @functools.wraps(fn)
+    def run(session):
+        try:
+            fn(session)
+        finally:
+            session.end()
+        restore_keyboard(session)
+    return scenario(run)
+
+
+class ToDo:
+    """One ToDo.exe started for a scenario, its main window (it never moves) and its controls."""
+
+    def __init__(self, session):
+        self.session = session
+        self.desktop = session.desktop
+        session.inspect_name = CAPTION
+        wait_until("windows of another ToDo.exe before the start",
+                   lambda: (self.desktop.inspect(CAPTION) is None, "a window 'To-do'"),
+                   expected="none")
+        self.program = session.start("ToDo.exe")
+        step("started ToDo.exe")
+        snap = wait_until("the main window 'To-do' shown and active", self._main_active, 30)
+        self.first = snap
+        self.main = snap.tops(CAPTION)[0]
+        self.metrics = snap.metrics
+        self.program.close = self.click_close_box
+        m = self.main
+        self.edit, self.add = m.find_one("Edit"), m.find_one("Button", "Add")
+        self.list, self.delete = m.find_one("ListBox"), m.find_one("Button", "Delete")
+        self.done, self.combo = m.find_one("Button", "Done"), m.find_one("ComboBox")
+        self.label = m.find_one("Static")
+        # Every control that takes the focus, in the order Tab visits them.
+        self.tab_order = [self.edit, self.add, self.list, self.delete, self.done, self.combo]
+
+    def _main_active(self):
+        if not self.program.running():
+            raise CheckFailed("ToDo.exe starting", "running",
+                              "ended with exit code %s" % self.program.proc.returncode)
+        snap = self.desktop.inspect(CAPTION)
+        if snap is None or not snap.tops(CAPTION):
+            return False, "no visible window 'To-do'"
+        if snap.gui.get("active") != snap.tops(CAPTION)[0].hwnd:
+            return False, "active window: %s" % snap.name_of(snap.gui.get("active"))
+        return True, snap
+
+    # --- reading -----------------------------------------------------------------------------
+
+    def snap(self):
+        if not self.program.running():
+            raise CheckFailed("ToDo.exe running", "running",
+                              "ended with exit code %s" % self.program.proc.returncode)
+        snap = self.desktop.inspect(CAPTION)
+        if snap is None:
+            raise CheckFailed("ToDo's windows", "a window 'To-do'", "none")
+        return snap
+
+    def state(self, snap):
+        """What a person sees of the form: the list's lines and selection, the label, the text
+        box, the check box, the combo box's choice, which buttons work, and the focus."""
+        w = snap.window
+        focus = snap.gui.get("focus")
+        lst = w(self.list.hwnd)
+        return {
+            "lines": lst.item_texts,
+            "selected": lst.selected,
+            "count": w(self.label.hwnd).text,
+            "text box": w(self.edit.hwnd).text,
+            "done": w(self.done.hwnd).check,
+            "priority": w(self.combo.hwnd).text,
+            "enabled": [c.text for c in (w(self.delete.hwnd), w(self.done.hwnd)) if c.enabled],
+            "focus": next((c.cls + " " + c.text for c in self.tab_order if c.hwnd == focus),
+                          snap.name_of(focus)),
+        }
+
+    def expect(self, what, **want):
+        """Waits until every field of state() named in want has its value."""
+        last = {}
+
+        def probe():
+            last.update(self.state(self.snap()))
+            return all(last[k] == v for k, v in want.items()), None
+
+        step("expect %s" % what)
+        try:
+            wait_until(what, probe)
+        except CheckFailed:
+            check_table(what, [(k, v, last[k]) for k, v in want.items()])
+        return last
+
+    def focus_name(self, control):
+        return control.cls + " " + control.text
+
+    # --- acting ------------------------------------------------------------------------------
+
+    def click(self, control, what, at=None):
+        x, y = at or control.rect.centre
+        step("click %s at (%d,%d)" % (what, x, y))
+        self.desktop.click(x, y)
+
+    def click_first_line(self):
+        self.click(self.list, "the first line", (self.list.client.l + 30, self.list.client.t + 5))
+
+    def key(self, *keys):
+        step("keys " + " ".join(keys))
+        self.desktop.key(*keys)
+
+    def type(self, text):
+        step("type %r" % text)
+        self.desktop.type(text)
+
+    def add_by_enter(self, text):
+        """Types text into the text box, which has the focus, and presses Enter."""
+        self.type(text)
+        self.expect("%r in the text box" % text, **{"text box": text})
+        self.key("Return")
+
+    def click_close_box(self):
+        r, f, c = self.main.rect, self.metrics["frame"], self.metrics["caption"]
+        self.click(self.main, "the close box", (r.r - f[0] - c // 2, r.t + f[1] + c // 2))
+
+
+@todo_scenario
+def todo_add_and_delete(session):
+    """The form after start; Add by a click and by Enter in the text box (the default button);
+    an empty text adds nothing; the count follows; select and delete down to an empty list."""
+    app = ToDo(session)
+    m = app.main
+    check_table("the to-do window after start", [
+        ("caption", CAPTION, m.text),
+        ("combo box items", PRIORITIES, app.combo.item_texts),
+        ("Add is the default button (BS_DEFPUSHBUTTON)", 1, app.add.style & 0x0F),
+        ("the label", "0 items", app.label.text),
+        ("no line", [], app.list.item_texts),
+    ])
+    app.expect("the empty form, the focus in the text box", lines=[], count="0 items",
+               priority="Normal", enabled=[], focus=app.focus_name(app.edit))
+
+    app.type("Buy milk")
+    app.expect("the typed text", **{"text box": "Buy milk"})
+    app.click(app.add, "Add")
+    app.expect("one task after Add, the text box empty and focused again",
+               lines=[line("Buy milk")], count="1 item", **{"text box": ""},
+               focus=app.focus_name(app.edit))
+    app.add_by_enter("Call Bob")
+    app.expect("a second task after Enter in the text box",
+               lines=[line("Buy milk"), line("Call Bob")], count="2 items", **{"text box": ""})
+    app.key("Return")
+    app.key("space", "BackSpace", "Return")  # a blank typed and taken back: still empty
+    app.add_by_enter("Walk")
+    app.expect("Enter in the empty text box adds nothing",
+               lines=[line("Buy milk"), line("Call Bob"), line("Walk")], count="3 items")
+
+    app.click_first_line()
+    app.expect("the first task selected, Delete and Done working", selected=0,
+               enabled=["Delete", "Done"], focus=app.focus_name(app.list))
+    app.click(app.delete, "Delete")
+    app.expect("the first task deleted, the next one selected",
+               lines=[line("Call Bob"), line("Walk")], count="2 items", selected=0,
+               focus=app.focus_name(app.list))
+    app.key("End")
+    app.expect("the last task selected by End", selected=1)
+    app.click(app.delete, "Delete")
+    app.expect("the last task deleted, the one before selected", lines=[line("Call Bob")],
+               count="1 item", selected=0)
+    app.click(app.delete, "Delete")
+    app.expect("the list empty, Delete and Done disabled, the focus back in the text box",
+               lines=[], count="0 items", selected=-1, enabled=[], done=0,
+               focus=app.focus_name(app.edit))
+
+
+@todo_scenario
+def todo_done_and_priority(session):
+    """Done marks the selected task (click and Space), the combo box changes its priority by the
+    keyboard; a new task takes the priority shown. The README's picture is taken here."""
+    app = ToDo(session)
+    for text in ("Buy milk", "Call Bob", "Water the plants"):
+        app.add_by_enter(text)
+    app.expect("three tasks", count="3 items",
+               lines=[line("Buy milk"), line("Call Bob"), line("Water the plants")])
+    app.click_first_line()
+    app.click(app.done, "Done", (app.done.rect.l + 7, app.done.rect.centre[1]))
+    app.expect("the first task done", done=1, selected=0, focus=app.focus_name(app.done),
+               lines=[line("Buy milk", done=True), line("Call Bob"), line("Water the plants")])
+    app.key("space")
+    app.expect("Space takes the mark away again", done=0,
+               lines=[line("Buy milk"), line("Call Bob"), line("Water the plants")])
+    app.key("space")
+    app.expect("and Space sets it", done=1, lines=[line("Buy milk", done=True), line("Call Bob"),
+                                                   line("Water the plants")])
+
+    app.key("Tab")
+    app.expect("the focus on the combo box", focus=app.focus_name(app.combo))
+    for keys, priority in ((("Down",), "High"), (("Home",), "Low"), (("Down",), "Normal"),
+                           (("alt+Down", "Down", "Return"), "High")):
+        app.key(*keys)
+        app.expect("priority %s after %s" % (priority, ", ".join(keys)), priority=priority,
+                   selected=0, done=1, lines=[line("Buy milk", priority, True), line("Call Bob"),
+                                              line("Water the plants")])
+
+    app.click_first_line()
+    app.key("Down")
+    app.expect("the second task selected by Down: its state shown", selected=1, done=0,
+               priority="Normal")
+    app.click(app.edit, "the text box")
+    app.add_by_enter("Pay rent")
+    app.expect("a new task with the priority shown", count="4 items",
+               lines=[line("Buy milk", "High", True), line("Call Bob"),
+                      line("Water the plants"), line("Pay rent")])
+    snap = app.snap()
+    image = app.desktop.screenshot()
+    session.picture("screenshot-todo.png", image.crop(snap.window(app.main.hwnd).rect))
+
+
+@todo_scenario
+def todo_tab_order(session):
+    """Tab visits every control in order and wraps; Shift+Tab goes back."""
+    app = ToDo(session)
+    app.add_by_enter("Buy milk")
+    app.click_first_line()
+    app.expect("a task selected: every control takes the focus", enabled=["Delete", "Done"])
+    app.click(app.edit, "the text box")
+    order = app.tab_order
+    for i in range(len(order)):
+        target = order[(i + 1) % len(order)]
+        app.key("Tab")
+        app.expect("the focus on %s after Tab" % app.focus_name(target),
+                   focus=app.focus_name(target))
+    for target in reversed(order):
+        app.key("shift+Tab")
+        app.expect("the focus on %s after Shift+Tab" % app.focus_name(target),
+                   focus=app.focus_name(target))
+
+
+# Characters outside the ANSI code page (1252): Latin ones it has, and CJK ones it lacks.
+NON_ASCII = "Größe 価格"
+
+
+@todo_scenario
+def todo_non_ascii(session):
+    """Text typed outside the ANSI code page reaches the text box whole and is added: the list
+    keeps its bytes (UTF-8). The list box is an ANSI window, so without the UTF-8 code page (a
+    manifest) it shows those bytes read as code page 1252."""
+    app = ToDo(session)
+    app.type(NON_ASCII)
+    app.expect("the typed text in the text box, exactly", **{"text box": NON_ASCII})
+    app.key("Return")
+    shown = app.expect("one task", count="1 item")["lines"]
+    exact = line(NON_ASCII)
+    as_1252 = exact.encode("utf-8").decode("cp1252", errors="replace")
+    step("the list shows %r" % shown)
+    if shown != [exact] and shown != [as_1252]:
+        raise CheckFailed("the task's line, every byte kept", Found(
+            "%r (UTF-8 code page) or %r (code page 1252)" % (exact, as_1252)), shown)
