@@ -18,6 +18,11 @@ HWND NotAWindow() { return reinterpret_cast<HWND>(static_cast<INT_PTR>(0x0BADF00
 
 typedef ControlTest ControlState;
 
+template <class T>
+bool IsKind(const TObject& obj) {
+  return obj.IsKindOf(T::ClassTag);
+}
+
 // Control operations
 
 std::string Text(TAPIControl& c) {
@@ -28,10 +33,23 @@ std::string Text(TAPIControl& c) {
 
 TEST_F(ControlState, OperationsActOnALiveControlAndAnswerFailureWithoutAWindow) {
   HWND p = Parent();
-  TAPIButton* live = CreateButton(p, 10, 10, 80, 24, "Live", nullptr);
-  TAPIButton* dead = CreateButton(NotAWindow(), 10, 10, 80, 24, "Dead", nullptr);
-  ASSERT_TRUE(IsWindow(live->Handle));
-  ASSERT_EQ(dead->Handle, nullptr);
+  // Each kind of control: a live one and one without a window. The drop-down list's text is
+  // its selected item's: it holds the texts the cases set.
+  TAPIComboBox* combo = CreateComboBox(p, 10, 70, 80, 24, nullptr);
+  for (const char* item : {"abcdef", "x", "four"}) (void)combo->AddItem(item);
+  const struct {
+    const char* Kind;
+    TAPIControl* Live;
+    TAPIControl* Dead;
+  } controls[] = {
+      {"button", CreateButton(p, 10, 10, 80, 24, "Live", nullptr),
+       CreateButton(NotAWindow(), 10, 10, 80, 24, "Dead", nullptr)},
+      {"text box", CreateEdit(p, 10, 40, 80, 24, "Live", nullptr),
+       CreateEdit(NotAWindow(), 10, 10, 80, 24, "Dead", nullptr)},
+      {"multi-line text box", CreateMultiLineEdit(p, 100, 10, 80, 50, "Live", nullptr),
+       CreateMultiLineEdit(NotAWindow(), 10, 10, 80, 24, "Dead", nullptr)},
+      {"drop-down list", combo, CreateComboBox(NotAWindow(), 10, 10, 80, 24, nullptr)},
+  };
   const HFONT font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
 
   // Each operation answers a string: what the caller sees afterwards.
@@ -113,17 +131,24 @@ TEST_F(ControlState, OperationsActOnALiveControlAndAnswerFailureWithoutAWindow) 
        [](TAPIControl& c) {
          const bool ok = c.SetBounds(5, 6, 70, 20);
          std::ostringstream place;
-         if (c.Handle) place << PlaceInParent(c.Handle);
+         TBox box = c.Handle ? PlaceInParent(c.Handle) : TBox{};
+         // A drop-down list's window is as high as its closed field, which follows its font.
+         if (IsKind<TAPIComboBox>(c)) box.Height = 20;
+         if (c.Handle) place << box;
          return std::to_string(ok) + place.str();
        },
        "1{5, 6, 70 x 20}", "0"},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    EXPECT_EQ(c.Run(*live), c.Live) << "live control";
-    EXPECT_EQ(c.Run(*dead), c.Dead) << "control without a window";
+  for (const auto& control : controls) {
+    ASSERT_TRUE(IsWindow(control.Live->Handle)) << control.Kind;
+    ASSERT_EQ(control.Dead->Handle, nullptr) << control.Kind;
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(control.Kind) + ": " + c.Name);
+      EXPECT_EQ(c.Run(*control.Live), c.Live) << "live control";
+      EXPECT_EQ(c.Run(*control.Dead), c.Dead) << "control without a window";
+    }
+    delete control.Dead;  // registered under a handle that never gets WM_DESTROY
   }
-  delete dead;  // registered under a handle that never gets WM_DESTROY
 }
 
 TEST_F(ControlState, FocusMovesToALiveControlAndStaysWithoutAWindow) {

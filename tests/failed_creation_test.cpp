@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "APIControl/ComboBox.h"
+#include "APIControl/Edit.h"
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
@@ -310,9 +312,10 @@ void CountClick(TMsgRecord&) { ++Clicks; }
 // Controls and radio groups. On a parent that is not a window nobody but the creator can free
 // them (no WM_DESTROY will ever come); on a live parent its registration frees them with it.
 TEST_F(FailedCreation, ControlsWithoutAWindow) {
-  enum TKind { Button, GroupBox, ListBox, Unknown, Radio };
-  const char* const kindNames[] = {"button", "group box", "list box", "unknown class",
-                                   "radio group"};
+  enum TKind { Button, GroupBox, ListBox, Unknown, Radio, Edit, MultiLineEdit, ComboBox };
+  const char* const kindNames[] = {
+      "button",   "group box",           "list box",      "unknown class", "radio group",
+      "text box", "multi-line text box", "drop-down list"};
   struct TParent {
     const char* Name;
     bool Live;  // a live layer window that refuses the control's window through the CBT hook
@@ -321,7 +324,7 @@ TEST_F(FailedCreation, ControlsWithoutAWindow) {
                  {"parent already destroyed", false, StaleWindow()},
                  {"live parent", true, nullptr}};
   for (TParent& p : parents) {
-    for (TKind kind : {Button, GroupBox, ListBox, Unknown, Radio}) {
+    for (TKind kind : {Button, GroupBox, ListBox, Unknown, Radio, Edit, MultiLineEdit, ComboBox}) {
       if (kind == Unknown && !p.Live) continue;  // the parent fails it already
       SCOPED_TRACE(testing::Message() << kindNames[kind] << " on a " << p.Name);
       const long before = LiveBlocks();
@@ -335,6 +338,8 @@ TEST_F(FailedCreation, ControlsWithoutAWindow) {
                               : kind == GroupBox ? "APIGroupBox"
                               : kind == ListBox  ? "APIListBox"
                               : kind == Radio    ? "GroupRadio"
+                              : kind == ComboBox ? "APIComboBox"
+                              : kind != Unknown  ? "APIEdit"
                                                  : nullptr;
         TRefuseCreation refuse(p.Live ? refused : nullptr);
         switch (kind) {
@@ -358,6 +363,15 @@ TEST_F(FailedCreation, ControlsWithoutAWindow) {
           }
           case Radio:
             obj = CreateRadioGroup(parent, true, 1, 2, 30, 60, 3, CountClick);
+            break;
+          case Edit:
+            obj = CreateEdit(parent, 1, 2, 30, 20, "E", CountClick);
+            break;
+          case MultiLineEdit:
+            obj = CreateMultiLineEdit(parent, 1, 2, 30, 20, "E", CountClick);
+            break;
+          case ComboBox:
+            obj = CreateComboBox(parent, 1, 2, 30, 20, CountClick);
             break;
         }
       }

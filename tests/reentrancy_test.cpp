@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "APIControl/ComboBox.h"
+#include "APIControl/Edit.h"
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
@@ -66,7 +68,9 @@ enum TSite {
   ListSelChange,
   ListDblClick,
   ContextMenu,
-  RadioClick
+  RadioClick,
+  EditChange,
+  ComboSelChange
 };
 
 // What the armed action acts on, taken when the hook runs (while its object is alive).
@@ -79,7 +83,7 @@ struct TContext {
 
 // A control of the scene. Obj and the handles are compared only, never read through, once the
 // control may be gone.
-enum TKind { KButton, KListBox, KRadio, KGroupBox };
+enum TKind { KButton, KListBox, KRadio, KGroupBox, KEdit, KComboBox };
 struct TSceneControl {
   TKind Kind;
   const void* Obj;
@@ -128,8 +132,11 @@ void ListSelChanged(TMsgRecord& msg);
 void ListDblClicked(TMsgRecord& msg);
 void ContextMenuAsked(TMsgRecord& msg);
 void RadioClicked(TMsgRecord& msg);
+void EditChanged(TMsgRecord& msg);
+void ComboSelChanged(TMsgRecord& msg);
 
-// A button, a list box with three items, a radio group of three and the "Other" group box.
+// A button, a list box with three items, a radio group of three, the "Other" group box, a text
+// box and a drop-down list with three items.
 void CreateControls(HWND host) {
   TAPIButton* b = CreateButton(host, 10, 10, 90, 24, "Button", ButtonClicked);
   b->OnContextMenu = ContextMenuAsked;
@@ -146,6 +153,11 @@ void CreateControls(HWND host) {
     items.push_back(reinterpret_cast<HWND>(g->ItemHandles.Get(i)));
   Scene.Controls.push_back({KRadio, g, items.empty() ? nullptr : items[0], items});
   Scene.Controls.push_back({KGroupBox, o, o->Handle, {}});
+  TAPIEdit* e = CreateEdit(host, 210, 10, 40, 22, "text", EditChanged);
+  TAPIComboBox* cb = CreateComboBox(host, 210, 40, 40, 22, ComboSelChanged);
+  for (const char* item : {"one", "two", "three"}) (void)cb->AddItem(item);
+  Scene.Controls.push_back({KEdit, e, e->Handle, {}});
+  Scene.Controls.push_back({KComboBox, cb, cb->Handle, {}});
   if (!Scene.Other.count(host)) Scene.Other[host] = o->Handle;
 }
 
@@ -233,6 +245,14 @@ void ListDblClicked(TMsgRecord& msg) {
 void ContextMenuAsked(TMsgRecord& msg) {
   auto* c = reinterpret_cast<TSelfSubClass*>(msg.Msg);
   Fire(ContextMenu, c, ControlContext(c));
+}
+void EditChanged(TMsgRecord& msg) {
+  auto* e = reinterpret_cast<TAPIEdit*>(msg.Msg);
+  Fire(EditChange, e, ControlContext(e));
+}
+void ComboSelChanged(TMsgRecord& msg) {
+  auto* c = reinterpret_cast<TAPIComboBox*>(msg.Msg);
+  Fire(ComboSelChange, c, ControlContext(c));
 }
 void RadioClicked(TMsgRecord& msg) {
   auto* g = reinterpret_cast<TRadioGroup*>(msg.Msg);
@@ -388,7 +408,19 @@ const TRow Rows[] = {
     {"button OnContextMenu on the dialog", ContextMenu, true, KButton, true, Direct},
     {"radio group OnClick on the owner", RadioClick, true, KRadio, false, Direct},
     {"radio group OnClick on the dialog", RadioClick, true, KRadio, true, Direct},
+    {"text box OnChange on the owner", EditChange, true, KEdit, false, Direct},
+    {"text box OnChange on the dialog", EditChange, true, KEdit, true, Direct},
+    {"drop-down list OnSelChange on the owner", ComboSelChange, true, KComboBox, false, Direct},
+    {"drop-down list OnSelChange on the dialog", ComboSelChange, true, KComboBox, true, Direct},
 };
+
+// What the user does that makes a text box or a drop-down list notify: a typed character, the
+// next item chosen with the keyboard.
+void TypeInto(HWND edit) { (void)SendMessageW(edit, WM_CHAR, L'x', 1); }
+void SelectNext(HWND combo) {
+  (void)SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  (void)SendMessageW(combo, WM_KEYDOWN, VK_DOWN, 0);
+}
 
 bool CreatesWindowInTrigger(const TRow& row) {
   return row.Site == WindowCreate || row.Site == WindowShown;
@@ -490,6 +522,12 @@ void Trigger(const TRow& row) {
     case RadioClick:
       (void)SendMessageA(c->Items[1], BM_CLICK, 0, 0);
       break;
+    case EditChange:
+      TypeInto(c->Wnd);
+      break;
+    case ComboSelChange:
+      SelectNext(c->Wnd);
+      break;
   }
   PumpMessages(&Scene.Cell);
 }
@@ -587,6 +625,12 @@ int CheckWhatRemains() {
       (void)SendMessageA(c.Wnd, WM_KEYDOWN, VK_DOWN, 0);
       (void)SendMessageA(c.Wnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
       EXPECT_EQ(CallsOf[c.Obj], before + 2) << "a remaining list box still notifies";
+    } else if (c.Kind == KEdit) {
+      TypeInto(c.Wnd);
+      EXPECT_EQ(CallsOf[c.Obj], before + 1) << "a remaining text box still notifies";
+    } else if (c.Kind == KComboBox) {
+      SelectNext(c.Wnd);
+      EXPECT_EQ(CallsOf[c.Obj], before + 1) << "a remaining drop-down list still notifies";
     }
   }
   PumpMessages(&Scene.Cell);
