@@ -32,14 +32,14 @@ struct TUnicodeCalls {
 // it is a Unicode window (Unicode: its calls; null, the default, for an ANSI window). Each
 // control class holds one as `static constexpr TControlDescription Kind`, named by its ClassTag.
 struct TControlDescription {
-  const char* ClassName;
-  DWORD Style;
-  DWORD ExStyle;
-  const char* Text;
-  int X;
-  int Y;
-  int Width;
-  int Height;
+  const char* ClassName = nullptr;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  const char* Text = nullptr;
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
   const TUnicodeCalls* Unicode = nullptr;
 };
 
