@@ -45,14 +45,6 @@ bool ClickAt(HWND wnd, int x, int y, int count = 1) {
   return true;
 }
 
-void PressKey(WORD vk) {
-  INPUT in[2] = {};
-  in[0].type = in[1].type = INPUT_KEYBOARD;
-  in[0].ki.wVk = in[1].ki.wVk = vk;
-  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  (void)SendInput(2, in, sizeof(INPUT));
-}
-
 int Count(const char* name) {
   int n = 0;
   for (const std::string& e : Events()) n += e == name;
@@ -145,7 +137,7 @@ TEST_F(ControlInput, ListBoxSelectionByMouseAndKeyboardAndDoubleClick) {
     if (GetFocus() != h) return false;
     Events().clear();
     HookCalls().clear();
-    PressKey(VK_DOWN);
+    PressKeyInput(VK_DOWN);
     return PumpUntil([] { return Count("select") > 0; });
   })) << "no selection by keyboard";
   EXPECT_EQ(selected(), 2);

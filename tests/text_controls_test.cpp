@@ -428,14 +428,6 @@ void TypeUnicode(const std::wstring& text) {
   (void)SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
-void PressKey(WORD vk) {
-  INPUT in[2] = {};
-  in[0].type = in[1].type = INPUT_KEYBOARD;
-  in[0].ki.wVk = in[1].ki.wVk = vk;
-  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  (void)SendInput(2, in, sizeof(INPUT));
-}
-
 // Pumps the loop with cell's dialog keys until done() holds, for at most about two seconds.
 bool PumpUntil(const HWND* cell, const std::function<bool()>& done) {
   for (int i = 0; i < 200; ++i) {
@@ -480,17 +472,17 @@ TEST_F(TextControls, MultiLineEditTakesEnterPassesTabAndLeavesEscToTheWindow) {
   Front(p, lines->Handle);
   ASSERT_EQ(GetFocus(), lines->Handle);
   TypeUnicode(L"a");
-  PressKey(VK_RETURN);
+  PressKeyInput(VK_RETURN);
   TypeUnicode(L"b");
   EXPECT_TRUE(PumpUntil(&p, [lines] { return TextOf(*lines).size() >= 4; }));
   EXPECT_EQ(TextOf(*lines), "a\r\nb") << "Enter makes a new line";
 
-  PressKey(VK_ESCAPE);
+  PressKeyInput(VK_ESCAPE);
   PumpUntil(&p, [] { return false; });
   EXPECT_TRUE(IsWindow(p)) << "Esc never closes a main window";
   EXPECT_EQ(TextOf(*lines), "a\r\nb");
 
-  PressKey(VK_TAB);
+  PressKeyInput(VK_TAB);
   EXPECT_TRUE(PumpUntil(&p, [after] { return GetFocus() == after->Handle; }))
       << "Tab moves on to the next control";
   EXPECT_EQ(TextOf(*lines), "a\r\nb") << "and types no tab";
@@ -516,11 +508,11 @@ TEST_F(TextControls, EscInAMultiLineEditClosesADialog) {
   (void)SetForegroundWindow(dialog);
   (void)SetFocus(lines->Handle);
   cell = dialog;
-  PressKey(VK_TAB);
+  PressKeyInput(VK_TAB);
   EXPECT_TRUE(PumpUntil(&cell, [next] { return GetFocus() == next->Handle; }))
       << "the dialog answers WM_NEXTDLGCTL too";
   (void)SetFocus(lines->Handle);
-  PressKey(VK_ESCAPE);
+  PressKeyInput(VK_ESCAPE);
   EXPECT_TRUE(PumpUntil(&cell, [dialog] { return !IsWindow(dialog); }))
       << "Esc closes the dialog through IDCANCEL";
   EXPECT_TRUE(IsWindow(p));

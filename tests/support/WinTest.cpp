@@ -158,3 +158,11 @@ void ClickWindow(HWND wnd) {
   (void)GetWindowRect(wnd, &r);
   ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
+
+void PressKeyInput(WORD vk) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = vk;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  (void)SendInput(2, in, sizeof(INPUT));
+}

@@ -75,3 +75,5 @@ POINT ClientOrigin(HWND wnd);
 void ClickAt(int x, int y);
 // A real click in the middle of a window.
 void ClickWindow(HWND wnd);
+// A real press and release of the key vk (SendInput), not pumped.
+void PressKeyInput(WORD vk);
