@@ -22,7 +22,7 @@ bool SelectText(TAPIControl& control, const char* text) {
 }
 }  // namespace
 
-const TUnicodeCalls ComboBoxCalls = {CreateUnicodeWindow, SelfSubClassProcW, SelectText,
+const TUnicodeCalls ComboBoxCalls = {CreateUnicodeWindow, SubclassUnicodeWindow, SelectText,
                                      GetUnicodeText, GetUnicodeTextLength};
 
 const TClassTag TAPIComboBox::ClassTag(&TAPIControl::ClassTag, "TAPIComboBox", &TAPIComboBox::Kind);

@@ -48,10 +48,9 @@ void TSelfSubClass::Create(HWND parent) {
                                      ProgramInstance(), nullptr);
   if (IsWindow(Handle)) {
     (void)SetPropA(Handle, ObjectProperty, this);
-    const LONG_PTR prev =
-        unicode
-            ? SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(unicode->Proc))
-            : SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SelfSubClassProc));
+    const LONG_PTR prev = unicode ? unicode->Subclass(Handle)
+                                  : SetWindowLongPtrA(Handle, GWLP_WNDPROC,
+                                                      reinterpret_cast<LONG_PTR>(SelfSubClassProc));
     (void)SetPropA(Handle, PrevProcProperty, reinterpret_cast<HANDLE>(prev));
     const HFONT font = DefaultControlFont();
     if (font) (void)SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

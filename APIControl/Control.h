@@ -16,12 +16,13 @@ class TAPIControl;
 struct TAPICreateParams;
 
 // What makes a control a Unicode window: how its window is created (CreateWindowExW) and
-// subclassed (SetWindowLongPtrW with Proc), and its text calls, which convert between the
+// subclassed (SetWindowLongPtrW with SelfSubClassProcW; Subclass answers the previous
+// procedure), and its text calls, which convert between the
 // layer's UTF-8 and the window's UTF-16 (APIControl/UnicodeControl). A control class points its
 // description at one; a program that has no Unicode control links none of it.
 struct TUnicodeCalls {
   HWND (*Create)(const TAPICreateParams& params, HWND parent, int id);
-  WNDPROC Proc;
+  LONG_PTR (*Subclass)(HWND wnd);
   bool (*SetText)(TAPIControl& control, const char* text);
   int (*GetText)(const TAPIControl& control, char* buffer, int size);
   int (*GetTextLength)(const TAPIControl& control);
@@ -32,14 +33,14 @@ struct TUnicodeCalls {
 // it is a Unicode window (Unicode: its calls; null, the default, for an ANSI window). Each
 // control class holds one as `static constexpr TControlDescription Kind`, named by its ClassTag.
 struct TControlDescription {
-  const char* ClassName;
-  DWORD Style;
-  DWORD ExStyle;
-  const char* Text;
-  int X;
-  int Y;
-  int Width;
-  int Height;
+  const char* ClassName = nullptr;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  const char* Text = nullptr;
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
   const TUnicodeCalls* Unicode = nullptr;
 };
 

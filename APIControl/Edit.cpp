@@ -27,14 +27,39 @@ T* MakeEdit(HWND parent, int x, int y, int width, int height, const char* text, 
 }
 }  // namespace
 
-const TUnicodeCalls EditCalls = {CreateUnicodeWindow, SelfSubClassProcW, SetEditText,
+const TUnicodeCalls EditCalls = {CreateUnicodeWindow, SubclassUnicodeWindow, SetEditText,
                                  GetUnicodeText, GetUnicodeTextLength};
 
 const TClassTag TAPIEdit::ClassTag(&TAPIControl::ClassTag, "TAPIEdit", &TAPIEdit::Kind);
 const TClassTag TAPIMultiLineEdit::ClassTag(&TAPIEdit::ClassTag, "TAPIMultiLineEdit",
                                             &TAPIMultiLineEdit::Kind);
 
+void TAPIEdit::AfterCreate() {
+  TUnicodeControl::AfterCreate();
+  // A read-only edit asks with WM_CTLCOLORSTATIC, an editable one with WM_CTLCOLOREDIT.
+  Colors.Route(*this, WM_CTLCOLORSTATIC);
+  Colors.Route(*this, WM_CTLCOLOREDIT);
+}
+
+void TAPIMultiLineEdit::AfterCreate() {
+  TAPIEdit::AfterCreate();
+  MessageDispatcher->AddRoute(WM_NEXTDLGCTL, this);
+}
+
+void TAPIMultiLineEdit::DefaultHandler(TMsgRecord& msg) {
+  if (msg.Msg != WM_NEXTDLGCTL) {
+    TAPIEdit::DefaultHandler(msg);
+    return;
+  }
+  // Answered once for the parent (the first multi-line edit there), whichever edit sent it; the
+  // tab order is the top-level window's, group boxes that hold controls included.
+  MoveDialogFocus(GetAncestor(Parent, GA_ROOT), msg.WParam, msg.LParam);
+  msg.Result = 1;
+}
+
 void TAPIEdit::DefaultHandler(TMsgRecord& msg) {
+  // An editable edit keeps the platform's white unless it has colours of its own.
+  if ((msg.Msg != WM_CTLCOLOREDIT || Colors.IsSet()) && Colors.Answer(*this, msg)) return;
   TMsgRecord copy = msg;
   if (copy.Msg == WM_GETDLGCODE) {
     // Esc asked for by the dialog-message handling stays with it: the platform's multi-line edit

@@ -1,5 +1,6 @@
 // The text box: TAPIEdit (single line), TAPIMultiLineEdit, CreateEdit and CreateMultiLineEdit.
 #pragma once
+#include "APIControl/ControlColors.h"
 #include "APIControl/UnicodeControl.h"
 
 // The calls of an edit: SetText keeps at most the edit's limit (EM_GETLIMITTEXT).
@@ -22,9 +23,16 @@ public:
                                                0,
                                                0,
                                                &EditCalls};
-  // EN_CHANGE from this edit's own window (not while SetText runs): OnChange, the edit in Msg;
-  // and its answer to the dialog keys (see TAPIMultiLineEdit).
+  // Routes WM_COMMAND, and the colour messages its window sends the parent.
+  void AfterCreate() override;
+  // Its colours; EN_CHANGE from this edit's own window (not while SetText runs): OnChange, the
+  // edit in Msg; and its answer to the dialog keys (see TAPIMultiLineEdit).
   void DefaultHandler(TMsgRecord& msg) override;
+  // Paints the edit in back behind text from now on (an editable edit otherwise keeps the
+  // platform's colours; a read-only one takes its layer window's background), and redraws it.
+  void SetColors(COLORREF back, COLORREF text) { Colors.Set(*this, back, text); }
+  // Goes back to the colours above.
+  void ClearColors() { Colors.Clear(*this); }
   // Read-only (the user may select and copy, not change) or not; false without a window.
   bool SetReadOnly(bool readOnly);
   // True while the edit is read-only; false without a window.
@@ -39,6 +47,7 @@ public:
   int GetLimit() const;
 
   THook OnChange = nullptr;
+  TControlColors Colors;     // own colours and the brush of the answers
   bool SettingText = false;  // true while SetText runs: its EN_CHANGE is not the user's
 
   static const TClassTag ClassTag;
@@ -48,7 +57,7 @@ public:
 
 // A multi-line text box: a vertical scroll bar, and Enter makes a new line. Under the
 // dialog-message handling (RunMessageLoop's cell, IsDialogMessage) Tab moves on to the next
-// control (the edit sends WM_NEXTDLGCTL, which the layer's windows answer) and Esc is left to
+// control (the edit sends WM_NEXTDLGCTL to its parent, where it answers it) and Esc is left to
 // the window (a dialog closes, a main window stays): the edit never sees it.
 class TAPIMultiLineEdit : public TAPIEdit {
 public:
@@ -63,6 +72,12 @@ public:
                                                0,
                                                0,
                                                &EditCalls};
+
+  // TAPIEdit's routes, and WM_NEXTDLGCTL arriving at the parent: the edit sends it on Tab once
+  // the dialog-message handling has asked for its keys.
+  void AfterCreate() override;
+  // WM_NEXTDLGCTL moves the focus as the dialog manager does; the rest as TAPIEdit.
+  void DefaultHandler(TMsgRecord& msg) override;
 
   static const TClassTag ClassTag;
   const TClassTag& GetClassTag() const override { return ClassTag; }

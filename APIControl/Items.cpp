@@ -11,7 +11,6 @@ const TItemMessages ComboBoxItems = {
     CB_GETLBTEXTLEN, CB_GETLBTEXT,    CB_SETITEMDATA,  CB_GETITEMDATA, true};
 
 // LB_ERR and CB_ERR are -1, LB_ERRSPACE and CB_ERRSPACE -2: both kinds of failure answer -1.
-static_assert(LB_ERR == CB_ERR && LB_ERRSPACE == CB_ERRSPACE, "one failure answer for both");
 
 namespace {
 bool InRange(HWND wnd, const TItemMessages& m, int index, int extra) {

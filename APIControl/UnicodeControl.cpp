@@ -12,7 +12,7 @@ bool SetText(TAPIControl& control, const char* text) {
 WNDPROC PrevProcOf(HWND wnd) { return reinterpret_cast<WNDPROC>(GetPropA(wnd, PrevProcProperty)); }
 }  // namespace
 
-const TUnicodeCalls UnicodeControlCalls = {CreateUnicodeWindow, SelfSubClassProcW, SetText,
+const TUnicodeCalls UnicodeControlCalls = {CreateUnicodeWindow, SubclassUnicodeWindow, SetText,
                                            GetUnicodeText, GetUnicodeTextLength};
 
 TUnicodeControl::~TUnicodeControl() {
@@ -25,6 +25,10 @@ TUnicodeControl::~TUnicodeControl() {
   if (onTop || (MessageDispatcher &&
                 MessageDispatcher->ReplacePreviousProc(Handle, SelfSubClassProcW, prev)))
     (void)RemovePropA(Handle, PrevProcProperty);
+}
+
+LONG_PTR SubclassUnicodeWindow(HWND wnd) {
+  return SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SelfSubClassProcW));
 }
 
 HWND CreateUnicodeWindow(const TAPICreateParams& params, HWND parent, int id) {

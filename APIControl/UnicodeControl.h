@@ -20,6 +20,8 @@ extern const TUnicodeCalls UnicodeControlCalls;
 
 // Creates the window of params as a Unicode window (the description's Create).
 HWND CreateUnicodeWindow(const TAPICreateParams& params, HWND parent, int id);
+// Subclasses wnd with SelfSubClassProcW (SetWindowLongPtrW); answers the previous procedure.
+LONG_PTR SubclassUnicodeWindow(HWND wnd);
 // Sets the window's text from UTF-8 (null: empty), keeping at most limit UTF-16 units (limit < 0:
 // all) without cutting a character in two. False without a window.
 bool SetUnicodeText(HWND wnd, const char* text, int limit);

@@ -97,9 +97,6 @@ bool TAPIWindow::HandleCommonMessage(TMsgRecord& copy) {
     case WM_ERASEBKGND:
       copy.Result = FillClient(Handle, Color, reinterpret_cast<HDC>(copy.WParam));
       return true;
-    case WM_NEXTDLGCTL:  // a multi-line edit's Tab under the dialog-message handling
-      MoveDialogFocus(Handle, copy.WParam, copy.LParam);
-      return true;
     case WM_COMMAND:
       (void)CallHook(OnCommand, *this, copy);
       return true;

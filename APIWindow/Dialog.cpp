@@ -211,9 +211,6 @@ void TModelessDialog::DefaultHandler(TMsgRecord& msg) {
     case WM_ERASEBKGND:
       msg.Result = FillClient(Handle, Color, reinterpret_cast<HDC>(copy.WParam));
       break;
-    case WM_NEXTDLGCTL:  // a multi-line edit's Tab under the dialog-message handling
-      MoveDialogFocus(Handle, copy.WParam, copy.LParam);
-      break;
     case WM_COMMAND:
       // A hook that closed the dialog has freed it: then there is nothing left to close.
       if (CallHook(OnCommand, *this, copy) && LowWord(copy.WParam) == IDCANCEL) Close();

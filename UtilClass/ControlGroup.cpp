@@ -57,15 +57,14 @@ void TControlGroup::Arrange() {
   const int height = Bounds.bottom;
   const int s = Spacing;
   // C++ division truncates toward zero, as the layout requires; the size may come out 0 or
-  // negative when the gaps take more than the room.
-  if (Vertical) {
-    const int h = (height - (n - 1) * s) / n;
-    for (int i = 0; i < n; ++i)
-      (void)MoveWindow(AsWindow(ItemHandles.Get(i)), left, top + i * (h + s), width, h, TRUE);
-  } else {
-    const int w = (width - (n - 1) * s) / n;
-    for (int i = 0; i < n; ++i)
-      (void)MoveWindow(AsWindow(ItemHandles.Get(i)), left + i * (w + s), top, w, height, TRUE);
+  // negative when the gaps take more than the room. One loop for both directions: each item
+  // moves along the group's direction and spans its other side.
+  const int size = ((Vertical ? height : width) - (n - 1) * s) / n;
+  for (int i = 0; i < n; ++i) {
+    const int offset = i * (size + s);
+    (void)MoveWindow(AsWindow(ItemHandles.Get(i)), Vertical ? left : left + offset,
+                     Vertical ? top + offset : top, Vertical ? width : size,
+                     Vertical ? size : height, TRUE);
   }
 }
 

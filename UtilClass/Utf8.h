@@ -11,6 +11,7 @@
 template <typename T, size_t N>
 class TScratch {
 public:
+  // cppcheck-suppress uninitMemberVar ; Small is scratch, written before it is read
   explicit TScratch(int count)
       : Data(count <= static_cast<int>(N)
                  ? Small
@@ -24,7 +25,7 @@ public:
   T* const Data;
 
 private:
-  T Small[N];
+  T Small[N];  // NOLINT(cppcoreguidelines-pro-type-member-init): scratch, written before it is read
 };
 
 // The UTF-16 units of the UTF-8 text (null: empty), terminated; the text is cut at a

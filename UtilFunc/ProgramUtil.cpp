@@ -46,15 +46,17 @@ WPARAM RunMessageLoop(const HWND* cell) {
 }
 
 void PumpWaitingMessages(const HWND* cell) {
+  // The W calls, so that a character typed into a Unicode window reaches it whole; an ANSI
+  // window's procedure gets its messages as before.
   MSG msg;
-  for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+  for (int i = 0; i < 10000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
     const HWND dialog = cell ? *cell : nullptr;
-    if (dialog && IsDialogMessageA(dialog, &msg)) continue;
+    if (dialog && IsDialogMessageW(dialog, &msg)) continue;
     (void)TranslateMessage(&msg);
-    (void)DispatchMessageA(&msg);
+    (void)DispatchMessageW(&msg);
   }
 }

@@ -48,14 +48,6 @@ bool ClickAt(HWND wnd, int x, int y, int count = 1) {
   return true;
 }
 
-void PressKey(WORD vk) {
-  INPUT in[2] = {};
-  in[0].type = in[1].type = INPUT_KEYBOARD;
-  in[0].ki.wVk = in[1].ki.wVk = vk;
-  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  (void)SendInput(2, in, sizeof(INPUT));
-}
-
 int Count(const char* name) {
   int n = 0;
   for (const std::string& e : Events()) n += e == name;
@@ -148,7 +140,7 @@ TEST_F(ControlInput, ListBoxSelectionByMouseAndKeyboardAndDoubleClick) {
     if (GetFocus() != h) return false;
     Events().clear();
     HookCalls().clear();
-    PressKey(VK_DOWN);
+    PressKeyInput(VK_DOWN);
     return PumpUntil([] { return Count("select") > 0; });
   })) << "no selection by keyboard";
   EXPECT_EQ(selected(), 2);
@@ -193,7 +185,7 @@ TSDIMainWindow* WindowOf(HWND wnd) {
 
 // Presses vk with the dialog keys of p (the message loop's IsDialogMessageA) and pumps.
 bool PressDialogKey(HWND p, WORD vk) {
-  PressKey(vk);
+  PressKeyInput(vk);
   for (int i = 0; i < 20; ++i) {
     PumpMessages(&p);
     Sleep(10);
@@ -225,7 +217,7 @@ TEST_F(ControlInput, CheckBoxTogglesByClickAndSpaceAndCallsOnClickAfterTheChange
     (void)SetFocus(h);
     PumpMessages();
     if (GetFocus() != h) return false;
-    PressKey(VK_SPACE);
+    PressKeyInput(VK_SPACE);
     return PumpUntil([] { return Count("click") > 0; });
   })) << "no click by Space";
   EXPECT_FALSE(box->GetChecked());

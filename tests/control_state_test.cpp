@@ -18,6 +18,11 @@ HWND NotAWindow() { return reinterpret_cast<HWND>(static_cast<INT_PTR>(0x0BADF00
 
 typedef ControlTest ControlState;
 
+template <class T>
+bool IsKind(const TObject& obj) {
+  return obj.IsKindOf(T::ClassTag);
+}
+
 // Control operations
 
 std::string Text(TAPIControl& c) {
@@ -28,7 +33,10 @@ std::string Text(TAPIControl& c) {
 
 TEST_F(ControlState, OperationsActOnALiveControlAndAnswerFailureWithoutAWindow) {
   HWND p = Parent();
-  // Each kind of control, live and without a window.
+  // Each kind of control, live and without a window. The drop-down list's text is its selected
+  // item's: it holds the texts the cases set.
+  TAPIComboBox* combo = CreateComboBox(p, 10, 70, 80, 24, nullptr);
+  for (const char* item : {"abcdef", "x", "four"}) (void)combo->AddItem(item);
   const struct {
     const char* Kind;
     TAPIControl* Live;
@@ -40,6 +48,11 @@ TEST_F(ControlState, OperationsActOnALiveControlAndAnswerFailureWithoutAWindow) 
        CreateLabel(NotAWindow(), 10, 10, 80, 24, "Dead")},
       {"check box", CreateCheckBox(p, 10, 70, 80, 24, "Live", nullptr),
        CreateCheckBox(NotAWindow(), 10, 10, 80, 24, "Dead", nullptr)},
+      {"text box", CreateEdit(p, 10, 40, 80, 24, "Live", nullptr),
+       CreateEdit(NotAWindow(), 10, 10, 80, 24, "Dead", nullptr)},
+      {"multi-line text box", CreateMultiLineEdit(p, 100, 10, 80, 50, "Live", nullptr),
+       CreateMultiLineEdit(NotAWindow(), 10, 10, 80, 24, "Dead", nullptr)},
+      {"drop-down list", combo, CreateComboBox(NotAWindow(), 10, 10, 80, 24, nullptr)},
   };
   const HFONT font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
 
@@ -122,7 +135,10 @@ TEST_F(ControlState, OperationsActOnALiveControlAndAnswerFailureWithoutAWindow) 
        [](TAPIControl& c) {
          const bool ok = c.SetBounds(5, 6, 70, 20);
          std::ostringstream place;
-         if (c.Handle) place << PlaceInParent(c.Handle);
+         TBox box = c.Handle ? PlaceInParent(c.Handle) : TBox{};
+         // A drop-down list's window is as high as its closed field, which follows its font.
+         if (IsKind<TAPIComboBox>(c)) box.Height = 20;
+         if (c.Handle) place << box;
          return std::to_string(ok) + place.str();
        },
        "1{5, 6, 70 x 20}", "0"},

@@ -10,6 +10,8 @@
 
 #include "APIControl/CheckBox.h"
 #include "APIControl/Label.h"
+#include "APIControl/ComboBox.h"
+#include "APIControl/Edit.h"
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
@@ -312,9 +314,10 @@ void CountClick(TMsgRecord&) { ++Clicks; }
 // Controls and radio groups. On a parent that is not a window nobody but the creator can free
 // them (no WM_DESTROY will ever come); on a live parent its registration frees them with it.
 TEST_F(FailedCreation, ControlsWithoutAWindow) {
-  enum TKind { Button, GroupBox, ListBox, Unknown, Radio, Label, CheckBox };
-  const char* const kindNames[] = {"button",      "group box", "list box", "unknown class",
-                                   "radio group", "label",     "check box"};
+  enum TKind { Button, GroupBox, ListBox, Unknown, Radio, Label, CheckBox, Edit, MultiLineEdit, ComboBox };
+  const char* const kindNames[] = {
+      "button",    "group box", "list box", "unknown class",       "radio group",
+      "label",     "check box", "text box", "multi-line text box", "drop-down list"};
   struct TParent {
     const char* Name;
     bool Live;  // a live layer window that refuses the control's window through the CBT hook
@@ -323,7 +326,8 @@ TEST_F(FailedCreation, ControlsWithoutAWindow) {
                  {"parent already destroyed", false, StaleWindow()},
                  {"live parent", true, nullptr}};
   for (TParent& p : parents) {
-    for (TKind kind : {Button, GroupBox, ListBox, Unknown, Radio, Label, CheckBox}) {
+    for (TKind kind : {Button, GroupBox, ListBox, Unknown, Radio, Label, CheckBox, Edit,
+                       MultiLineEdit, ComboBox}) {
       if (kind == Unknown && !p.Live) continue;  // the parent fails it already
       SCOPED_TRACE(testing::Message() << kindNames[kind] << " on a " << p.Name);
       const long before = LiveBlocks();
@@ -339,6 +343,8 @@ TEST_F(FailedCreation, ControlsWithoutAWindow) {
                               : kind == Radio    ? "GroupRadio"
                               : kind == Label    ? "APILabel"
                               : kind == CheckBox ? "APICheckBox"
+                              : kind == ComboBox ? "APIComboBox"
+                              : kind != Unknown  ? "APIEdit"
                                                  : nullptr;
         TRefuseCreation refuse(p.Live ? refused : nullptr);
         switch (kind) {
@@ -368,6 +374,15 @@ TEST_F(FailedCreation, ControlsWithoutAWindow) {
             break;
           case CheckBox:
             obj = CreateCheckBox(parent, 1, 2, 30, 20, "C", CountClick);
+            break;
+          case Edit:
+            obj = CreateEdit(parent, 1, 2, 30, 20, "E", CountClick);
+            break;
+          case MultiLineEdit:
+            obj = CreateMultiLineEdit(parent, 1, 2, 30, 20, "E", CountClick);
+            break;
+          case ComboBox:
+            obj = CreateComboBox(parent, 1, 2, 30, 20, CountClick);
             break;
         }
       }

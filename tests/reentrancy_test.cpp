@@ -19,6 +19,8 @@
 
 #include "APIControl/CheckBox.h"
 #include "APIControl/Label.h"
+#include "APIControl/ComboBox.h"
+#include "APIControl/Edit.h"
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
@@ -73,7 +75,9 @@ enum TSite {
   RadioClick,
   CheckClick,    // the check box's OnClick
   LabelDestroy,  // a label's OnDestroy
-  CheckDestroy   // a check box's OnDestroy
+  CheckDestroy,  // a check box's OnDestroy
+  EditChange,
+  ComboSelChange
 };
 
 // What the armed action acts on, taken when the hook runs (while its object is alive).
@@ -94,7 +98,9 @@ enum TKind {
   KLabel,
   KCheckBox,
   KDefaultButton,  // the host's default button (SetDefault)
-  KCancelButton    // the host's cancel button (SetCancel)
+  KCancelButton,   // the host's cancel button (SetCancel)
+  KEdit,
+  KComboBox
 };
 struct TSceneControl {
   TKind Kind;
@@ -147,8 +153,11 @@ void ListDblClicked(TMsgRecord& msg);
 void ContextMenuAsked(TMsgRecord& msg);
 void RadioClicked(TMsgRecord& msg);
 void CreateFormControls(HWND host);
+void EditChanged(TMsgRecord& msg);
+void ComboSelChanged(TMsgRecord& msg);
 
-// A button, a list box with three items, a radio group of three and the "Other" group box.
+// A button, a list box with three items, a radio group of three, the "Other" group box, a text
+// box and a drop-down list with three items.
 void CreateControls(HWND host) {
   TAPIButton* b = CreateButton(host, 10, 10, 90, 24, "Button", ButtonClicked);
   b->OnContextMenu = ContextMenuAsked;
@@ -165,6 +174,11 @@ void CreateControls(HWND host) {
     items.push_back(reinterpret_cast<HWND>(g->ItemHandles.Get(i)));
   Scene.Controls.push_back({KRadio, g, items.empty() ? nullptr : items[0], items});
   Scene.Controls.push_back({KGroupBox, o, o->Handle, {}});
+  TAPIEdit* e = CreateEdit(host, 210, 10, 40, 22, "text", EditChanged);
+  TAPIComboBox* cb = CreateComboBox(host, 210, 40, 40, 22, ComboSelChanged);
+  for (const char* item : {"one", "two", "three"}) (void)cb->AddItem(item);
+  Scene.Controls.push_back({KEdit, e, e->Handle, {}});
+  Scene.Controls.push_back({KComboBox, cb, cb->Handle, {}});
   if (!Scene.Other.count(host)) Scene.Other[host] = o->Handle;
   CreateFormControls(host);
 }
@@ -253,6 +267,14 @@ void ListDblClicked(TMsgRecord& msg) {
 void ContextMenuAsked(TMsgRecord& msg) {
   auto* c = reinterpret_cast<TSelfSubClass*>(msg.Msg);
   Fire(ContextMenu, c, ControlContext(c));
+}
+void EditChanged(TMsgRecord& msg) {
+  auto* e = reinterpret_cast<TAPIEdit*>(msg.Msg);
+  Fire(EditChange, e, ControlContext(e));
+}
+void ComboSelChanged(TMsgRecord& msg) {
+  auto* c = reinterpret_cast<TAPIComboBox*>(msg.Msg);
+  Fire(ComboSelChange, c, ControlContext(c));
 }
 void RadioClicked(TMsgRecord& msg) {
   auto* g = reinterpret_cast<TRadioGroup*>(msg.Msg);
@@ -475,7 +497,19 @@ const TRow Rows[] = {
     {"check box OnDestroy on the owner", CheckDestroy, true, KCheckBox, false, Direct},
     {"check box OnDestroy on the dialog", CheckDestroy, true, KCheckBox, true, Direct},
     {"check box OnDestroy as the dialog goes", CheckDestroy, true, KCheckBox, true, ParentGoes},
+    {"text box OnChange on the owner", EditChange, true, KEdit, false, Direct},
+    {"text box OnChange on the dialog", EditChange, true, KEdit, true, Direct},
+    {"drop-down list OnSelChange on the owner", ComboSelChange, true, KComboBox, false, Direct},
+    {"drop-down list OnSelChange on the dialog", ComboSelChange, true, KComboBox, true, Direct},
 };
+
+// What the user does that makes a text box or a drop-down list notify: a typed character, the
+// next item chosen with the keyboard.
+void TypeInto(HWND edit) { (void)SendMessageW(edit, WM_CHAR, L'x', 1); }
+void SelectNext(HWND combo) {
+  (void)SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  (void)SendMessageW(combo, WM_KEYDOWN, VK_DOWN, 0);
+}
 
 bool CreatesWindowInTrigger(const TRow& row) {
   return row.Site == WindowCreate || row.Site == WindowShown;
@@ -598,8 +632,9 @@ void Trigger(const TRow& row) {
     case CheckClick:
       if (row.Via == RealClick) {
         ClickWindow(c->Wnd);
-        if (IsWindow(c->Wnd))
+        if (IsWindow(c->Wnd)) {
           EXPECT_EQ(SendMessageA(c->Wnd, BM_GETCHECK, 0, 0), BST_CHECKED) << "the click checked it";
+        }
       } else {
         PressInHost(host, c->Wnd, VK_SPACE);
       }
@@ -607,6 +642,12 @@ void Trigger(const TRow& row) {
     case LabelDestroy:
     case CheckDestroy:
       (void)DestroyWindow(row.Via == ParentGoes ? host : c->Wnd);
+      break;
+    case EditChange:
+      TypeInto(c->Wnd);
+      break;
+    case ComboSelChange:
+      SelectNext(c->Wnd);
       break;
   }
   PumpMessages(&Scene.Cell);
@@ -723,6 +764,12 @@ int CheckWhatRemains() {
       (void)SendMessageA(c.Wnd, BM_CLICK, 0, 0);
       EXPECT_EQ(CallsOf[c.Obj], before + 1) << "a remaining check box still clicks";
       EXPECT_NE(SendMessageA(c.Wnd, BM_GETCHECK, 0, 0), mark) << "and toggles";
+    } else if (c.Kind == KEdit) {
+      TypeInto(c.Wnd);
+      EXPECT_EQ(CallsOf[c.Obj], before + 1) << "a remaining text box still notifies";
+    } else if (c.Kind == KComboBox) {
+      SelectNext(c.Wnd);
+      EXPECT_EQ(CallsOf[c.Obj], before + 1) << "a remaining drop-down list still notifies";
     }
   }
   PumpMessages(&Scene.Cell);

@@ -1,9 +1,10 @@
 // The message storm: the running program (main window with its list box and button, and a
 // colour dialog with its group box, radio buttons and Close button), with a form window of the
-// layer beside it (labels, a check box, a default and a cancel button on a coloured window),
-// receives 120,000 messages with random numbers and parameters, sent to every one of its
-// windows. Afterwards the program still works (a click recolours, Tab moves the focus, Esc closes
-// the dialog), so does the form (its colour answers, a click on the check box, Enter and Esc) and,
+// layer beside it (labels, a check box, a default and a cancel button on a coloured window) and a
+// second layer window with a text box, a multi-line text box and a drop-down list, receives
+// 120,000 messages with random numbers and parameters, sent to every one of its windows.
+// Afterwards the program still works (a click recolours, Tab moves the focus, Esc closes the
+// dialog), so does the form (its colour answers, a click on the check box, Enter and Esc) and,
 // once the program has ended, nothing of the layer is left.
 //
 // The storm is random but seeded: a fixed seed by default, another with APIO_STORM_SEED=n; the
@@ -27,7 +28,8 @@
 //   WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR, WM_SYSDEADCHAR, and WM_KEYUP of F10 or Alt (the
 //   menu loop); 0x0313, the undocumented message with which the platform pops the system
 //   menu up. WM_CONTEXTMENU and WM_RBUTTONUP are sent with a point off the screen (or -1):
-//   on a caption their default opens the system menu. WM_ENTERMENULOOP,
+//   on a caption their default opens the system menu; to the text boxes they are not sent (their
+//   default opens the edit menu wherever the point is). WM_ENTERMENULOOP,
 //   WM_EXITMENULOOP, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE and WM_ENTERIDLE are notifications that
 //   start nothing, and are sent.
 // - Messages whose parameters the platform itself dereferences (in the default procedures or
@@ -35,21 +37,23 @@
 //   WM_SETTEXT (the window's own text), WM_GETTEXT, WM_ASKCBFORMATNAME, WM_GETMINMAXINFO,
 //   WM_NCCALCSIZE, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_STYLECHANGING,
 //   WM_STYLECHANGED, WM_SIZING, WM_MOVING, WM_GETDLGCODE, WM_WININICHANGE, WM_DEVMODECHANGE,
-//   EM_REPLACESEL, EM_GETLINE, and the list and combo box string, text and array messages (the
-//   list box's item indexes are drawn from -1 to 9: Wine's list box does not check every index
-//   it is given); and the messages with a device context in wParam get a real one or 0 (Wine's
-//   drawing trusts the type bits of a DC handle, and a garbage one may pass for a metafile DC
-//   and be read through): WM_PAINT, WM_ERASEBKGND, WM_ICONERASEBKGND, WM_PRINT, WM_PRINTCLIENT
-//   and the WM_CTLCOLOR messages. Those
-//   whose structures belong to things this program does not have are not sent: WM_CREATE and
-//   WM_NCCREATE (sent by window creation only, with the creation parameters the binding trusts;
-//   sent again they would build a second set of controls), WM_DRAWITEM, WM_MEASUREITEM,
-//   WM_DELETEITEM, WM_COMPAREITEM (owner-drawn items), WM_MDICREATE, WM_NEXTMENU,
-//   WM_MENUGETOBJECT, WM_GETTITLEBARINFOEX, WM_DPICHANGED, WM_GETDPISCALEDSIZE, the IME messages
-//   (forwarded to the IME window, which reads structures through lParam), and the button
-//   class's BCM_ messages. WM_INPUTLANGCHANGEREQUEST is not sent: its default switches the
-//   thread's keyboard layout; nor BM_SETSTYLE: a button made an automatic radio button looks for
-//   its group with Wine's GetNextDlgGroupItem, which on these windows goes round for ever.
+//   EM_REPLACESEL, EM_GETLINE, the edit messages that read or write through their parameters
+//   (EM_GETSEL, EM_GETRECT, EM_SETRECT, EM_SETRECTNP, EM_SETTABSTOPS), and the list and combo
+//   box string, text, rectangle and array messages (the item indexes of both are drawn from -1
+//   to 9: Wine's list box does not check every index it is given); and the messages with a device
+//   context in wParam get a real one or 0 (Wine's drawing trusts the type bits of a DC handle, and
+//   a garbage one may pass for a metafile DC and be read through): WM_PAINT, WM_ERASEBKGND,
+//   WM_ICONERASEBKGND, WM_PRINT, WM_PRINTCLIENT and the WM_CTLCOLOR messages. Those whose
+//   structures belong to things this program does not have are not sent: WM_CREATE and WM_NCCREATE
+//   (sent by window creation only, with the creation parameters the binding trusts; sent again they
+//   would build a second set of controls), WM_DRAWITEM, WM_MEASUREITEM, WM_DELETEITEM,
+//   WM_COMPAREITEM (owner-drawn items), WM_MDICREATE, WM_NEXTMENU, WM_MENUGETOBJECT,
+//   WM_GETTITLEBARINFOEX, WM_DPICHANGED, WM_GETDPISCALEDSIZE, the IME messages (forwarded to the
+//   IME window, which reads structures through lParam), and the button class's BCM_ messages,
+//   EM_SETHANDLE and EM_SETWORDBREAKPROC (a memory handle and a procedure the edit would use),
+//   CB_INITSTORAGE (as LB_INITSTORAGE). WM_INPUTLANGCHANGEREQUEST is not sent: its default switches
+//   the thread's keyboard layout; nor BM_SETSTYLE: a button made an automatic radio button looks
+//   for its group with Wine's GetNextDlgGroupItem, which on these windows goes round for ever.
 // - Numbers from 0x80000000 up: Windows reserves them, and Wine uses them for its own internal
 //   messages, handled before any window procedure (one destroys the window, others read
 //   structures through lParam). Numbers from 0x10000 to 0x7FFFFFFF are sent.
@@ -67,6 +71,8 @@
 
 #include "APIControl/CheckBox.h"
 #include "APIControl/Label.h"
+#include "APIControl/ComboBox.h"
+#include "APIControl/Edit.h"
 #include "APIControl/StdControls.h"
 #include "app/ColorDialog.h"
 #include "app/MainMenu.h"
@@ -78,6 +84,11 @@
 namespace {
 
 const int StormSize = 120000;
+
+TSDIMainWindow* TextWindow = nullptr;
+TAPIEdit* StormEdit = nullptr;
+TAPIEdit* StormMultiLine = nullptr;
+TAPIComboBox* StormCombo = nullptr;
 
 struct TTarget {
   HWND Wnd;
@@ -91,7 +102,8 @@ struct TWorld {
   std::vector<HWND> Others;  // a window of another class, the desktop, a destroyed window
   HWND Main, Dialog, Close;
   std::vector<HWND> ListBoxes;
-  std::vector<WORD> Ids;  // the controls' identifiers
+  std::vector<HWND> Edits;  // their default for WM_CONTEXTMENU is the edit menu's modal loop
+  std::vector<WORD> Ids;    // the controls' identifiers
   std::vector<UINT> Registered;
   HDC MemoryDC;
 };
@@ -106,6 +118,7 @@ struct TScratch {
   WINDOWPOS Pos;
   STYLESTRUCT Style;
   MSG Message;
+  COMBOBOXINFO Combo;
   int Ints[64];
 } Scratch;
 const char StormText[] = "storm";
@@ -212,6 +225,7 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp, std
       return Send;
     // Modal loops.
     case LB_INITSTORAGE:
+    case CB_INITSTORAGE:
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
     case WM_SYSCHAR:
@@ -220,6 +234,7 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp, std
       return NotSent;
     case WM_CONTEXTMENU:
     case WM_RBUTTONUP:
+      if (Contains(w.Edits, to)) return NotSent;
       lp = rng() % 4 ? OffScreen(rng) : -1;
       return Send;
     // Structures and strings the platform reads or writes.
@@ -236,7 +251,31 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp, std
     case 0x02E0:  // WM_DPICHANGED
     case 0x02E4:  // WM_GETDPISCALEDSIZE
     case WM_INPUTLANGCHANGEREQUEST:
+    case EM_SETHANDLE:
+    case EM_SETWORDBREAKPROC:
       return NotSent;
+    case EM_GETSEL:
+    case CB_GETEDITSEL:
+      wp = rng() % 2 ? reinterpret_cast<WPARAM>(&Scratch.Ints[0]) : 0;
+      lp = rng() % 2 ? reinterpret_cast<LPARAM>(&Scratch.Ints[1]) : 0;
+      return Send;
+    case EM_GETRECT:
+    case EM_SETRECT:
+    case EM_SETRECTNP:
+    case CB_GETDROPPEDCONTROLRECT:
+      (void)GetClientRect(to, &Scratch.Rect);
+      lp = reinterpret_cast<LPARAM>(&Scratch.Rect);
+      return Send;
+    case EM_SETTABSTOPS:
+      wp %= 64;
+      for (int& i : Scratch.Ints) i = static_cast<int>(rng() % 200);
+      lp = reinterpret_cast<LPARAM>(Scratch.Ints);
+      return Send;
+    case CB_GETCOMBOBOXINFO:
+      Scratch.Combo = COMBOBOXINFO();
+      Scratch.Combo.cbSize = sizeof(COMBOBOXINFO);
+      lp = reinterpret_cast<LPARAM>(&Scratch.Combo);
+      return Send;
     case WM_SETTEXT:
       (void)GetWindowTextA(to, Scratch.Text, sizeof(Scratch.Text));
       lp = reinterpret_cast<LPARAM>(Scratch.Text);
@@ -305,6 +344,10 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp, std
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
     case LB_SELECTSTRING:
+    case CB_INSERTSTRING:
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+    case CB_SELECTSTRING:
       wp = ListIndex(rng);
       lp = reinterpret_cast<LPARAM>(StormText);
       return Send;
@@ -315,10 +358,6 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp, std
     case LB_DIR:
     case LB_ADDFILE:
     case CB_ADDSTRING:
-    case CB_INSERTSTRING:
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-    case CB_SELECTSTRING:
     case CB_DIR:
       lp = reinterpret_cast<LPARAM>(StormText);
       return Send;
@@ -352,6 +391,14 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp, std
     case LB_GETITEMHEIGHT:
     case LB_SETITEMHEIGHT:
     case LB_SETANCHORINDEX:
+    case CB_DELETESTRING:
+    case CB_GETLBTEXTLEN:
+    case CB_SETCURSEL:
+    case CB_GETITEMDATA:
+    case CB_SETITEMDATA:
+    case CB_SETITEMHEIGHT:
+    case CB_GETITEMHEIGHT:
+    case CB_SETTOPINDEX:
       wp = ListIndex(rng);
       return Send;
     case LB_SETSEL:
@@ -409,7 +456,12 @@ TWorld Survey() {
     w.Targets.push_back({reinterpret_cast<HWND>(ColorRadioGroup->ItemHandles.Get(i)),
                          "radio button " + std::to_string(i), 0});
   w.Targets.push_back({w.Close, "Close button", 0});
+  w.Targets.push_back({TextWindow->Handle, "text window", 0});
+  w.Targets.push_back({StormEdit->Handle, "text box", 0});
+  w.Targets.push_back({StormMultiLine->Handle, "multi-line text box", 0});
+  w.Targets.push_back({StormCombo->Handle, "drop-down list", 0});
   w.ListBoxes.push_back(MainListBox->Handle);
+  w.Edits = {StormEdit->Handle, StormMultiLine->Handle};
   for (const TTarget& t : w.Targets) w.Ids.push_back(static_cast<WORD>(GetDlgCtrlID(t.Wnd)));
   for (int id : {200, 201, 202, IDOK, IDCANCEL}) w.Ids.push_back(static_cast<WORD>(id));
   const HWND gone = CreatePlainWindow(nullptr, "Gone");
@@ -540,6 +592,18 @@ unsigned StormSeed() {
   return DefaultStormSeed;
 }
 
+// The second window, whose text controls take the storm too (on a window of their own, so that
+// the program's Tab order stays as the checks below expect).
+void MakeTextWindow() {
+  TextWindow = new TSDIMainWindow;
+  TextWindow->Create(nullptr, "StormText");
+  TextWindow->Show();
+  StormEdit = CreateEdit(TextWindow->Handle, 10, 10, 120, 22, "edit", nullptr);
+  StormMultiLine = CreateMultiLineEdit(TextWindow->Handle, 10, 40, 120, 60, "lines", nullptr);
+  StormCombo = CreateComboBox(TextWindow->Handle, 10, 110, 120, 22, nullptr);
+  for (const char* item : {"one", "two", "three"}) (void)StormCombo->AddItem(item);
+}
+
 // A key pressed in the window that has the focus, through the program's loop.
 void PressKey(WPARAM key) {
   const HWND focus = GetFocus();
@@ -555,6 +619,7 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
   PumpMessages(&DialogHandle);
   (void)SendMessageA(MainWindow->Handle, WM_COMMAND, MAKEWPARAM(MenuTest, 0), 0);
   PumpMessages(&DialogHandle);
+  MakeTextWindow();
   TWorld w = Survey();
   MakeForm(w);
   PumpMessages(&DialogHandle);
@@ -620,6 +685,16 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
   (void)RedrawWindow(w.Dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   PumpMessages(&DialogHandle);
 
+  // The text controls still take and give their texts and items.
+  EXPECT_TRUE(StormEdit->SetText("après"));
+  char text[32] = {};
+  EXPECT_EQ(StormEdit->GetText(text, sizeof(text)), 6);
+  EXPECT_STREQ(text, "après");
+  const int added = StormCombo->AddItem("après");
+  ASSERT_GE(added, 0);
+  EXPECT_EQ(StormCombo->GetItemText(added, text, sizeof(text)), 6);
+  EXPECT_STREQ(text, "après");
+
   // A click still recolours: a real click on a radio button of the dialog.
   const int item = (ColorIndex + 2) % 5;
   const HWND radio = reinterpret_cast<HWND>(ColorRadioGroup->ItemHandles.Get(item));
@@ -682,6 +757,7 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
   (void)SendMessageA(w.Main, WM_COMMAND, MAKEWPARAM(MenuExit, 0), 0);
   PumpMessages(&DialogHandle);
   DialogHandle = nullptr;
+  (void)DestroyWindow(TextWindow->Handle);
   for (HWND other : w.Others)
     if (IsWindow(other) && other != GetDesktopWindow()) (void)DestroyWindow(other);
   (void)DeleteDC(w.MemoryDC);

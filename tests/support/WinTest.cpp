@@ -203,3 +203,11 @@ DWORD RunChildProcess(const char* exe, const char* arg, std::string& output) {
   if (in != INVALID_HANDLE_VALUE) CloseHandle(in);
   return code;
 }
+
+void PressKeyInput(WORD vk) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = vk;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  (void)SendInput(2, in, sizeof(INPUT));
+}

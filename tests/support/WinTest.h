@@ -84,3 +84,5 @@ std::string BinDir();
 // its stdout and stderr into a file; waits at most 10 seconds (then ends it). Answers the exit
 // code (0xFFFFFFFE when it could not start or was ended) and puts what it wrote in output.
 DWORD RunChildProcess(const char* exe, const char* arg, std::string& output);
+// A real press and release of the key vk (SendInput), not pumped.
+void PressKeyInput(WORD vk);
