@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "APIControl/CheckBox.h"
-#include "APIControl/Label.h"
 #include "APIControl/ComboBox.h"
 #include "APIControl/Edit.h"
+#include "APIControl/Label.h"
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
@@ -314,10 +314,21 @@ void CountClick(TMsgRecord&) { ++Clicks; }
 // Controls and radio groups. On a parent that is not a window nobody but the creator can free
 // them (no WM_DESTROY will ever come); on a live parent its registration frees them with it.
 TEST_F(FailedCreation, ControlsWithoutAWindow) {
-  enum TKind { Button, GroupBox, ListBox, Unknown, Radio, Label, CheckBox, Edit, MultiLineEdit, ComboBox };
+  enum TKind {
+    Button,
+    GroupBox,
+    ListBox,
+    Unknown,
+    Radio,
+    Label,
+    CheckBox,
+    Edit,
+    MultiLineEdit,
+    ComboBox
+  };
   const char* const kindNames[] = {
-      "button",    "group box", "list box", "unknown class",       "radio group",
-      "label",     "check box", "text box", "multi-line text box", "drop-down list"};
+      "button", "group box", "list box", "unknown class",       "radio group",
+      "label",  "check box", "text box", "multi-line text box", "drop-down list"};
   struct TParent {
     const char* Name;
     bool Live;  // a live layer window that refuses the control's window through the CBT hook

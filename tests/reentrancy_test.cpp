@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "APIControl/CheckBox.h"
-#include "APIControl/Label.h"
 #include "APIControl/ComboBox.h"
 #include "APIControl/Edit.h"
+#include "APIControl/Label.h"
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"

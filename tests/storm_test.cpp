@@ -70,9 +70,9 @@
 #include <vector>
 
 #include "APIControl/CheckBox.h"
-#include "APIControl/Label.h"
 #include "APIControl/ComboBox.h"
 #include "APIControl/Edit.h"
+#include "APIControl/Label.h"
 #include "APIControl/StdControls.h"
 #include "app/ColorDialog.h"
 #include "app/MainMenu.h"
