@@ -26,6 +26,7 @@
 #include "bench/Dispatch.h"
 #include "bench/Footprint.h"
 #include "bench/Growth.h"
+#include "bench/Items.h"
 #include "bench/Json.h"
 #include "bench/Startup.h"
 #include "bench/Support.h"
@@ -81,8 +82,8 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
 }
 
 std::vector<TTarget> Targets(const std::vector<TPathFigures>& paths, const TGrowth& growth,
-                             const TAllocTotals& totals, const std::vector<TFootprint>& footprints,
-                             const TStartup& startup) {
+                             const TItemFigures& items, const TAllocTotals& totals,
+                             const std::vector<TFootprint>& footprints, const TStartup& startup) {
   std::vector<TTarget> targets;
   double worstFloorRatio = 0;
   for (const TPathFigures& p : paths) worstFloorRatio = std::max(worstFloorRatio, p.PerFloor);
@@ -103,6 +104,10 @@ std::vector<TTarget> Targets(const std::vector<TPathFigures>& paths, const TGrow
                      route10 > 0 && route1000 <= 1.05 * route10});
   targets.push_back({"routed click at 1000 controls (us) <", click1000 / 1000, 100,
                      click1000 > 0 && click1000 < 100000});
+  targets.push_back({"AddItem / LB_ADDSTRING to the same list box <=", items.PerAddString, 1.10,
+                     items.PerAddString > 0 && items.PerAddString <= 1.10});
+  targets.push_back({"layer blocks allocated by item and text calls <=",
+                     static_cast<double>(items.Allocs), 0, items.Allocs == 0});
 
   for (const TFootprint& f : footprints) {
     if (f.Arch != "i686") continue;
@@ -160,6 +165,8 @@ int main(int argc, char** argv) {
   // Before the growth cases, which leave the registry's lists at their largest.
   const THeapFacts heap = MeasureHeap();
   const TGrowth growth = MeasureGrowth();
+  // 10,000 items per fill, as a real list; a quick run only checks that the section works.
+  const TItemFigures items = Settings.Rounds < 100 ? MeasureItems(1000, 1) : MeasureItems(10000, 5);
   ReadFootprints(o.Footprints);
   if (o.Startup.Wanted()) MeasureStartup(o.Startup);
 
@@ -171,7 +178,8 @@ int main(int argc, char** argv) {
   if (totals.Allocs != 0 || totals.GrowthAllocs != 0)
     Fail("%ld layer blocks were allocated while messages were delivered",
          totals.Allocs + totals.GrowthAllocs);
-  const std::vector<TTarget> targets = Targets(paths, growth, totals, o.Footprints, o.Startup);
+  const std::vector<TTarget> targets =
+      Targets(paths, growth, items, totals, o.Footprints, o.Startup);
 
   printf(
       "APIObjects benchmark (%s): medians over %d rounds, ns per message; ratios are medians of\n"
@@ -179,6 +187,7 @@ int main(int argc, char** argv) {
       arch, Settings.Rounds);
   PrintDispatch(paths);
   PrintGrowth(growth);
+  PrintItems(items);
   PrintFootprint(o.Footprints, heap);
   PrintStartup(o.Startup, steps);
   PrintTargets(targets);
@@ -199,6 +208,7 @@ int main(int argc, char** argv) {
   json.End();
   WriteDispatch(json, paths);
   WriteGrowth(json, growth);
+  WriteItems(json, items);
   WriteHeap(json, heap, totals);
   WriteFootprints(json, o.Footprints);
   WriteStartup(json, o.Startup, steps);

@@ -191,6 +191,24 @@ def figures_paragraph(results, order):
     return wrapped(text)
 
 
+def items_paragraph(results):
+    """The fill of a list box, once the results have it."""
+    items = results.get("items")
+    if not items:
+        return []
+    text = (
+        f"Filling a list box with {items['count']:,} items: `AddItem` on a layer list box takes"
+        f" {fixed(items['additem_us'], 1)} us per item, the same `LB_ADDSTRING` messages sent to"
+        f" that list box {fixed(items['addstring_us'], 1)} us"
+        f" ({fixed(items['additem_per_addstring'], 3)} as the median of the per-round ratios, over"
+        f" {items['rounds']} fills each), and a plain list box without the layer's"
+        f" procedure {fixed(items['plain_us'], 1)} us: the difference is the two property reads"
+        " the control's procedure makes for every message. The item and text calls allocated"
+        f" {'nothing' if items['allocs'] == 0 else str(items['allocs']) + ' layer blocks'}."
+    )
+    return [""] + wrapped(text)
+
+
 def section(results, order):
     """The lines between the markers."""
     limit = size_limit_kib(results)
@@ -206,6 +224,7 @@ def section(results, order):
     lines += growth_table(results) + [""]
     lines += footprint_table(results) + [""]
     lines += figures_paragraph(results, order)
+    lines += items_paragraph(results)
     return lines
 
 
