@@ -1,6 +1,7 @@
 // Controls driven by real mouse and keyboard input (SendInput), and what the screen shows of
 // them. Needs the desktop to itself: the parent is made topmost and the foreground window.
 #include "APIControl/CheckBox.h"
+#include "APIControl/Edit.h"
 #include "APIControl/Label.h"
 #include "APIWindow/Dialog.h"
 #include "APIWindow/ObjectWindowProc.h"
@@ -359,6 +360,28 @@ TEST_P(ControlColours, LabelsAndCheckBoxesPaintInTheWindowsColourOrTheirOwn) {
   const HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
   EXPECT_EQ(BrushColour(AskColour(p, nullptr, dc)), BrushColour(face));
   (void)ReleaseDC(label->Handle, dc);
+}
+
+// A read-only edit asks with WM_CTLCOLORSTATIC and takes the window's colour; an editable one asks
+// with WM_CTLCOLOREDIT and keeps the platform's colours unless it has its own.
+TEST_P(ControlColours, EditsTakeTheWindowsColourWhenReadOnlyAndTheirOwnOnRequest) {
+  const COLORREF blue = RGB(0, 0, 255);
+  HWND p = ColouredWindow(blue);
+  TAPIEdit* readOnly = CreateEdit(p, 10, 10, 150, 22, "read only", nullptr);
+  ASSERT_TRUE(readOnly->SetReadOnly(true));
+  TAPIEdit* editable = CreateEdit(p, 10, 40, 150, 22, "editable", nullptr);
+  const HDC dc = GetDC(p);
+  EXPECT_EQ(BrushColour(AskColour(p, readOnly->Handle, dc)), blue);
+  EXPECT_EQ(GetBkColor(dc), blue);
+  const HBRUSH platform = AskColour(p, editable->Handle, dc, WM_CTLCOLOREDIT);
+  EXPECT_EQ(BrushColour(platform), GetSysColor(COLOR_WINDOW)) << "the platform's white";
+  editable->SetColors(RGB(255, 255, 0), RGB(255, 0, 0));
+  EXPECT_EQ(BrushColour(AskColour(p, editable->Handle, dc, WM_CTLCOLOREDIT)), RGB(255, 255, 0));
+  EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
+  editable->ClearColors();
+  EXPECT_EQ(BrushColour(AskColour(p, editable->Handle, dc, WM_CTLCOLOREDIT)),
+            GetSysColor(COLOR_WINDOW));
+  (void)ReleaseDC(p, dc);
 }
 
 TEST_P(ControlColours, TheBrushFollowsTheColourAndGoesWithTheControl) {

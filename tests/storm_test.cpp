@@ -515,9 +515,10 @@ void MakeForm(TWorld& w) {
   auto* form = new TSDIMainWindow;
   form->Create(w.Main, "APIStormForm");
   form->Color = FormColor;
+  // Top right, clear of the main window and its colour dialog: the checks afterwards click them.
   form->OnWindowParams = [](TWindowParams& p) {
-    p.X = 600;
-    p.Y = 450;
+    p.X = 720;
+    p.Y = 10;
     p.Width = 260;
     p.Height = 160;
   };
@@ -597,6 +598,13 @@ unsigned StormSeed() {
 void MakeTextWindow() {
   TextWindow = new TSDIMainWindow;
   TextWindow->Create(nullptr, "StormText");
+  // Bottom left, clear of the colour dialog and the main window: the checks afterwards click them.
+  TextWindow->OnWindowParams = [](TWindowParams& p) {
+    p.X = 10;
+    p.Y = 520;
+    p.Width = 250;
+    p.Height = 200;
+  };
   TextWindow->Show();
   StormEdit = CreateEdit(TextWindow->Handle, 10, 10, 120, 22, "edit", nullptr);
   StormMultiLine = CreateMultiLineEdit(TextWindow->Handle, 10, 40, 120, 60, "lines", nullptr);
@@ -681,6 +689,10 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
   (void)ShowWindow(w.Dialog, SW_SHOWNA);
   (void)ShowWindow(Form.Wnd, SW_SHOWNA);
   (void)ReleaseCapture();
+  // Ends any mode a random message left a control in (a dropped-down list takes the next click
+  // to close itself), as the system does before it activates another window.
+  for (const TTarget& t : w.Targets) (void)SendMessageA(t.Wnd, WM_CANCELMODE, 0, 0);
+  (void)SendMessageW(StormCombo->Handle, CB_SHOWDROPDOWN, FALSE, 0);
   (void)RedrawWindow(w.Main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   (void)RedrawWindow(w.Dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   PumpMessages(&DialogHandle);
