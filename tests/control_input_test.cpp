@@ -42,9 +42,12 @@ bool ClickAt(HWND wnd, int x, int y, int count = 1) {
     return GetCursorPos(&now) && now.x == pt.x && now.y == pt.y;
   });
   if (!there || WindowFromPoint(pt) != wnd) return false;
+  // The presses carry the point too: a late pointer event from the display can still move the
+  // cursor back to where an earlier click left it.
+  const DWORD at = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   for (int i = 0; i < count; ++i) {
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    SendMouse(at | MOUSEEVENTF_LEFTDOWN, pt.x, pt.y);
+    SendMouse(at | MOUSEEVENTF_LEFTUP, pt.x, pt.y);
   }
   return true;
 }
