@@ -1,49 +1,98 @@
 // A small to-do list: type a task and press Enter (or click Add), select a task to mark it done,
-// change its priority or delete it. Written against the installed package only.
+// change its priority or delete it; save the list to a file and open it again. Written against
+// the installed package only.
 //
-// Each list line is made from the task's state and its text: "[ ] (Normal) Buy milk", "[x]" once
-// done. The state (priority and the done mark) is kept in the item's data, the text, UTF-8 as the
-// text box gives it, in the line after the prefix that state makes; so the list holds the whole
-// program state and a line can be remade from it. New tasks take the priority the combo box shows;
-// with a task selected, the check box and the combo box show and change that task.
+// The tasks live in memory (Tasks.h); the list box only shows them, a line each, made from the
+// task: "[ ] (Normal) Buy milk", "[x]" once done. New tasks take the priority the combo box shows;
+// with a task selected, the check box and the combo box show and change that task. The window's
+// title names the file, with "*" before it while there are unsaved changes; closing the window,
+// opening another file, New, and the end of the session ask first about those changes.
 #include "APIObjects.h"
+#include "APIWindow/Layout.h"
+#include "APIWindow/Menu.h"
+#include "TaskFile.h"
+#include "UtilFunc/FileDialog.h"
+
+#include <string.h>
 
 namespace {
 
-const char* const Priorities[] = {"Low", "Normal", "High"};
-const int NormalPriority = 1;
-const LPARAM DoneFlag = 0x100;            // in an item's data, beside the priority (its low byte)
-const int TaskLimit = 200;                // characters of a task (UTF-16 units, as the edit counts)
-const int LineSize = TaskLimit * 3 + 32;  // its UTF-8 bytes and the prefix, terminated
+const int TaskLimit = 200;     // characters typed into a task (UTF-16 units, as the edit counts)
+const int ErrorSize = 512;     // a file error's sentence, terminated
+const char* const AppName = "To-do";
+const TFileFilter Filters[] = {{"To-do lists (*.todo)", "*.todo"}, {"All files", "*.*"}};
 
 // The program's state; every object below holds it as its user value.
 struct TToDo {
   TSDIMainWindow* Window = nullptr;  // freed by its window, after WM_DESTROY
-  TAPIEdit* Task = nullptr;          // the controls are freed with the main window
+  TAPIEdit* Task = nullptr;          // the controls and the menu are freed with the window
   TAPIListBox* List = nullptr;
   TAPIButton* Delete = nullptr;
   TAPICheckBox* Done = nullptr;
   TAPIComboBox* Priority = nullptr;
   TAPILabel* Count = nullptr;
+  TMenuBar* Menu = nullptr;
+  int DeleteCommand = 0;  // the Edit menu's Delete
+
+  TTaskList Tasks;
+  TString Path;  // the file (UTF-8); empty until the list is saved or opened
+  bool Modified = false;
 };
 
-// The prefix that a task's state puts before its text in its line, for example "[x] (High) ".
-// (wsprintfA is the platform's formatter: the layer has none.)
-int MakePrefix(LPARAM state, char* prefix) {
-  const LPARAM priority = state & 0xFF;
-  return wsprintfA(prefix, "[%c] (%s) ", (state & DoneFlag) ? 'x' : ' ',
-                   Priorities[priority < 3 ? priority : NormalPriority]);
+TToDo* Program = nullptr;  // for the message filter and the end of the session
+
+// --- what the window shows --------------------------------------------------------------------
+
+// The file name part of the path, "Untitled" without one.
+const char* FileName(const TToDo& todo) {
+  if (todo.Path.Empty()) return "Untitled";
+  const char* name = todo.Path.c_str();
+  for (const char* c = name; *c; ++c)
+    if (*c == '\\' || *c == '/') name = c + 1;
+  return name;
 }
 
-// Writes line: the prefix of state, then text (at most TaskLimit characters, so it fits).
-void MakeLine(LPARAM state, const char* text, char* line) {
-  const int prefix = MakePrefix(state, line);
-  (void)lstrcpynA(line + prefix, text, LineSize - prefix);
+// "*name - To-do" while modified, "name - To-do" otherwise.
+void ShowTitle(TToDo& todo) {
+  const char* name = FileName(todo);
+  const int size = lstrlenA(name) + 16;
+  auto* title = static_cast<char*>(LayerAlloc(static_cast<size_t>(size)));
+  (void)wsprintfA(title, "%s%s - %s", todo.Modified ? "*" : "", name, AppName);
+  (void)todo.Window->SetCaption(title);
+  LayerFree(title);
+}
+
+void SetModified(TToDo& todo, bool modified) {
+  if (todo.Modified == modified) return;
+  todo.Modified = modified;
+  ShowTitle(todo);
+}
+
+// The list line of a task, for example "[x] (High) Buy milk"; the caller frees it (LayerFree).
+char* MakeLine(const TTask& task) {
+  const size_t size = strlen(task.Text.c_str()) + 32;
+  auto* line = static_cast<char*>(LayerAlloc(size));
+  const int prefix = wsprintfA(line, "[%c] (%s) ", task.Done ? 'x' : ' ',
+                               PriorityNames[task.Priority]);
+  memcpy(line + prefix, task.Text.c_str(), size - 32 + 1);
+  return line;
+}
+
+// Puts the line of task index into the list: appended when index is the list's count, else in
+// place of the line there.
+bool ShowTask(TToDo& todo, int index) {
+  char* line = MakeLine(*todo.Tasks.At(index));
+  const bool replace = index < todo.List->GetItemCount();
+  // The list has no call that changes an item's text: the line is replaced.
+  if (replace) (void)todo.List->DeleteItem(index);
+  const int at = replace ? todo.List->InsertItem(index, line) : todo.List->AddItem(line);
+  LayerFree(line);
+  return at == index;
 }
 
 // The count label: "1 item", "3 items".
 void ShowCount(TToDo& todo) {
-  const int count = todo.List->GetItemCount();
+  const int count = todo.Tasks.Count();
   char text[32];
   (void)wsprintfA(text, count == 1 ? "%d item" : "%d items", count);
   (void)todo.Count->SetText(text);
@@ -52,67 +101,53 @@ void ShowCount(TToDo& todo) {
 // The check box, the combo box and Delete follow the selected task; with none selected the combo
 // box keeps the priority for the next task and the other two are disabled.
 void ShowSelection(TToDo& todo) {
-  const int index = todo.List->GetItemIndex();
-  todo.Delete->Enable(index >= 0);
-  todo.Done->Enable(index >= 0);
-  if (index < 0) {
+  const TTask* task = todo.Tasks.At(todo.List->GetItemIndex());
+  todo.Delete->Enable(task != nullptr);
+  todo.Done->Enable(task != nullptr);
+  if (todo.Menu) (void)todo.Menu->SetEnabled(todo.DeleteCommand, task != nullptr);
+  if (!task) {
     todo.Done->SetChecked(false);
     return;
   }
-  const LPARAM state = todo.List->GetItemData(index);
-  todo.Done->SetChecked((state & DoneFlag) != 0);
-  todo.Priority->SetItemIndex(static_cast<int>(state & 0xFF));
+  todo.Done->SetChecked(task->Done);
+  todo.Priority->SetItemIndex(task->Priority);
 }
 
-// Remakes the selected task's line with a new state; the selection stays on it.
-void SetSelectedState(TToDo& todo, LPARAM state) {
-  const int index = todo.List->GetItemIndex();
-  if (index < 0) return;
-  char line[LineSize];
-  char prefix[32];
-  if (todo.List->GetItemText(index, line, sizeof(line)) < 0) return;
-  const char* text = line + MakePrefix(todo.List->GetItemData(index), prefix);
-  char remade[LineSize];
-  MakeLine(state, text, remade);
-  // The list has no call that changes an item's text: the line is replaced.
-  (void)todo.List->DeleteItem(index);
-  if (todo.List->InsertItem(index, remade) < 0) return;
-  (void)todo.List->SetItemData(index, state);
-  todo.List->SetItemIndex(index);
-}
-
-// The state, through the object of class T that raised the hook; null when there is none.
-template <class T>
-TToDo* StateOf(const TMsgRecord& msg) {
-  T* sender = SenderOf<T>(msg);
-  return sender ? sender->template UserDataAs<TToDo>() : nullptr;
-}
-
-void AddClicked(TMsgRecord& msg) {
-  TToDo* state = StateOf<TAPIButton>(msg);
-  if (!state) return;
-  TToDo& todo = *state;
-  char text[LineSize];
-  if (todo.Task->GetText(text, sizeof(text)) == 0) return;  // nothing typed: nothing to add
-  int priority = todo.Priority->GetItemIndex();
-  if (priority < 0) priority = NormalPriority;
-  char line[LineSize];
-  MakeLine(priority, text, line);
-  const int index = todo.List->AddItem(line);
-  if (index >= 0) (void)todo.List->SetItemData(index, priority);
-  (void)todo.Task->SetText("");
-  (void)todo.Task->Focus();  // ready for the next task, also after a click on Add
+// Fills the list with every task, drawing it once at the end.
+void ShowAllTasks(TToDo& todo) {
+  const HWND list = todo.List->Handle;
+  (void)SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  (void)SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  for (int i = 0; i < todo.Tasks.Count(); ++i)
+    if (!ShowTask(todo, i)) break;
+  (void)SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  (void)InvalidateRect(list, nullptr, TRUE);
+  ShowSelection(todo);
   ShowCount(todo);
 }
 
-void DeleteClicked(TMsgRecord& msg) {
-  TToDo* state = StateOf<TAPIButton>(msg);
-  if (!state) return;
-  TToDo& todo = *state;
+// --- the tasks --------------------------------------------------------------------------------
+
+void AddClicked(TMsgRecord& msg) {
+  TAPIButton* add = SenderOf<TAPIButton>(msg);
+  if (!add) return;
+  TToDo& todo = *add->UserDataAs<TToDo>();
+  char text[TaskLimit * 3 + 1];
+  if (todo.Task->GetText(text, sizeof(text)) == 0) return;  // nothing typed: nothing to add
+  const int index = todo.Tasks.Add(text, todo.Priority->GetItemIndex(), false);
+  if (!ShowTask(todo, index)) (void)todo.Tasks.Delete(index);
+  (void)todo.Task->SetText("");
+  (void)todo.Task->Focus();  // ready for the next task, also after a click on Add
+  ShowCount(todo);
+  SetModified(todo, true);
+}
+
+void DeleteSelected(TToDo& todo) {
   const int index = todo.List->GetItemIndex();
-  if (!todo.List->DeleteItem(index)) return;
+  if (!todo.Tasks.At(index) || !todo.List->DeleteItem(index)) return;
+  (void)todo.Tasks.Delete(index);
   // The task that took its place is selected, or the last one.
-  const int count = todo.List->GetItemCount();
+  const int count = todo.Tasks.Count();
   todo.List->SetItemIndex(index < count ? index : count - 1);
   // The focus leaves Delete before it may be disabled, for a control that keeps working.
   if (count > 0)
@@ -121,28 +156,173 @@ void DeleteClicked(TMsgRecord& msg) {
     (void)todo.Task->Focus();
   ShowSelection(todo);
   ShowCount(todo);
+  SetModified(todo, true);
+}
+
+void DeleteClicked(TMsgRecord& msg) {
+  if (TAPIButton* button = SenderOf<TAPIButton>(msg)) DeleteSelected(*button->UserDataAs<TToDo>());
 }
 
 void ListSelChange(TMsgRecord& msg) {
-  if (TToDo* todo = StateOf<TAPIListBox>(msg)) ShowSelection(*todo);
+  if (TAPIListBox* list = SenderOf<TAPIListBox>(msg)) ShowSelection(*list->UserDataAs<TToDo>());
+}
+
+// Gives the selected task a new done mark and priority and shows it; the selection stays on it.
+void ChangeSelected(TToDo& todo, bool done, int priority) {
+  const int index = todo.List->GetItemIndex();
+  TTask* task = todo.Tasks.At(index);
+  if (!task || priority < 0 || (task->Done == done && task->Priority == priority)) return;
+  task->Done = done;
+  task->Priority = priority;
+  (void)ShowTask(todo, index);
+  todo.List->SetItemIndex(index);
+  SetModified(todo, true);
 }
 
 void DoneClicked(TMsgRecord& msg) {
-  TToDo* todo = StateOf<TAPICheckBox>(msg);
-  if (!todo) return;
-  const int index = todo->List->GetItemIndex();
-  if (index < 0) return;
-  const LPARAM state = todo->List->GetItemData(index) & ~DoneFlag;
-  SetSelectedState(*todo, todo->Done->GetChecked() ? state | DoneFlag : state);
+  TAPICheckBox* box = SenderOf<TAPICheckBox>(msg);
+  if (!box) return;
+  TToDo& todo = *box->UserDataAs<TToDo>();
+  if (const TTask* task = todo.Tasks.At(todo.List->GetItemIndex()))
+    ChangeSelected(todo, todo.Done->GetChecked(), task->Priority);
 }
 
 void PriorityChanged(TMsgRecord& msg) {
-  TToDo* todo = StateOf<TAPIComboBox>(msg);
-  if (!todo) return;
-  const int index = todo->List->GetItemIndex();
-  const int priority = todo->Priority->GetItemIndex();
-  if (index < 0 || priority < 0) return;
-  SetSelectedState(*todo, (todo->List->GetItemData(index) & DoneFlag) | priority);
+  TAPIComboBox* combo = SenderOf<TAPIComboBox>(msg);
+  if (!combo) return;
+  TToDo& todo = *combo->UserDataAs<TToDo>();
+  if (const TTask* task = todo.Tasks.At(todo.List->GetItemIndex()))
+    ChangeSelected(todo, task->Done, todo.Priority->GetItemIndex());
+}
+
+// --- files ------------------------------------------------------------------------------------
+
+void ShowError(TToDo& todo, const char* what, const char* path, const char* why) {
+  const int size = lstrlenA(what) + lstrlenA(path) + lstrlenA(why) + 8;
+  auto* text = static_cast<char*>(LayerAlloc(static_cast<size_t>(size)));
+  (void)wsprintfA(text, "%s %s:\n%s", what, path, why);
+  (void)ShowMessage(todo.Window->Handle, text, AppName, MB_OK | MB_ICONERROR);
+  LayerFree(text);
+}
+
+// Saves the tasks as path; on success it is the list's file from now on.
+bool SaveAs(TToDo& todo, const char* path) {
+  char error[ErrorSize];
+  if (!SaveTasks(todo.Tasks, path, error, sizeof(error))) {
+    ShowError(todo, "Could not save", path, error);
+    return false;
+  }
+  if (path != todo.Path.c_str()) todo.Path.Assign(path);
+  todo.Modified = false;
+  ShowTitle(todo);
+  return true;
+}
+
+bool ChooseAndSave(TToDo& todo) {
+  TFileDialogOptions options;
+  options.Owner = todo.Window->Handle;
+  options.Filters = Filters;
+  options.FilterCount = 2;
+  options.DefaultExtension = "todo";
+  options.InitialName = todo.Path.Empty() ? nullptr : todo.Path.c_str();
+  TString path;
+  return ChooseFileToSave(options, path) && SaveAs(todo, path.c_str());
+}
+
+bool Save(TToDo& todo) {
+  return todo.Path.Empty() ? ChooseAndSave(todo) : SaveAs(todo, todo.Path.c_str());
+}
+
+// Before the list is replaced or the program ends: with unsaved changes asks whether to save
+// them. False when the user cancels, or chose to save and the save did not happen.
+bool MayDiscard(TToDo& todo) {
+  if (!todo.Modified) return true;
+  const char* name = FileName(todo);
+  const int size = lstrlenA(name) + 32;
+  auto* question = static_cast<char*>(LayerAlloc(static_cast<size_t>(size)));
+  (void)wsprintfA(question, "Save the changes to %s?", name);
+  const int answer =
+      ShowMessage(todo.Window->Handle, question, AppName, MB_YESNOCANCEL | MB_ICONWARNING);
+  LayerFree(question);
+  if (answer == IDYES) return Save(todo);
+  return answer == IDNO;
+}
+
+// Reads path into the list; an error leaves the list as it was.
+bool Open(TToDo& todo, const char* path) {
+  char error[ErrorSize];
+  if (!LoadTasks(path, todo.Tasks, error, sizeof(error))) {
+    ShowError(todo, "Could not open", path, error);
+    return false;
+  }
+  todo.Path.Assign(path);
+  todo.Modified = false;
+  ShowAllTasks(todo);
+  ShowTitle(todo);
+  return true;
+}
+
+TToDo& FromMenu(TMsgRecord& msg) { return *SenderOf<TMenuBar>(msg)->UserDataAs<TToDo>(); }
+
+void NewChosen(TMsgRecord& msg) {
+  TToDo& todo = FromMenu(msg);
+  if (!MayDiscard(todo)) return;
+  todo.Tasks.Clear();
+  todo.Path.Assign(nullptr);
+  todo.Modified = false;
+  ShowAllTasks(todo);
+  ShowTitle(todo);
+  (void)todo.Task->Focus();
+}
+
+void OpenChosen(TMsgRecord& msg) {
+  TToDo& todo = FromMenu(msg);
+  if (!MayDiscard(todo)) return;
+  TFileDialogOptions options;
+  options.Owner = todo.Window->Handle;
+  options.Filters = Filters;
+  options.FilterCount = 2;
+  options.DefaultExtension = "todo";
+  TString path;
+  if (ChooseFileToOpen(options, path)) (void)Open(todo, path.c_str());
+}
+
+void SaveChosen(TMsgRecord& msg) { (void)Save(FromMenu(msg)); }
+void SaveAsChosen(TMsgRecord& msg) { (void)ChooseAndSave(FromMenu(msg)); }
+void ExitChosen(TMsgRecord& msg) {
+  (void)PostMessageW(FromMenu(msg).Window->Handle, WM_CLOSE, 0, 0);
+}
+void DeleteChosen(TMsgRecord& msg) { DeleteSelected(FromMenu(msg)); }
+
+// --- the window -------------------------------------------------------------------------------
+
+// The keys: Del in the list deletes the selected task (the list box itself has no use for it),
+// then the menu's shortcuts.
+bool FilterKeys(MSG& msg) {
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_DELETE && Program &&
+      msg.hwnd == Program->List->Handle) {
+    DeleteSelected(*Program);
+    return true;
+  }
+  return TranslateMenuKeys(msg);
+}
+
+void MakeMenu(TToDo& todo) {
+  TMenuBar* bar = CreateMenuBar(todo.Window->Handle);
+  if (!bar) return;
+  bar->UserData = &todo;
+  todo.Menu = bar;
+  const HMENU file = bar->AddPopup(nullptr, "&File");
+  (void)bar->AddItem(file, "&New", NewChosen, KeyCtrl | 'N');
+  (void)bar->AddItem(file, "&Open...", OpenChosen, KeyCtrl | 'O');
+  (void)bar->AddItem(file, "&Save", SaveChosen, KeyCtrl | 'S');
+  (void)bar->AddItem(file, "Save &As...", SaveAsChosen);
+  (void)bar->AddSeparator(file);
+  (void)bar->AddItem(file, "E&xit", ExitChosen);
+  const HMENU edit = bar->AddPopup(nullptr, "&Edit");
+  // Del is the list's own key (FilterKeys), not a shortcut: the text box needs it too.
+  todo.DeleteCommand = bar->AddItem(edit, "&Delete\tDel", DeleteChosen);
+  (void)bar->Attach();
 }
 
 // object, with the state as its user value (a control is its own object: its hooks find it).
@@ -157,7 +337,9 @@ void WindowCreate(TMsgRecord& msg) {
   if (!window) return;
   TToDo& todo = *window->UserDataAs<TToDo>();
   const HWND w = window->Handle;
-  // Made in the order Tab visits them, each holding the state.
+  MakeMenu(todo);
+  // Made in the order Tab visits them, each holding the state. The list grows with the window,
+  // the text box with its width; the buttons keep to the right edge, the count to the bottom.
   todo.Task = Holding(todo, CreateEdit(w, 10, 10, 220, 24, "", nullptr));
   (void)todo.Task->SetLimit(TaskLimit);
   TAPIButton* add = Holding(todo, CreateButton(w, 240, 10, 80, 24, "Add", AddClicked));
@@ -166,29 +348,90 @@ void WindowCreate(TMsgRecord& msg) {
   todo.Delete = Holding(todo, CreateButton(w, 240, 44, 80, 24, "Delete", DeleteClicked));
   todo.Done = Holding(todo, CreateCheckBox(w, 240, 78, 80, 20, "Done", DoneClicked));
   todo.Priority = Holding(todo, CreateComboBox(w, 240, 106, 80, 24, PriorityChanged));
-  for (const char* p : Priorities) (void)todo.Priority->AddItem(p);
-  todo.Priority->SetItemIndex(NormalPriority);
+  for (const char* p : PriorityNames) (void)todo.Priority->AddItem(p);
+  todo.Priority->SetItemIndex(PriorityNormal);
   todo.Count = CreateLabel(w, 10, 228, 220, 20, "");
   ShowSelection(todo);
   ShowCount(todo);
   window->SetClientWidth(330);
   window->SetClientHeight(256);
+  const UINT right = AnchorTop | AnchorRight;
+  (void)Anchor(todo.Task, AnchorLeft | AnchorTop | AnchorRight);
+  (void)Anchor(add, right);
+  (void)Anchor(todo.List, AnchorAll);
+  (void)Anchor(todo.Delete, right);
+  (void)Anchor(todo.Done, right);
+  (void)Anchor(todo.Priority, right);
+  (void)Anchor(todo.Count, AnchorLeft | AnchorBottom);
+  (void)SetMinClientSize(window, 330, 256);
+  ShowTitle(todo);
   (void)todo.Task->Focus();
+}
+
+// The close box, Alt+F4 and File, Exit: unsaved changes are asked about first; a nonzero answer
+// keeps the window.
+void WindowClose(TMsgRecord& msg) {
+  TSDIMainWindow* window = SenderOf<TSDIMainWindow>(msg);
+  if (window && !MayDiscard(*window->UserDataAs<TToDo>())) msg.Result = 1;
 }
 
 // The platform's call: the layer leaves ending the loop to the program.
 void WindowDestroy(TMsgRecord&) { PostQuitMessage(0); }
+
+// The end of the session asks about unsaved changes too. Its "no" is the answer 0, which the
+// layer's procedure takes for "not handled", so this one procedure sits in front of it.
+WNDPROC LayerProc = nullptr;
+LRESULT CALLBACK SessionProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_QUERYENDSESSION && Program && !MayDiscard(*Program)) return FALSE;
+  return CallWindowProcA(LayerProc, wnd, msg, wParam, lParam);
+}
+
+// The file named on the command line (quotes taken off), UTF-8; empty without one.
+void CommandLineFile(TString& path) {
+  const wchar_t* c = GetCommandLineW();
+  // The program's own name first, quoted or up to the first blank.
+  if (*c == L'"') {
+    for (++c; *c && *c != L'"'; ++c) {
+    }
+    if (*c) ++c;
+  } else {
+    while (*c && *c != L' ' && *c != L'\t') ++c;
+  }
+  while (*c == L' ' || *c == L'\t') ++c;
+  int units = lstrlenW(c);
+  while (units > 0 && (c[units - 1] == L' ' || c[units - 1] == L'\t')) --units;
+  if (units >= 2 && c[0] == L'"' && c[units - 1] == L'"') {
+    ++c;
+    units -= 2;
+  }
+  if (units <= 0) return;
+  const int size = Utf8Length(c, units) + 1;
+  auto* text = static_cast<char*>(LayerAlloc(static_cast<size_t>(size)));
+  (void)WideToUtf8(c, units, text, size);
+  path.Assign(text);
+  LayerFree(text);
+}
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   (void)UseMessageFont();  // before the controls are made
   TToDo todo;
+  Program = &todo;
   todo.Window = new TSDIMainWindow;
-  todo.Window->Create(nullptr, "To-do");  // the caption, and the name of the window class
+  todo.Window->Create(nullptr, AppName);  // the caption, and the name of the window class
   todo.Window->UserData = &todo;
   todo.Window->OnCreate = WindowCreate;
   todo.Window->OnDestroy = WindowDestroy;
+  todo.Window->AddHandler(WM_CLOSE, WindowClose);
   if (!todo.Window->Show()) return 1;
-  return RunWindowsLoop();
+  LayerProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+      todo.Window->Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SessionProc)));
+  WindowsLoopFilter = FilterKeys;
+  TString path;
+  CommandLineFile(path);
+  if (!path.Empty()) (void)Open(todo, path.c_str());
+  const int code = RunWindowsLoop();
+  Program = nullptr;
+  return code;
 }

@@ -413,7 +413,7 @@ class Program:
     close, once set, closes it as a user would; stop() uses it and ends the program by its PID
     if that does not do."""
 
-    def __init__(self, desktop, log_path, name="APIDemo.exe"):
+    def __init__(self, desktop, log_path, name="APIDemo.exe", args=()):
         self.desktop = desktop
         self.close = None
         self.log_path = log_path
@@ -421,7 +421,7 @@ class Program:
         exe = desktop.exe(name)
         if not os.path.isfile(exe):
             raise CheckFailed("the program to start", "a file %s" % exe, "none")
-        self.proc = subprocess.Popen(desktop.emulator + [exe],
+        self.proc = subprocess.Popen(desktop.emulator + [exe] + list(args),
                                      stdin=subprocess.DEVNULL, stdout=self.log,
                                      stderr=subprocess.STDOUT)
 
@@ -487,14 +487,15 @@ class Session:
         self.programs = []
         self.started = 0
 
-    def start(self, exe="APIDemo.exe", inspect_name=None):
-        """Starts exe; its output goes to <shots>/<scenario>-<n>.log. inspect_name, when given,
-        names the windows that a failure report lists from now on."""
+    def start(self, exe="APIDemo.exe", inspect_name=None, args=()):
+        """Starts exe with the command line arguments args; its output goes to
+        <shots>/<scenario>-<n>.log. inspect_name, when given, names the windows that a failure
+        report lists from now on."""
         self.started += 1
         if inspect_name:
             self.inspect_name = inspect_name
         log = os.path.join(self.shots, "%s-%d.log" % (self.name, self.started))
-        p = Program(self.desktop, log, exe)
+        p = Program(self.desktop, log, exe, args)
         self.programs.append(p)
         return p
 

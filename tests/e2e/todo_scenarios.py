@@ -3,6 +3,7 @@ scenario starts its own program. The list's lines, the label, the combo box's it
 are read from outside (WindowSurvey.exe), the input is real (xdotool)."""
 
 import functools
+import os
 
 from driver import CheckFailed, Found, check, check_table, scenario, step, wait_until
 from scenarios import restore_keyboard
@@ -34,14 +35,14 @@ def todo_scenario(fn):
 class ToDo:
     """One ToDo.exe started for a scenario, its main window (it never moves) and its controls."""
 
-    def __init__(self, session):
+    def __init__(self, session, args=()):
         self.session = session
         self.desktop = session.desktop
         session.inspect_name = CAPTION
         wait_until("windows of another ToDo.exe before the start",
                    lambda: (self.desktop.inspect(CAPTION) is None, "a window 'To-do'"),
                    expected="none")
-        self.program = session.start("ToDo.exe")
+        self.program = session.start("ToDo.exe", args=args)
         step("started ToDo.exe")
         snap = wait_until("the main window 'To-do' shown and active", self._main_active, 30)
         self.first = snap
@@ -142,8 +143,53 @@ class ToDo:
         self.key("Return")
 
     def click_close_box(self):
+        """Clicks the close box; a question about unsaved changes is answered No."""
         r, f, c = self.main.rect, self.metrics["frame"], self.metrics["caption"]
         self.click(self.main, "the close box", (r.r - f[0] - c // 2, r.t + f[1] + c // 2))
+        if self.wait_question(3) is not None:
+            self.key("n")
+
+    # --- the window's title, questions and files ----------------------------------------------
+
+    def title(self):
+        return self.snap().window(self.main.hwnd).text
+
+    def expect_title(self, title):
+        step("expect the title %r" % title)
+        wait_until("the title", lambda: (self.title() == title, self.title()), expected=title)
+
+    def question(self, snap):
+        """The message box the program shows now (a top-level dialog of its own), or None."""
+        boxes = [w for w in snap.tops("#32770") if w.find("Static")]
+        return boxes[0] if boxes else None
+
+    def wait_question(self, timeout):
+        """The message box once the program shows one; None when the program ends first or none
+        comes within timeout seconds."""
+        def probe():
+            if not self.program.running():
+                return True, None
+            snap = self.desktop.inspect(CAPTION)
+            box = snap and self.question(snap)
+            return box is not None, box
+        try:
+            return wait_until("a question", probe, timeout)
+        except CheckFailed:
+            return None
+
+    def question_text(self, box):
+        return " ".join(w.text for w in box.find("Static") if w.text)
+
+    def file_dialog(self, keys, path):
+        """Opens a file dialog by keys, types path into its file name field and presses Enter."""
+        self.key(keys)
+        snap = wait_until("the file dialog", lambda: (
+            bool(self.snap().tops("#32770")), None), 10)
+        del snap
+        self.type(path)
+        self.key("Return")
+        wait_until("the file dialog closed", lambda: (
+            not self.snap().tops("#32770"), "a dialog still open"), 10, expected="none")
 
 
 @todo_scenario
@@ -278,3 +324,123 @@ def todo_non_ascii(session):
     if shown != [exact] and shown != [as_1252]:
         raise CheckFailed("the task's line, every byte kept", Found(
             "%r (UTF-8 code page) or %r (code page 1252)" % (exact, as_1252)), shown)
+
+
+def windows_path(path):
+    """The Wine path of a host path (drive Z: is the host's root)."""
+    return "Z:" + path.replace("/", "\\")
+
+
+@todo_scenario
+def todo_resize(session):
+    """Dragging the window's corner: the list grows with the window, the text box with its width,
+    the buttons keep to the right edge and the count to the bottom; it never gets smaller than
+    its first size."""
+    app = ToDo(session)
+    first = app.snap().window(app.main.hwnd)
+    before = {c.hwnd: c.rect for c in first.descendants()}
+    client = first.client
+
+    def drag_corner(dx, dy):
+        r = app.snap().window(app.main.hwnd).rect
+        grab = (r.r - 2, r.b - 2)
+        step("drag the bottom right corner from (%d,%d) by (%d,%d)" % (grab + (dx, dy)))
+        app.desktop.xdotool("mousemove", *grab)
+        app.desktop.xdotool("mousedown", 1)
+        try:
+            wait_until("the window being sized", lambda: (
+                app.snap().gui.get("inmovesize") == 1, "not in the size loop"))
+            app.desktop.xdotool("mousemove", grab[0] + dx, grab[1] + dy)
+        finally:
+            app.desktop.xdotool("mouseup", 1)
+        return wait_until("the window let go", lambda: (
+            app.snap().gui.get("inmovesize") == 0, None)) or app.snap()
+
+    snap = drag_corner(120, 80)
+    now = snap.window(app.main.hwnd)
+    dw, dh = now.client.width - client.width, now.client.height - client.height
+    step("the client area grew by (%d,%d)" % (dw, dh))
+    if dw <= 0 or dh <= 0:
+        raise CheckFailed("the client area after the drag", "larger", now.client)
+
+    def moved(rect, dl, dt, dr, db):
+        return (rect.l + dl, rect.t + dt, rect.r + dr, rect.b + db)
+
+    rows = []
+    for control, name, shift in (
+            (app.edit, "the text box", (0, 0, dw, 0)), (app.add, "Add", (dw, 0, dw, 0)),
+            (app.list, "the list", (0, 0, dw, dh)), (app.delete, "Delete", (dw, 0, dw, 0)),
+            (app.done, "Done", (dw, 0, dw, 0)), (app.combo, "the combo box", (dw, 0, dw, 0)),
+            (app.label, "the count", (0, dh, 0, dh))):
+        rows.append((name, moved(before[control.hwnd], *shift),
+                     tuple(snap.window(control.hwnd).rect)))
+    check_table("the controls after the window grew", rows)
+
+    snap = drag_corner(-400, -400)
+    now = snap.window(app.main.hwnd)
+    check("the client area after a drag far smaller", client.size, now.client.size)
+    check_table("the controls back where they were", [
+        (c.cls + " " + c.text, tuple(before[c.hwnd]), tuple(snap.window(c.hwnd).rect))
+        for c in first.descendants()])
+
+
+@todo_scenario
+def todo_save_and_open(session):
+    """Ctrl+S saves the list through the save dialog: the file holds every task byte for byte
+    (UTF-8, one a line); a fresh program opens it with Ctrl+O, another from its command line."""
+    path = os.path.join(session.shots, "todo-save.todo")
+    if os.path.exists(path):
+        os.remove(path)
+    app = ToDo(session)
+    app.expect_title("Untitled - To-do")
+    app.add_by_enter("Buy milk")
+    app.expect_title("*Untitled - To-do")
+    app.type(NON_ASCII)
+    app.expect("the typed text in the text box", **{"text box": NON_ASCII})
+    app.key("Return")
+    app.click_first_line()
+    app.click(app.done, "Done", (app.done.rect.l + 7, app.done.rect.centre[1]))
+    app.expect("the first task done", done=1, selected=0)
+    app.file_dialog("ctrl+s", windows_path(path))
+    app.expect_title("todo-save.todo - To-do")
+    want = "[x]\tNormal\tBuy milk\r\n[ ]\tNormal\t%s\r\n" % NON_ASCII
+    with open(path, "rb") as f:
+        check("the file's bytes", want.encode("utf-8"), f.read())
+    lines = [line("Buy milk", done=True), line(NON_ASCII)]
+    shown = app.expect("the list as saved", count="2 items")["lines"]
+    app.click_close_box()
+    check("ToDo.exe's exit code after a saved list", 0, app.program.wait_exit(10))
+
+    app = ToDo(session)
+    app.file_dialog("ctrl+o", windows_path(path))
+    app.expect_title("todo-save.todo - To-do")
+    app.expect("every task back", count="2 items", lines=shown)
+    app.click_close_box()
+    check("ToDo.exe's exit code", 0, app.program.wait_exit(10))
+
+    app = ToDo(session, args=[windows_path(path)])
+    app.expect("every task back from the file on the command line", count="2 items", lines=shown)
+    app.expect_title("todo-save.todo - To-do")
+    if shown != lines:
+        step("the list box shows the UTF-8 bytes in the ANSI code page: %r" % shown)
+
+
+@todo_scenario
+def todo_unsaved_changes(session):
+    """Closing with unsaved changes asks first: Cancel keeps the program and its list, No ends
+    it without saving."""
+    app = ToDo(session)
+    app.add_by_enter("Buy milk")
+    app.expect("one task", count="1 item")
+    r, f, c = app.main.rect, app.metrics["frame"], app.metrics["caption"]
+    app.click(app.main, "the close box", (r.r - f[0] - c // 2, r.t + f[1] + c // 2))
+    box = app.wait_question(5)
+    if box is None:
+        raise CheckFailed("the question before closing", "a message box", "none")
+    check("the question", "Save the changes to Untitled?", app.question_text(box))
+    app.key("Escape")
+    wait_until("the question answered", lambda: (
+        app.question(app.snap()) is None, "still shown"), expected="gone")
+    app.expect("the list kept after Cancel", count="1 item", lines=[line("Buy milk")])
+    app.click_close_box()
+    check("ToDo.exe's exit code after No", 0, app.program.wait_exit(10))

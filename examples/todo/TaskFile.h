@@ -1,0 +1,12 @@
+// The to-do list's file: a list file (UtilFunc/ListFile) with one task a line, three fields:
+// the done mark ("[x]" or "[ ]"), the priority ("Low", "Normal" or "High") and the text.
+#pragma once
+#include "Tasks.h"
+
+extern const char* const PriorityNames[PriorityCount];
+
+// Saves tasks as the file path without loss. False with a sentence for the user in error.
+bool SaveTasks(const TTaskList& tasks, const char* path, char* error, int errorSize);
+// Reads the file path into tasks, which change only when the whole file was read. False with a
+// sentence for the user in error.
+bool LoadTasks(const char* path, TTaskList& tasks, char* error, int errorSize);
