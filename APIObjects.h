@@ -1,5 +1,6 @@
-// The whole layer in one include: windows, dialogs, menus, timers, controls, control groups, the routing
-// registry and the free routines. (The demonstration program's own headers are not part of it.)
+// The whole layer in one include: windows, dialogs, menus, timers, controls, control groups, the
+// routing registry and the free routines. (The demonstration program's own headers are not part of
+// it.)
 #pragma once
 #include "APIControl/CheckBox.h"
 #include "APIControl/ComboBox.h"

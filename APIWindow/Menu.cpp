@@ -24,12 +24,12 @@ void KeyName(UINT vk, char* name, int size) {
   static const struct {
     BYTE Vk;
     const char* Name;
-  } names[] = {{VK_DELETE, "Del"},   {VK_INSERT, "Ins"},     {VK_HOME, "Home"},
-               {VK_END, "End"},      {VK_PRIOR, "PgUp"},     {VK_NEXT, "PgDn"},
-               {VK_LEFT, "Left"},    {VK_RIGHT, "Right"},    {VK_UP, "Up"},
-               {VK_DOWN, "Down"},    {VK_RETURN, "Enter"},   {VK_ESCAPE, "Esc"},
-               {VK_SPACE, "Space"},  {VK_TAB, "Tab"},        {VK_BACK, "Backspace"},
-               {VK_OEM_PLUS, "+"},   {VK_OEM_MINUS, "-"},    {VK_ADD, "Num +"},
+  } names[] = {{VK_DELETE, "Del"},     {VK_INSERT, "Ins"},     {VK_HOME, "Home"},
+               {VK_END, "End"},        {VK_PRIOR, "PgUp"},     {VK_NEXT, "PgDn"},
+               {VK_LEFT, "Left"},      {VK_RIGHT, "Right"},    {VK_UP, "Up"},
+               {VK_DOWN, "Down"},      {VK_RETURN, "Enter"},   {VK_ESCAPE, "Esc"},
+               {VK_SPACE, "Space"},    {VK_TAB, "Tab"},        {VK_BACK, "Backspace"},
+               {VK_OEM_PLUS, "+"},     {VK_OEM_MINUS, "-"},    {VK_ADD, "Num +"},
                {VK_SUBTRACT, "Num -"}, {VK_MULTIPLY, "Num *"}, {VK_DIVIDE, "Num /"}};
   for (const auto& n : names) {
     if (n.Vk == vk) {

@@ -69,14 +69,14 @@ public:
   // it is enabled.
   void DefaultHandler(TMsgRecord& msg) override;
 
-  HMENU Bar = nullptr;      // the bar; its pop-ups are destroyed with it
-  TIntegerList Popups;      // the pop-ups made by AddPopup
-  TIntegerList Hooks;       // per command (index = command - CommandFirst): its hook ...
-  TIntegerList States;      // ... and its state (an item in the menu, disabled)
-  TIntegerList Keys;        // the keys ...
+  HMENU Bar = nullptr;       // the bar; its pop-ups are destroyed with it
+  TIntegerList Popups;       // the pop-ups made by AddPopup
+  TIntegerList Hooks;        // per command (index = command - CommandFirst): its hook ...
+  TIntegerList States;       // ... and its state (an item in the menu, disabled)
+  TIntegerList Keys;         // the keys ...
   TIntegerList KeyCommands;  // ... and their commands, at the same index
-  HACCEL Table = nullptr;   // made from Keys by KeyTable
-  bool TableStale = false;  // keys added since Table was made
+  HACCEL Table = nullptr;    // made from Keys by KeyTable
+  bool TableStale = false;   // keys added since Table was made
 
   static const TClassTag ClassTag;
   const TClassTag& GetClassTag() const override { return ClassTag; }

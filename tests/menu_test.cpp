@@ -32,17 +32,6 @@ void DestroyItsWindow(TMsgRecord& msg) {
   (void)DestroyWindow(SenderOf<TMenuBar>(msg)->Parent);
 }
 
-// Dispatches the waiting messages as RunWindowsLoop does, until the input queue is empty
-// (bounded: at most half a second).
-void PumpAsWindowsLoop() {
-  for (int i = 0; i < 50; ++i) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchWindowsMessage(msg);
-    if (i >= 2 && !(GetQueueStatus(QS_ALLINPUT) & QS_INPUT)) break;
-    Sleep(10);
-  }
-}
-
 // Real key presses (SendInput): each key of keys pressed and released in turn, with the modifiers
 // of its TKey held around it; then the loop's dispatch.
 void PressKeys(std::initializer_list<TKey> keys) {
@@ -333,9 +322,8 @@ TEST_F(Menus, TheTextBoxAndTheListBoxStillGetTheirKeys) {
 
 TEST_F(Menus, ControlKeysByClassAndModifiers) {
   const HWND combo = CreateComboBox(Main, 170, 40, 100, 22, nullptr)->Handle;
-  const HWND editCombo =
-      CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 170, 70, 100, 80,
-                      Main, nullptr, nullptr, nullptr);
+  const HWND editCombo = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN,
+                                         170, 70, 100, 80, Main, nullptr, nullptr, nullptr);
   const HWND comboEdit = GetWindow(editCombo, GW_CHILD);
   ASSERT_NE(comboEdit, nullptr) << "a drop-down combo box has a text box";
   const struct {
@@ -382,7 +370,7 @@ TEST_F(Menus, KeyTexts) {
                {KeyShift | VK_INSERT, "Shift+Ins"},
                {KeyCtrl | '0', "Ctrl+0"},
                {0, ""},
-               {KeyCtrl, ""},    // modifiers without a key
+               {KeyCtrl, ""},       // modifiers without a key
                {0x800 | 'A', ""}};  // an unknown flag
   for (const auto& c : cases) {
     char text[32] = "x";
