@@ -1,5 +1,6 @@
 #include "APIWindow/Menu.h"
 
+#include "APIWindow/Misuse.h"
 #include "UtilClass/Utf8.h"
 #include "UtilFunc/ProgramUtil.h"
 
@@ -100,6 +101,7 @@ int TMenuBar::AddEntry(THook hook, TKey key, bool item, bool disabled) {
 }
 
 HMENU TMenuBar::AddPopup(HMENU parent, const char* text) {
+  CheckLive(this, "TMenuBar", "AddPopup");
   if (!HoldsPopup(parent)) return nullptr;
   TScratch<wchar_t, 128> wide(WideLength(text) + 1);
   (void)Utf8ToWide(text, wide.Data, WideLength(text) + 1);
@@ -114,6 +116,7 @@ HMENU TMenuBar::AddPopup(HMENU parent, const char* text) {
 }
 
 int TMenuBar::AddItem(HMENU popup, const char* text, THook hook, TKey key, UINT flags) {
+  CheckLive(this, "TMenuBar", "AddItem");
   if (!HoldsPopup(popup)) return 0;
   const int command = AddEntry(hook, key, true, (flags & MenuDisabled) != 0);
   if (!command) return 0;
@@ -135,15 +138,18 @@ int TMenuBar::AddItem(HMENU popup, const char* text, THook hook, TKey key, UINT 
 }
 
 bool TMenuBar::AddSeparator(HMENU popup) {
+  CheckLive(this, "TMenuBar", "AddSeparator");
   return HoldsPopup(popup) && AppendMenuW(popup ? popup : Bar, MF_SEPARATOR, 0, nullptr) != FALSE;
 }
 
 int TMenuBar::AddCommand(THook hook, TKey key) {
+  CheckLive(this, "TMenuBar", "AddCommand");
   if (!ValidKey(key)) return 0;
   return AddEntry(hook, key, false, false);
 }
 
 bool TMenuBar::AddKey(int command, TKey key) {
+  CheckLive(this, "TMenuBar", "AddKey");
   if (!Holds(command) || !ValidKey(key) || Keys.IndexOf(static_cast<TListItem>(key)) != -1)
     return false;
   Keys.Add(static_cast<TListItem>(key));
@@ -154,12 +160,14 @@ bool TMenuBar::AddKey(int command, TKey key) {
 }
 
 bool TMenuBar::Attach() {
+  CheckLive(this, "TMenuBar", "Attach");
   if (!SetMenu(Parent, Bar)) return false;
   (void)DrawMenuBar(Parent);
   return true;
 }
 
 bool TMenuBar::SetChecked(int command, bool checked) {
+  CheckLive(this, "TMenuBar", "SetChecked");
   if (!Holds(command) || !(States.Get(command - CommandFirst) & StateItem)) return false;
   const UINT mark = checked ? MF_CHECKED : MF_UNCHECKED;
   return CheckMenuItem(Bar, static_cast<UINT>(command), MF_BYCOMMAND | mark) !=
@@ -167,12 +175,14 @@ bool TMenuBar::SetChecked(int command, bool checked) {
 }
 
 bool TMenuBar::IsChecked(int command) const {
+  CheckLive(this, "TMenuBar", "IsChecked");
   if (!Holds(command) || !(States.Get(command - CommandFirst) & StateItem)) return false;
   const UINT state = GetMenuState(Bar, static_cast<UINT>(command), MF_BYCOMMAND);
   return state != static_cast<UINT>(-1) && (state & MF_CHECKED);
 }
 
 bool TMenuBar::SetEnabled(int command, bool enabled) {
+  CheckLive(this, "TMenuBar", "SetEnabled");
   if (!Holds(command)) return false;
   const int i = command - CommandFirst;
   const TListItem state = States.Get(i);
@@ -187,6 +197,7 @@ bool TMenuBar::SetEnabled(int command, bool enabled) {
 }
 
 bool TMenuBar::IsEnabled(int command) const {
+  CheckLive(this, "TMenuBar", "IsEnabled");
   if (!Holds(command)) return false;
   const TListItem state = States.Get(command - CommandFirst);
   if (!(state & StateItem)) return !(state & StateDisabled);

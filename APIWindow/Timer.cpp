@@ -1,5 +1,7 @@
 #include "APIWindow/Timer.h"
 
+#include "APIWindow/Misuse.h"
+
 const TClassTag TTimer::ClassTag(&TObject::ClassTag, "TTimer");
 
 namespace {
@@ -20,6 +22,7 @@ void TTimer::Create(HWND wnd) {
 TTimer::~TTimer() { Stop(); }
 
 bool TTimer::Start(UINT interval, bool repeat) {
+  CheckLive(this, "TTimer", "Start");
   Stop();
   Interval = interval;
   Repeat = repeat;
@@ -31,6 +34,7 @@ bool TTimer::Start(UINT interval, bool repeat) {
 }
 
 void TTimer::Stop() {
+  CheckLive(this, "TTimer", "Stop");
   if (!Id) return;
   (void)KillTimer(Parent, Id);  // fails harmlessly when the window is gone
   Id = 0;

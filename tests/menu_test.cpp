@@ -10,6 +10,7 @@
 
 #include "APIObjects.h"
 #include "APIWindow/Menu.h"
+#include "tests/menu_example.h"
 #include "tests/support/TestAllocator.h"
 #include "tests/support/WinTest.h"
 
@@ -465,6 +466,33 @@ TEST_F(Menus, TheBarGoesWithItsWindowAlsoFromInsideItsHook) {
   (void)DestroyWindow(Main);
   EXPECT_FALSE(IsMenu(never));
   EXPECT_FALSE(IsMenu(own)) << "the window destroys its own menu";
+}
+
+// The README's example, used as a user would: its keys, its check mark, Exit from its key.
+TEST(MenuExample, WorksFromTheKeyboard) {
+  TLeakCheck leak;
+  auto* w = new TSDIMainWindow;
+  w->Create(nullptr, "MenuExample");
+  ASSERT_TRUE(w->Show());
+  const HWND wnd = w->Handle;
+  TNotes notes;
+  TMenuBar* bar = AddMenus(wnd, &notes);
+  ASSERT_NE(bar, nullptr);
+  const HMENU file = GetSubMenu(GetMenu(wnd), 0);
+  EXPECT_EQ(ItemText(file, 0), L"&New\tCtrl+N");
+  EXPECT_EQ(ItemText(file, 3), L"E&xit\tCtrl+Q");
+  (void)SetForegroundWindow(wnd);
+  (void)SetFocus(wnd);
+  PressKeys({KeyCtrl | 'N', KeyCtrl | 'N', VK_F5});
+  EXPECT_EQ(notes.Created, 2);
+  EXPECT_EQ(notes.Refreshed, 1);
+  const int wrap = CommandFirst + 1;
+  EXPECT_NE(GetMenuState(file, wrap, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  PressKeys({KeyAlt | 'F', 'W'});
+  EXPECT_EQ(GetMenuState(file, wrap, MF_BYCOMMAND) & MF_CHECKED, 0u) << "Wrap lines unchecked";
+  PressKeys({KeyCtrl | 'Q'});
+  EXPECT_FALSE(IsWindow(wnd)) << "Ctrl+Q: Exit";
+  EXPECT_EQ(leak.Leaked(), 0);
 }
 
 }  // namespace

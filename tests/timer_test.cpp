@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "APIObjects.h"
 #include "APIWindow/Timer.h"
 #include "tests/support/TestAllocator.h"
 #include "tests/support/WinTest.h"
+#include "tests/timer_example.h"
 
 namespace {
 
@@ -235,6 +237,18 @@ TEST_F(Timers, BadInputGetsAFailureAnswerAndLeavesNothing) {
   (void)PostMessageW(Main, WM_TIMER, id, 0);
   PumpFor(20);
   EXPECT_TRUE(Calls.empty());
+}
+
+// The README's example: the title counts the ticks until the one-shot timer closes the window.
+TEST_F(Timers, TheExampleCountsInTheTitleAndClosesTheWindow) {
+  TClock clock;
+  StartClock(Main, &clock, 20, 300);
+  ASSERT_TRUE(PumpUntil([&clock] { return clock.Ticks >= 2; }));
+  char title[32] = "";
+  (void)GetWindowTextA(Main, title, 32);
+  EXPECT_EQ(std::string(title), std::to_string(clock.Ticks) + " ticks");
+  ASSERT_TRUE(PumpUntil([this] { return !IsWindow(Main); })) << "closed by the one-shot timer";
+  EXPECT_GE(clock.Ticks, 5) << "about 300 ms of 20 ms ticks";
 }
 
 }  // namespace
