@@ -90,14 +90,17 @@ bool TMenuBar::Holds(int command) const {
   return command >= CommandFirst && command < CommandFirst + Hooks.Count();
 }
 
-int TMenuBar::AddEntry(THook hook, TKey key, bool item, bool disabled) {
+int TMenuBar::NextCommand(TKey key) const {
   const int command = CommandFirst + Hooks.Count();
   if (command > CommandLast) return 0;  // the window's range is used up
   if (key && (!ValidKey(key) || Keys.IndexOf(static_cast<TListItem>(key)) != -1)) return 0;
+  return command;
+}
+
+void TMenuBar::AddEntry(int command, THook hook, TKey key, bool item, bool disabled) {
   Hooks.Add(reinterpret_cast<TListItem>(hook));
   States.Add((item ? StateItem : 0) | (disabled ? StateDisabled : 0));
-  if (key) (void)AddKey(command, key);
-  return command;
+  if (key) (void)AddKey(command, key);  // NextCommand checked the key
 }
 
 HMENU TMenuBar::AddPopup(HMENU parent, const char* text) {
@@ -118,14 +121,16 @@ HMENU TMenuBar::AddPopup(HMENU parent, const char* text) {
 int TMenuBar::AddItem(HMENU popup, const char* text, THook hook, TKey key, UINT flags) {
   CheckLive(this, "TMenuBar", "AddItem");
   if (!HoldsPopup(popup)) return 0;
-  const int command = AddEntry(hook, key, true, (flags & MenuDisabled) != 0);
+  const int command = NextCommand(key);
   if (!command) return 0;
   // The text, then a tab and the key's name unless the text gives its own shortcut text.
   char keyText[64] = "";
   bool ownTab = false;
   for (const char* c = text ? text : ""; *c; ++c) ownTab = ownTab || *c == '\t';
-  if (key && !ownTab) keyText[0] = '\t';
-  if (key && !ownTab) (void)KeyText(key, keyText + 1, sizeof(keyText) - 1);
+  if (key && !ownTab) {
+    keyText[0] = '\t';
+    (void)KeyText(key, keyText + 1, sizeof(keyText) - 1);
+  }
   const int n = WideLength(text) + WideLength(keyText) + 1;
   TScratch<wchar_t, 128> wide(n);
   const int units = Utf8ToWide(text, wide.Data, n);
@@ -133,7 +138,8 @@ int TMenuBar::AddItem(HMENU popup, const char* text, THook hook, TKey key, UINT 
   UINT state = MF_STRING;
   if (flags & MenuChecked) state |= MF_CHECKED;
   if (flags & MenuDisabled) state |= MF_GRAYED;
-  (void)AppendMenuW(popup ? popup : Bar, state, static_cast<UINT_PTR>(command), wide.Data);
+  if (!AppendMenuW(popup ? popup : Bar, state, static_cast<UINT_PTR>(command), wide.Data)) return 0;
+  AddEntry(command, hook, key, true, (flags & MenuDisabled) != 0);
   return command;
 }
 
@@ -145,7 +151,9 @@ bool TMenuBar::AddSeparator(HMENU popup) {
 int TMenuBar::AddCommand(THook hook, TKey key) {
   CheckLive(this, "TMenuBar", "AddCommand");
   if (!ValidKey(key)) return 0;
-  return AddEntry(hook, key, false, false);
+  const int command = NextCommand(key);
+  if (command) AddEntry(command, hook, key, false, false);
+  return command;
 }
 
 bool TMenuBar::AddKey(int command, TKey key) {

@@ -84,7 +84,11 @@ public:
 
 private:
   bool HoldsPopup(HMENU popup) const;
-  int AddEntry(THook hook, TKey key, bool item, bool disabled);
+  // The command the next entry gets, 0 when the range is used up or key (0: none) is invalid
+  // or taken.
+  int NextCommand(TKey key) const;
+  // Records that command: its hook, its state and its key.
+  void AddEntry(int command, THook hook, TKey key, bool item, bool disabled);
   bool Holds(int command) const;
 };
 
