@@ -12,6 +12,7 @@
 #include "APIControl/UnicodeControl.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
+#include "APIWindow/Layout.h"
 #include "APIWindow/Object.h"
 #include "APIWindow/ObjectWindowProc.h"
 #include "UtilClass/ControlGroup.h"
