@@ -12,8 +12,8 @@ const UINT Unmoved = AnchorLeft | AnchorTop;
 
 // One axis: where the control goes and how long it is for a client length of now, from its
 // recorded start and end within a client length of then.
-void PlaceAxis(bool nearEdge, bool farEdge, LONG start, LONG end, LONG then, int now,
-               int& pos, int& length) {
+void PlaceAxis(bool nearEdge, bool farEdge, LONG start, LONG end, LONG then, int now, int& pos,
+               int& length) {
   const int len = static_cast<int>(end - start);
   const int farDistance = static_cast<int>(then - end);
   if (nearEdge && farEdge) {
@@ -73,7 +73,8 @@ void TLayout::Create(HWND parent) {
   // Children are not painted over by the parent's erase, and a class of the layer's own stops
   // repainting the whole client area at each step of a resize: no flicker.
   const LONG_PTR style = GetWindowLongPtrA(parent, GWL_STYLE);
-  if (!(style & WS_CLIPCHILDREN)) (void)SetWindowLongPtrA(parent, GWL_STYLE, style | WS_CLIPCHILDREN);
+  if (!(style & WS_CLIPCHILDREN))
+    (void)SetWindowLongPtrA(parent, GWL_STYLE, style | WS_CLIPCHILDREN);
   if (IsLayerWindow(parent)) {
     const ULONG_PTR cls = GetClassLongPtrA(parent, GCL_STYLE);
     const ULONG_PTR redraw = CS_HREDRAW | CS_VREDRAW;
@@ -111,7 +112,8 @@ void TLayout::Set(TSelfSubClass* control, UINT edges) {
   if (i == Count) {
     if (Count == Capacity) {
       const int capacity = Capacity ? Capacity * 2 : 8;
-      auto* grown = static_cast<TEntry*>(LayerAlloc(sizeof(TEntry) * static_cast<size_t>(capacity)));
+      auto* grown =
+          static_cast<TEntry*>(LayerAlloc(sizeof(TEntry) * static_cast<size_t>(capacity)));
       for (int k = 0; k < Count; ++k) grown[k] = Entries[k];
       LayerFree(Entries);
       Entries = grown;

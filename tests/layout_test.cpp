@@ -85,8 +85,8 @@ TEST_F(LayoutTest, AnchoredControlsKeepTheirDistancesWhenTheWindowIsResized) {
     TSDIMainWindow* w = MakeWindow(how == BySetWindowPos ? "LayoutTable1" : "LayoutTable2");
     TAPIButton* buttons[CaseCount];
     for (int i = 0; i < CaseCount; ++i) {
-      buttons[i] = CreateButton(w->Handle, Start.X, Start.Y, Start.Width, Start.Height, "b",
-                                nullptr);
+      buttons[i] =
+          CreateButton(w->Handle, Start.X, Start.Y, Start.Width, Start.Height, "b", nullptr);
       ASSERT_TRUE(Anchor(buttons[i], AnchorCases[i].Edges)) << AnchorCases[i].Name;
     }
     Resize(how, w->Handle, GrownW, GrownH);
@@ -207,7 +207,8 @@ TEST_F(LayoutTest, TheMinimumClientSizeLimitsTheWindow) {
     (void)ReleaseDC(w->Handle, dc);
     RECT want = {0, 0, MulDiv(320, dpi, 96), MulDiv(200, dpi, 96)};
     (void)AdjustWindowRectEx(&want, static_cast<DWORD>(GetWindowLongPtrA(w->Handle, GWL_STYLE)),
-                             withMenu, static_cast<DWORD>(GetWindowLongPtrA(w->Handle, GWL_EXSTYLE)));
+                             withMenu,
+                             static_cast<DWORD>(GetWindowLongPtrA(w->Handle, GWL_EXSTYLE)));
     MINMAXINFO info = {};
     (void)SendMessageA(w->Handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.ptMinTrackSize.x, want.right - want.left);
