@@ -2,6 +2,7 @@
 
 #include "APIWindow/ObjectWindowProc.h"
 #include "UtilClass/Memory.h"
+#include "UtilClass/SubClass.h"
 
 namespace {
 // The window property that holds a window's layout.
@@ -44,11 +45,14 @@ RECT Place(const TLayout::TEntry& e, int width, int height) {
   return r;
 }
 
-// The entry is still the control it was made for: the window is bound to that very object
-// (the object's destruction unbinds it, the window's takes the property with it) and is still a
-// child of the layout's window. Only then may the object be read.
+// The entry is still the control it was made for: the object is still registered (its
+// destruction unregisters it, and a destroyed window frees its object), only then is it read, and
+// it still has that window, a child of the layout's window. The registry's list is read in-process:
+// a property read would be a round trip to the window server for every control at every resize.
 bool Live(const TLayout::TEntry& e, HWND parent) {
-  return GetPropA(e.Wnd, ObjectProperty) == e.Control && GetParent(e.Wnd) == parent;
+  const TListItem item = reinterpret_cast<TListItem>(e.Control);
+  return MessageDispatcher && MessageDispatcher->Objects.IndexOf(item) != -1 &&
+         e.Control->Handle == e.Wnd && GetParent(e.Wnd) == parent;
 }
 
 const UINT MoveFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
