@@ -215,7 +215,10 @@ def layout_table(results):
     if not lay:
         return []
     n = lay["controls"]
-    ms = lambda us: fixed(us / 1000, 1)  # noqa: E731
+
+    def ms(us):
+        return fixed(us / 1000, 1)
+
     rows = [
         "",
         f"| a resize with {n} buttons ({lay['rounds']} each, median) | ms | per button (us) |",
