@@ -7,6 +7,9 @@
 #include "tests/ControlFixtures.h"
 #include "tests/support/TestAllocator.h"
 
+// The README's example, in tests/layout_form.cpp.
+void MakeForm(TSDIMainWindow* w);
+
 namespace {
 
 // The client area every case starts from, and the one it is resized to.
@@ -323,6 +326,30 @@ TEST_F(LayoutTest, AControlFreedBeforeItsWindowDropsOutOfTheLayout) {
     ASSERT_TRUE(DestroyWindow(wnd));
     EXPECT_EQ(LayoutOf(wnd), nullptr) << "the layout went with its window";
   }
+}
+
+// The README's example (tests/layout_form.cpp): the list grows with the window, the buttons keep
+// to the bottom right corner, and the window keeps its minimum.
+TEST_F(LayoutTest, TheReadmesFormFollowsTheWindow) {
+  TSDIMainWindow* w = MakeWindow("LayoutReadmeForm");
+  MakeForm(w);
+  HWND list = GetWindow(w->Handle, GW_CHILD);
+  HWND ok = GetWindow(list, GW_HWNDNEXT);
+  HWND cancel = GetWindow(ok, GW_HWNDNEXT);
+  ASSERT_TRUE(list && ok && cancel);
+  SetClientSize(w->Handle, GrownW, GrownH);
+  // Recorded in 400 x 300: the list 110 from the right and 140 from the bottom, the buttons 195
+  // and 110 from the right, 105 from the bottom.
+  EXPECT_EQ(PlaceInParent(list), (TBox{10, 10, 380, 210})) << "list";
+  EXPECT_EQ(PlaceInParent(ok), (TBox{230, 230, 75, 25})) << "OK";
+  EXPECT_EQ(PlaceInParent(cancel), (TBox{315, 230, 75, 25})) << "Cancel";
+  const HDC dc = GetDC(w->Handle);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+  (void)ReleaseDC(w->Handle, dc);
+  (void)SetWindowPos(w->Handle, nullptr, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER);
+  const SIZE s = ClientSize(w->Handle);
+  EXPECT_EQ(s.cx, MulDiv(300, dpi, 96)) << "the minimum client width";
+  EXPECT_EQ(s.cy, MulDiv(200, dpi, 96)) << "the minimum client height";
 }
 
 }  // namespace
