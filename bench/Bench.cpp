@@ -7,9 +7,9 @@
 //
 // The sections, each in its own file: Dispatch (per message, every path against its floor and
 // raw references), Growth (a routed click against the number of routes), Items (filling a list
-// box), Layout (a resize with anchored controls; --layout-only runs it alone), Footprint (file sizes,
-// imports, heap bytes per object) and Startup (to the first paint, in processes and in-process).
-// This file runs them, weighs the targets and writes the table and the JSON.
+// box), Layout (a resize with anchored controls; --layout-only runs it alone), Footprint (file
+// sizes, imports, heap bytes per object) and Startup (to the first paint, in processes and
+// in-process). This file runs them, weighs the targets and writes the table and the JSON.
 //
 // Exits 0 when every measurement ran and its checks held: all variants of a path gave the same
 // answer, every click reached its hook exactly once, no layer block leaked, and no layer block was
