@@ -352,4 +352,46 @@ TEST_F(LayoutTest, TheReadmesFormFollowsTheWindow) {
   EXPECT_EQ(s.cy, MulDiv(200, dpi, 96)) << "the minimum client height";
 }
 
+// The window destroyed during its own resize, by the program's WM_SIZE handler (before the layout
+// runs) or by a child as the batch moves it (the layout is freed while it moves the children): no
+// freed block is touched afterwards (the test allocator would end the program with exit 99), and
+// the window and everything of it are gone.
+HWND Doomed = nullptr;
+WNDPROC BelowChild = nullptr;
+void DestroyingSizeHook(TMsgRecord&) { (void)DestroyWindow(Doomed); }
+LRESULT CALLBACK DestroyingChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const LRESULT r = CallWindowProcA(BelowChild, wnd, msg, wParam, lParam);
+  if (msg == WM_WINDOWPOSCHANGED && Doomed) {
+    const HWND top = Doomed;
+    Doomed = nullptr;
+    (void)DestroyWindow(top);
+  }
+  return r;
+}
+
+TEST_F(LayoutTest, AWindowDestroyedDuringItsOwnResize) {
+  for (bool byChild : {false, true}) {
+    SCOPED_TRACE(byChild ? "by a child being moved" : "by the program's WM_SIZE handler");
+    TSDIMainWindow* w = MakeWindow(byChild ? "LayoutDoomed2" : "LayoutDoomed1");
+    TAPIButton* first = CreateButton(w->Handle, 40, 30, 100, 40, "1", nullptr);
+    TAPIButton* second = CreateButton(w->Handle, 40, 80, 100, 40, "2", nullptr);
+    ASSERT_TRUE(Anchor(first, AnchorRight | AnchorTop));
+    ASSERT_TRUE(Anchor(second, AnchorAll));
+    ASSERT_TRUE(SetMinClientSize(w, 100, 100));
+    Doomed = w->Handle;
+    if (byChild) {
+      BelowChild = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+          first->Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DestroyingChildProc)));
+    } else {
+      w->AddHandler(WM_SIZE, DestroyingSizeHook);
+    }
+    const HWND wnd = w->Handle;
+    SetClientSize(wnd, GrownW, GrownH);
+    PumpMessages();
+    EXPECT_FALSE(IsWindow(wnd)) << "the window went during its resize";
+    EXPECT_EQ(LayoutOf(wnd), nullptr);
+    Doomed = nullptr;
+  }
+}
+
 }  // namespace
