@@ -13,6 +13,7 @@
 #include "APIControl/UnicodeControl.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
+#include "APIWindow/Layout.h"
 #include "APIWindow/Menu.h"
 #include "APIWindow/Object.h"
 #include "APIWindow/ObjectWindowProc.h"
