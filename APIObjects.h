@@ -1,5 +1,6 @@
-// The whole layer in one include: windows, dialogs, controls, control groups, the routing
-// registry and the free routines. (The demonstration program's own headers are not part of it.)
+// The whole layer in one include: windows, dialogs, menus, timers, controls, control groups, the
+// routing registry and the free routines. (The demonstration program's own headers are not part of
+// it.)
 #pragma once
 #include "APIControl/CheckBox.h"
 #include "APIControl/ComboBox.h"
@@ -12,8 +13,11 @@
 #include "APIControl/UnicodeControl.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
+#include "APIWindow/Layout.h"
+#include "APIWindow/Menu.h"
 #include "APIWindow/Object.h"
 #include "APIWindow/ObjectWindowProc.h"
+#include "APIWindow/Timer.h"
 #include "UtilClass/ControlGroup.h"
 #include "UtilClass/IntegerList.h"
 #include "UtilClass/Memory.h"

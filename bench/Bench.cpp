@@ -1,14 +1,15 @@
 // APIBench: what the layer costs per message, per control and per executable, measured against
 // raw Win32 in one run (scripts/bench builds the release and runs it under Wine).
 //
-//   APIBench.exe [--quick] [--rounds N] [--json FILE] [--growth-data FILE]
+//   APIBench.exe [--quick] [--rounds N] [--json FILE] [--growth-data FILE] [--layout-only]
 //                [--footprint ARCH DEMO.exe RAW.exe]...
 //                [--startup DEMO.exe RAW.exe [CONTENTS.exe]] [--startup-runs N]
 //
 // The sections, each in its own file: Dispatch (per message, every path against its floor and
-// raw references), Growth (a routed click against the number of routes), Footprint (file sizes,
-// imports, heap bytes per object) and Startup (to the first paint, in processes and in-process).
-// This file runs them, weighs the targets and writes the table and the JSON.
+// raw references), Growth (a routed click against the number of routes), Items (filling a list
+// box), Layout (a resize with anchored controls; --layout-only runs it alone), Footprint (file
+// sizes, imports, heap bytes per object) and Startup (to the first paint, in processes and
+// in-process). This file runs them, weighs the targets and writes the table and the JSON.
 //
 // Exits 0 when every measurement ran and its checks held: all variants of a path gave the same
 // answer, every click reached its hook exactly once, no layer block leaked, and no layer block was
@@ -28,6 +29,7 @@
 #include "bench/Growth.h"
 #include "bench/Items.h"
 #include "bench/Json.h"
+#include "bench/Layout.h"
 #include "bench/Startup.h"
 #include "bench/Support.h"
 
@@ -40,6 +42,7 @@ namespace {
 struct TOptions {
   const char* JsonPath = "bench-results.json";
   const char* GrowthPath = nullptr;
+  bool LayoutOnly = false;
   std::vector<TFootprint> Footprints;
   TStartup Startup;
 };
@@ -59,6 +62,8 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
       Settings.StartupRuns = std::max(1, atoi(argv[++i]));
     } else if (a == "--json" && left >= 1) {
       o.JsonPath = argv[++i];
+    } else if (a == "--layout-only") {
+      o.LayoutOnly = true;
     } else if (a == "--growth-data" && left >= 1) {
       o.GrowthPath = argv[++i];
     } else if (a == "--footprint" && left >= 3) {
@@ -151,7 +156,8 @@ int main(int argc, char** argv) {
   TOptions o;
   if (!ParseOptions(argc, argv, o)) {
     fprintf(stderr,
-            "usage: APIBench [--quick] [--rounds N] [--json FILE] [--growth-data FILE]\n"
+            "usage: APIBench [--quick] [--rounds N] [--json FILE] [--growth-data FILE] "
+            "[--layout-only]\n"
             "         [--footprint ARCH DEMO.exe RAW.exe]... [--startup DEMO.exe RAW.exe "
             "[CONTENTS.exe]]\n"
             "         [--startup-runs N]\n");
@@ -160,6 +166,26 @@ int main(int argc, char** argv) {
   StartTimer();
   const char* arch = sizeof(void*) == 4 ? "i686" : "x86_64";
 
+  // 100 anchored buttons, as a busy form.
+  const int layoutControls = 100;
+  if (o.LayoutOnly) {
+    const TLayoutFigures layout = MeasureLayout(layoutControls, Settings.Rounds);
+    PrintLayout(layout);
+    FILE* file = fopen(o.JsonPath, "w");
+    if (!file) {
+      Fail("cannot write %s", o.JsonPath);
+      return 1;
+    }
+    TJsonWriter json(file);
+    json.Object();
+    json.String("arch", arch);
+    WriteLayout(json, layout);
+    json.Bool("checks_passed", !Failed);
+    json.End();
+    if (fclose(file) != 0) Fail("cannot write %s", o.JsonPath);
+    return Failed ? 1 : 0;
+  }
+
   const std::vector<TPathFigures> paths = MeasureDispatch();
   const TStartupSteps steps = MeasureStartupSteps();
   // Before the growth cases, which leave the registry's lists at their largest.
@@ -167,6 +193,7 @@ int main(int argc, char** argv) {
   const TGrowth growth = MeasureGrowth();
   // 10,000 items per fill, as a real list; a quick run only checks that the section works.
   const TItemFigures items = Settings.Rounds < 100 ? MeasureItems(1000, 1) : MeasureItems(10000, 5);
+  const TLayoutFigures layout = MeasureLayout(layoutControls, Settings.Rounds);
   ReadFootprints(o.Footprints);
   if (o.Startup.Wanted()) MeasureStartup(o.Startup);
 
@@ -188,6 +215,7 @@ int main(int argc, char** argv) {
   PrintDispatch(paths);
   PrintGrowth(growth);
   PrintItems(items);
+  PrintLayout(layout);
   PrintFootprint(o.Footprints, heap);
   PrintStartup(o.Startup, steps);
   PrintTargets(targets);
@@ -209,6 +237,7 @@ int main(int argc, char** argv) {
   WriteDispatch(json, paths);
   WriteGrowth(json, growth);
   WriteItems(json, items);
+  WriteLayout(json, layout);
   WriteHeap(json, heap, totals);
   WriteFootprints(json, o.Footprints);
   WriteStartup(json, o.Startup, steps);

@@ -209,6 +209,43 @@ def items_paragraph(results):
     return [""] + wrapped(text)
 
 
+def layout_table(results):
+    """A resize with anchored controls, once the results have it."""
+    lay = results.get("layout")
+    if not lay:
+        return []
+    n = lay["controls"]
+
+    def ms(us):
+        return fixed(us / 1000, 1)
+
+    def per(us):
+        return fixed((us - lay["unanchored_us"]) / n, 0)
+
+    rows = [
+        "",
+        f"| a resize with {n} buttons ({lay['rounds']} each, median) | ms | per button (us) |",
+        "|---|---:|---:|",
+        f"| every button anchored (one `DeferWindowPos` batch) | {ms(lay['anchored_us'])}"
+        f" | {fixed(lay['per_control_us'], 0)} |",
+        f"| the same buttons moved by a `WM_SIZE` handler of the program's | {ms(lay['by_hand_us'])}"
+        f" | {per(lay['by_hand_us'])} |",
+        f"| plain buttons moved by a raw window's own batch | {ms(lay['raw_us'])}"
+        f" | {fixed(lay['raw_per_control_us'], 0)} |",
+        f"| no button moved (the window alone) | {ms(lay['unanchored_us'])} | |",
+    ]
+    text = (
+        f"Per button is the difference to the window alone, divided by {n}; the window's client"
+        " area goes between 600 x 400 and 640 x 440. The layout's own work is the difference of"
+        " the first two rows, whose windows are set up alike (`WS_CLIPCHILDREN`, no full redraw):"
+        f" {fixed(lay['layout_per_control_us'], 0)} us per button. The rest is the platform moving"
+        " the button and, above the raw row, the layer's control procedure hearing the moves. The"
+        " resizes allocated"
+        f" {'nothing' if lay['allocs'] == 0 else str(lay['allocs']) + ' layer blocks'}."
+    )
+    return rows + [""] + wrapped(text)
+
+
 def section(results, order):
     """The lines between the markers."""
     limit = size_limit_kib(results)
@@ -225,6 +262,7 @@ def section(results, order):
     lines += footprint_table(results) + [""]
     lines += figures_paragraph(results, order)
     lines += items_paragraph(results)
+    lines += layout_table(results)
     return lines
 
 

@@ -24,6 +24,8 @@
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
+#include "APIWindow/Menu.h"
+#include "APIWindow/Timer.h"
 #include "UtilClass/ControlGroup.h"
 #include "tests/support/TestAllocator.h"
 #include "tests/support/WinTest.h"
@@ -77,7 +79,9 @@ enum TSite {
   LabelDestroy,  // a label's OnDestroy
   CheckDestroy,  // a check box's OnDestroy
   EditChange,
-  ComboSelChange
+  ComboSelChange,
+  MenuCommand,  // a menu item's hook (TMenuBar) on the second window
+  TimerTick     // a repeating timer's hook (TTimer) on the second window
 };
 
 // What the armed action acts on, taken when the hook runs (while its object is alive).
@@ -226,6 +230,8 @@ void WindowEntryCalled(TMsgRecord&) { Fire(WindowEntry, &WindowKey, WindowContex
 void WindowShownCalled(TMsgRecord& msg) {
   if (msg.WParam) Fire(WindowShown, &WindowKey, WindowContext());
 }
+void MenuChosen(TMsgRecord&) { Fire(MenuCommand, &WindowKey, WindowContext()); }
+void TimerTicked(TMsgRecord&) { Fire(TimerTick, &WindowKey, WindowContext()); }
 
 TContext DialogContext() {
   TContext ctx;
@@ -501,6 +507,8 @@ const TRow Rows[] = {
     {"text box OnChange on the dialog", EditChange, true, KEdit, true, Direct},
     {"drop-down list OnSelChange on the owner", ComboSelChange, true, KComboBox, false, Direct},
     {"drop-down list OnSelChange on the dialog", ComboSelChange, true, KComboBox, true, Direct},
+    {"menu item hook on the second window", MenuCommand, false, KButton, false, Direct},
+    {"timer hook on the second window", TimerTick, false, KButton, false, Direct},
 };
 
 // What the user does that makes a text box or a drop-down list notify: a typed character, the
@@ -517,7 +525,10 @@ bool CreatesWindowInTrigger(const TRow& row) {
 bool CreatesDialogInTrigger(const TRow& row) {
   return row.Site == DialogCreate || row.Site == OwnerActivate;
 }
-bool IsWindowRow(const TRow& row) { return row.Site >= WindowCreate && row.Site <= WindowShown; }
+bool IsWindowRow(const TRow& row) {
+  return (row.Site >= WindowCreate && row.Site <= WindowShown) || row.Site == MenuCommand ||
+         row.Site == TimerTick;
+}
 
 bool Applies(const TRow& row, TAction action) {
   if (row.Control) return action != DestroyOwnControl && action != CreateOnOwn;
@@ -648,6 +659,21 @@ void Trigger(const TRow& row) {
       break;
     case ComboSelChange:
       SelectNext(c->Wnd);
+      break;
+    case MenuCommand: {
+      // The item's command, exactly as the menu posts it: code 0, no control window.
+      TMenuBar* bar = CreateMenuBar(Scene.Window);
+      const int command = bar->AddItem(bar->AddPopup(nullptr, "&File"), "&Go", MenuChosen);
+      EXPECT_TRUE(bar->Attach());
+      (void)PostMessageA(Scene.Window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+      break;
+    }
+    case TimerTick:
+      EXPECT_NE(CreateTimer(Scene.Window, 10, true, TimerTicked), nullptr);
+      for (int i = 0; i < 100 && !ActionRan; ++i) {
+        PumpMessages(&Scene.Cell);
+        Sleep(10);
+      }
       break;
   }
   PumpMessages(&Scene.Cell);

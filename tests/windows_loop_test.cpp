@@ -12,17 +12,6 @@
 
 namespace {
 
-// Dispatches the waiting messages as RunWindowsLoop does, until the input queue is empty
-// (bounded: at most half a second).
-void PumpAsWindowsLoop() {
-  for (int i = 0; i < 50; ++i) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchWindowsMessage(msg);
-    if (i >= 2 && !(GetQueueStatus(QS_ALLINPUT) & QS_INPUT)) break;
-    Sleep(10);
-  }
-}
-
 // A real key press (with Shift held when shift), then the loop's dispatch.
 void PressKey(WORD vk, bool shift = false) {
   INPUT in[4] = {};

@@ -211,3 +211,12 @@ void PressKeyInput(WORD vk) {
   in[1].ki.dwFlags = KEYEVENTF_KEYUP;
   (void)SendInput(2, in, sizeof(INPUT));
 }
+
+void PumpAsWindowsLoop() {
+  for (int i = 0; i < 50; ++i) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchWindowsMessage(msg);
+    if (i >= 2 && !(GetQueueStatus(QS_ALLINPUT) & QS_INPUT)) break;
+    Sleep(10);
+  }
+}

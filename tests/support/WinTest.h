@@ -86,3 +86,6 @@ std::string BinDir();
 DWORD RunChildProcess(const char* exe, const char* arg, std::string& output);
 // A real press and release of the key vk (SendInput), not pumped.
 void PressKeyInput(WORD vk);
+// Dispatches the waiting messages as RunWindowsLoop does (DispatchWindowsMessage), until the
+// input queue is empty (bounded: at most half a second).
+void PumpAsWindowsLoop();

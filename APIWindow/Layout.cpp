@@ -1,0 +1,257 @@
+#include "APIWindow/Layout.h"
+
+#include "APIWindow/ObjectWindowProc.h"
+#include "UtilClass/Memory.h"
+#include "UtilClass/SubClass.h"
+
+namespace {
+// The window property that holds a window's layout.
+const char LayoutProperty[] = "LAYOUT";
+
+// The edges of the default anchor, which never moves a control.
+const UINT Unmoved = AnchorLeft | AnchorTop;
+
+// One axis: where the control goes and how long it is for a client length of now, from its
+// recorded start and end within a client length of then.
+void PlaceAxis(bool nearEdge, bool farEdge, LONG start, LONG end, LONG then, int now, int& pos,
+               int& length) {
+  const int len = static_cast<int>(end - start);
+  const int farDistance = static_cast<int>(then - end);
+  if (nearEdge && farEdge) {
+    pos = static_cast<int>(start);
+    length = now - farDistance - pos;
+    if (length < 0) length = 0;
+  } else if (farEdge) {
+    pos = now - farDistance - len;
+    length = len;
+  } else if (nearEdge || then <= 0) {
+    pos = static_cast<int>(start);
+    length = len;
+  } else {
+    // Neither edge: the centre keeps its proportion of the client length.
+    const int centre = static_cast<int>(start) + len / 2;
+    pos = MulDiv(centre, now, static_cast<int>(then)) - len / 2;
+    length = len;
+  }
+}
+
+RECT Place(const TLayout::TEntry& e, int width, int height) {
+  int x, y, w, h;
+  PlaceAxis((e.Edges & AnchorLeft) != 0, (e.Edges & AnchorRight) != 0, e.Bounds.left,
+            e.Bounds.right, e.Client.cx, width, x, w);
+  PlaceAxis((e.Edges & AnchorTop) != 0, (e.Edges & AnchorBottom) != 0, e.Bounds.top,
+            e.Bounds.bottom, e.Client.cy, height, y, h);
+  RECT r = {x, y, w, h};  // x, y, width, height
+  return r;
+}
+
+// The entry is still the control it was made for: the object is still registered (its
+// destruction unregisters it, and a destroyed window frees its object), only then is it read, and
+// it still has that window, a child of the layout's window. The registry's list is read in-process:
+// a property read would be a round trip to the window server for every control at every resize.
+bool Live(const TLayout::TEntry& e, HWND parent) {
+  const TListItem item = reinterpret_cast<TListItem>(e.Control);
+  return MessageDispatcher && MessageDispatcher->Objects.IndexOf(item) != -1 &&
+         e.Control->Handle == e.Wnd && GetParent(e.Wnd) == parent;
+}
+
+const UINT MoveFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+}  // namespace
+
+const TClassTag TLayout::ClassTag(&TObject::ClassTag, "TLayout");
+
+int LayoutScale(HWND wnd, int value) {
+  const HDC dc = GetDC(wnd);
+  const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
+  if (dc) (void)ReleaseDC(wnd, dc);
+  return MulDiv(value, dpi > 0 ? dpi : 96, 96);
+}
+
+// TLayout
+
+void TLayout::Create(HWND parent) {
+  TSubClass::Create(parent);
+  (void)SetPropA(parent, LayoutProperty, this);
+  MessageDispatcher->AddRoute(WM_SIZE, this);
+  MessageDispatcher->AddRoute(WM_GETMINMAXINFO, this);
+  // Children are not painted over by the parent's erase, and a class of the layer's own stops
+  // repainting the whole client area at each step of a resize: no flicker.
+  const LONG_PTR style = GetWindowLongPtrA(parent, GWL_STYLE);
+  if (!(style & WS_CLIPCHILDREN))
+    (void)SetWindowLongPtrA(parent, GWL_STYLE, style | WS_CLIPCHILDREN);
+  if (IsLayerWindow(parent)) {
+    const ULONG_PTR cls = GetClassLongPtrA(parent, GCL_STYLE);
+    const ULONG_PTR redraw = CS_HREDRAW | CS_VREDRAW;
+    if (cls & redraw)
+      (void)SetClassLongPtrA(parent, GCL_STYLE, static_cast<LONG_PTR>(cls & ~redraw));
+  }
+}
+
+TLayout::~TLayout() {
+  if (GetPropA(Parent, LayoutProperty) == this) (void)RemovePropA(Parent, LayoutProperty);
+  LayerFree(Entries);
+}
+
+void TLayout::Record(TEntry& e) {
+  RECT r = {};
+  (void)GetWindowRect(e.Wnd, &r);
+  (void)MapWindowPoints(nullptr, Parent, reinterpret_cast<POINT*>(&r), 2);
+  e.Bounds = r;
+  RECT client = {};
+  (void)GetClientRect(Parent, &client);
+  e.Client.cx = client.right;
+  e.Client.cy = client.bottom;
+}
+
+void TLayout::Set(TSelfSubClass* control, UINT edges) {
+  Prune();
+  int i = 0;
+  while (i < Count && Entries[i].Control != control) ++i;
+  if (edges == Unmoved) {
+    if (i == Count) return;
+    Entries[i] = Entries[Count - 1];  // the order of the entries does not matter
+    --Count;
+    return;
+  }
+  if (i == Count) {
+    if (Count == Capacity) {
+      const int capacity = Capacity ? Capacity * 2 : 8;
+      auto* grown =
+          static_cast<TEntry*>(LayerAlloc(sizeof(TEntry) * static_cast<size_t>(capacity)));
+      for (int k = 0; k < Count; ++k) grown[k] = Entries[k];
+      LayerFree(Entries);
+      Entries = grown;
+      Capacity = capacity;
+    }
+    ++Count;
+  }
+  TEntry& e = Entries[i];
+  e.Control = control;
+  e.Wnd = control->Handle;
+  e.Edges = edges;
+  Record(e);
+}
+
+void TLayout::Prune() {
+  int kept = 0;
+  for (int i = 0; i < Count; ++i)
+    if (Live(Entries[i], Parent)) Entries[kept++] = Entries[i];
+  Count = kept;
+}
+
+void TLayout::Recapture() {
+  Prune();
+  for (int i = 0; i < Count; ++i) Record(Entries[i]);
+}
+
+void TLayout::Apply(int width, int height) {
+  Prune();
+  int moving = 0;
+  for (int i = 0; i < Count; ++i)
+    if (Entries[i].Edges != Unmoved) ++moving;
+  LastPass.Moved = 0;
+  LastPass.Deferred = false;
+  if (moving == 0) return;
+  HDWP batch = BeginDeferWindowPos(moving);
+  for (int i = 0; batch && i < Count; ++i) {
+    const TEntry& e = Entries[i];
+    if (e.Edges == Unmoved) continue;
+    const RECT r = Place(e, width, height);
+    batch = DeferWindowPos(batch, e.Control->Handle, nullptr, r.left, r.top, r.right, r.bottom,
+                           MoveFlags);
+  }
+  TLiveGuard guard(*this);
+  // The children's messages during the moves may destroy the window and free this layout.
+  if (batch && EndDeferWindowPos(batch)) {
+    if (!guard.Freed()) LastPass = {moving, true};
+    return;
+  }
+  if (guard.Freed()) return;
+  // No batch could be made (a failed DeferWindowPos has freed it): each child on its own, each
+  // entry checked again since the moves before it may have destroyed controls.
+  int moved = 0;
+  for (int i = 0; i < Count; ++i) {
+    const TEntry e = Entries[i];
+    if (e.Edges == Unmoved || !Live(e, Parent)) continue;
+    const RECT r = Place(e, width, height);
+    (void)SetWindowPos(e.Control->Handle, nullptr, r.left, r.top, r.right, r.bottom, MoveFlags);
+    if (guard.Freed()) return;
+    ++moved;
+  }
+  LastPass = {moved, false};
+}
+
+void TLayout::LimitTrackSize(MINMAXINFO& info) const {
+  if (MinWidth <= 0 && MinHeight <= 0) return;
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(Parent, GWL_STYLE));
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(Parent, GWL_EXSTYLE));
+  const BOOL menu = !(style & WS_CHILD) && GetMenu(Parent) != nullptr;
+  RECT r = {0, 0, LayoutScale(Parent, MinWidth), LayoutScale(Parent, MinHeight)};
+  (void)AdjustWindowRectEx(&r, style, menu, exStyle);
+  const LONG w = r.right - r.left;
+  const LONG h = r.bottom - r.top;
+  if (MinWidth > 0 && info.ptMinTrackSize.x < w) info.ptMinTrackSize.x = w;
+  if (MinHeight > 0 && info.ptMinTrackSize.y < h) info.ptMinTrackSize.y = h;
+}
+
+void TLayout::DefaultHandler(TMsgRecord& msg) {
+  // The answer stays 0, so that routes after this one hear the message too.
+  if (msg.Msg == WM_SIZE) {
+    if (msg.WParam == SIZE_MINIMIZED) return;  // nothing to see; restoring lays out again
+    const UINT_PTR size = static_cast<UINT_PTR>(msg.LParam);
+    Apply(LowWord(size), HighWord(size));
+  } else if (msg.Msg == WM_GETMINMAXINFO) {
+    LimitTrackSize(*reinterpret_cast<MINMAXINFO*>(msg.LParam));
+  }
+}
+
+// The free routines
+
+TLayout* LayoutOf(HWND parent) {
+  if (!IsWindow(parent)) return nullptr;
+  return static_cast<TLayout*>(GetPropA(parent, LayoutProperty));
+}
+
+namespace {
+// parent's layout, made on first use.
+TLayout* EnsureLayout(HWND parent) {
+  TLayout* layout = LayoutOf(parent);
+  if (layout) return layout;
+  layout = new TLayout;
+  layout->Create(parent);
+  return layout;
+}
+}  // namespace
+
+bool Anchor(TSelfSubClass* control, UINT edges) {
+  if (!control || (edges & ~static_cast<UINT>(AnchorAll)) != 0) return false;
+  if (!control->HasWindow() || !IsWindow(control->Parent) ||
+      GetParent(control->Handle) != control->Parent)
+    return false;
+  TLayout* layout = edges == Unmoved ? LayoutOf(control->Parent) : EnsureLayout(control->Parent);
+  if (layout) layout->Set(control, edges);
+  return true;
+}
+
+UINT AnchorsOf(const TSelfSubClass* control) {
+  const TLayout* layout = control ? LayoutOf(control->Parent) : nullptr;
+  if (!layout) return Unmoved;
+  for (int i = 0; i < layout->Count; ++i) {
+    const TLayout::TEntry& e = layout->Entries[i];
+    if (e.Control == control && Live(e, layout->Parent)) return e.Edges;
+  }
+  return Unmoved;
+}
+
+bool SetMinClientSize(TAPIWindow2* window, int width, int height) {
+  if (!window || !IsWindow(window->Handle) || width < 0 || height < 0) return false;
+  TLayout* layout = EnsureLayout(window->Handle);
+  layout->MinWidth = width;
+  layout->MinHeight = height;
+  return true;
+}
+
+void RecaptureAnchors(HWND parent) {
+  TLayout* layout = LayoutOf(parent);
+  if (layout) layout->Recapture();
+}

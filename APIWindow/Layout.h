@@ -1,0 +1,94 @@
+// Layout that follows the window: controls anchored to the edges of their parent's client area,
+// moved on WM_SIZE in one DeferWindowPos batch, and a window's minimum client size.
+//
+// The layout of a parent window is a TLayout registered with the registry under that window: it
+// hears the window's WM_SIZE and WM_GETMINMAXINFO through routes, after the window's own
+// procedure (so a program's WM_SIZE hook runs first and sees the children where they were), and
+// the registry frees it with the window. A program that uses none of this links none of it.
+#pragma once
+#include "APIControl/Control.h"
+#include "APIWindow/APIWindow.h"
+
+// The edges a control keeps its distance to. Left and right: the width follows the parent's;
+// right only: it moves with the right edge; neither: its centre keeps its proportion of the
+// client width. The same holds for top and bottom.
+enum : UINT {
+  AnchorLeft = 1,
+  AnchorTop = 2,
+  AnchorRight = 4,
+  AnchorBottom = 8,
+  AnchorNone = 0,
+  AnchorAll = AnchorLeft | AnchorTop | AnchorRight | AnchorBottom,
+};
+
+// What the last layout of a window did: the children it moved and whether one DeferWindowPos
+// batch moved them (false: SetWindowPos for each, after the batch could not be made).
+struct TLayoutPass {
+  int Moved;
+  bool Deferred;
+};
+
+// One window's layout: the anchored controls with their distances, and the minimum client size.
+// Made by the first Anchor or SetMinClientSize on the window, freed by the registry with it.
+class TLayout : public TSubClass {
+public:
+  // Frees the entries and unbinds the window's "LAYOUT" property.
+  ~TLayout() override;
+  // Registers under parent with routes for WM_SIZE and WM_GETMINMAXINFO; gives the window
+  // WS_CLIPCHILDREN and, for a window the layer created, a class without CS_HREDRAW|CS_VREDRAW.
+  void Create(HWND parent) override;
+  // Records control's distances to the anchored edges; replaces an earlier anchor of it.
+  void Set(TSelfSubClass* control, UINT edges);
+  // Records the distances of every entry afresh, from where the controls are now.
+  void Recapture();
+  // Moves the anchored controls for a client area of width x height.
+  void Apply(int width, int height);
+  // Raises the minimum track size in info to MinWidth x MinHeight of client area.
+  void LimitTrackSize(MINMAXINFO& info) const;
+  // Routed messages: WM_SIZE and WM_GETMINMAXINFO of Parent.
+  void DefaultHandler(TMsgRecord& msg) override;
+
+  // Per anchored control: the object, its window, its edges and its distances as recorded.
+  struct TEntry {
+    TSelfSubClass* Control;
+    HWND Wnd;
+    UINT Edges;
+    RECT Bounds;  // the control's rectangle in the parent's client area when recorded
+    SIZE Client;  // the parent's client size when recorded
+  };
+  TEntry* Entries = nullptr;
+  int Count = 0;
+  int Capacity = 0;
+  int MinWidth = 0;  // minimum client size in 96-DPI units, scaled when applied; 0: none
+  int MinHeight = 0;
+  TLayoutPass LastPass = {0, false};
+
+  static const TClassTag ClassTag;
+  const TClassTag& GetClassTag() const override { return ClassTag; }
+  typedef TLayout TTagged;
+
+private:
+  // Drops the entries whose control was freed or whose window left the parent.
+  void Prune();
+  void Record(TEntry& e);
+};
+
+// Anchors control (its window and parent must exist) to the edges of its parent's client area,
+// AnchorLeft|AnchorTop being the default, which never moves it. The distances are taken from
+// where the control is now, in pixels. A second call replaces the edges and distances. False,
+// and nothing changed, for a control without a window or edges beyond AnchorAll.
+bool Anchor(TSelfSubClass* control, UINT edges);
+// The edges control is anchored to, or AnchorLeft|AnchorTop when it has no anchor.
+UINT AnchorsOf(const TSelfSubClass* control);
+// Keeps the client area of window at least width x height, given in 96-DPI units (scaled to the
+// window's DPI each time the platform asks for the minimum): the window's minimum track size
+// follows, from AdjustWindowRectEx of its styles and menu. 0 x 0 removes the minimum. False,
+// and nothing changed, without a window or for a negative size.
+bool SetMinClientSize(TAPIWindow2* window, int width, int height);
+// Records the distances of parent's anchored controls afresh (after they were laid out anew, e.g.
+// for another DPI); nothing when parent has no layout.
+void RecaptureAnchors(HWND parent);
+// The layout of parent, or null when nothing was anchored there and no minimum size set.
+TLayout* LayoutOf(HWND parent);
+// value in 96-DPI units as pixels of wnd's display: value * LOGPIXELSX / 96 of the window's DC.
+int LayoutScale(HWND wnd, int value);

@@ -1,0 +1,116 @@
+// Menus and shortcut keys with hooks: TMenuBar, a window's menu bar with its pop-ups and its
+// commands (a hook each, reached from a menu item, from keys, or both), and TranslateMenuKeys,
+// the message filter that turns the keys into commands. In a file pair of their own: a program
+// that makes no menu this way links none of it.
+#pragma once
+#include "UtilClass/SubClass.h"
+
+// Command identifiers. The commands of one window (its menu items and keys) take the
+// identifiers CommandFirst..CommandLast, in the order they are added; each window counts on its
+// own. The range lies between IDOK and IDCANCEL (1, 2), which the dialog keys send with lParam 0
+// just as a menu does, and the control identifiers (400..0xFFFF), so no click on a control and
+// no Enter or Esc reads as one of these commands. A window that also receives commands of its own
+// numbering keeps them outside the range.
+const int CommandFirst = 3;
+const int CommandLast = 399;
+
+// A key: a virtual-key code ('A'..'Z', '0'..'9', VK_F5, VK_DELETE, ...) plus modifier flags,
+// e.g. KeyCtrl | 'S', KeyCtrl | KeyShift | 'N', VK_F5. 0 means no key.
+typedef UINT TKey;
+enum : UINT { KeyShift = 0x100, KeyCtrl = 0x200, KeyAlt = 0x400 };
+
+// Flags of a new menu item.
+enum : UINT {
+  MenuChecked = 1,  // shows a check mark
+  MenuDisabled = 2  // greyed: the item and its keys do nothing
+};
+
+// The menu bar of one top-level window and every command of that window. Made by CreateMenuBar
+// (at most one per window); owned by the window: freed with it, menus, pop-ups and key table
+// included (or by its owner's delete, which takes the menu off the window). Hooks get the bar
+// in msg.Msg (SenderOf<TMenuBar>), the command in LowWord(msg.WParam), with 0 in the high word
+// when it came from the menu and 1 when from a key; the window is the bar's Parent. A hook may
+// destroy the window.
+class TMenuBar : public TSubClass {
+public:
+  // Takes the menu off the window if it is still there, destroys it and the key table.
+  ~TMenuBar() override;
+  // Registers under wnd, hears its WM_COMMAND and makes the empty bar; attaches nothing.
+  void Create(HWND wnd) override;
+  // Appends a pop-up titled text (UTF-8, & before the mnemonic) to parent (0: the bar itself,
+  // else a pop-up of this bar); answers the pop-up, 0 when parent is not one of this bar's.
+  HMENU AddPopup(HMENU parent, const char* text);
+  // Appends an item to popup (0: the bar itself) whose choice calls hook, with key as its
+  // shortcut. The shortcut text after a tab is derived from key (KeyText) unless text carries a
+  // tab of its own. flags: MenuChecked, MenuDisabled. Answers the item's command, 0 (nothing
+  // added) when popup is not this bar's, key is invalid or taken, or the range is used up.
+  int AddItem(HMENU popup, const char* text, THook hook, TKey key = 0, UINT flags = 0);
+  // Appends a separator to popup (0: the bar); false when popup is not this bar's.
+  bool AddSeparator(HMENU popup);
+  // A command reached by key only (no menu item); answers it, 0 as AddItem.
+  int AddCommand(THook hook, TKey key);
+  // Binds one more key to command; false when command is not this bar's, or key is 0, invalid or
+  // taken.
+  bool AddKey(int command, TKey key);
+  // Makes the bar the window's menu and redraws it; false when the platform refuses.
+  bool Attach();
+  // Sets or clears the check mark of command's item; false when command has no item here.
+  bool SetChecked(int command, bool checked);
+  // Whether command's item shows a check mark (read from the menu); false without an item.
+  bool IsChecked(int command) const;
+  // Enables or greys command (its item and its keys); false when command is not this bar's.
+  bool SetEnabled(int command, bool enabled);
+  // Whether command is enabled (an item's state is read from the menu); false when it is not
+  // this bar's.
+  bool IsEnabled(int command) const;
+  // The window's key table (made anew after keys were added); 0 when there are no keys.
+  HACCEL KeyTable();
+  // The bar's commands: WM_COMMAND with lParam 0 and code 0 or 1 calls the command's hook when
+  // it is enabled.
+  void DefaultHandler(TMsgRecord& msg) override;
+
+  HMENU Bar = nullptr;       // the bar; its pop-ups are destroyed with it
+  TIntegerList Popups;       // the pop-ups made by AddPopup
+  TIntegerList Hooks;        // per command (index = command - CommandFirst): its hook ...
+  TIntegerList States;       // ... and its state (an item in the menu, disabled)
+  TIntegerList Keys;         // the keys ...
+  TIntegerList KeyCommands;  // ... and their commands, at the same index
+  HACCEL Table = nullptr;    // made from Keys by KeyTable
+  bool TableStale = false;   // keys added since Table was made
+
+  static const TClassTag ClassTag;
+  const TClassTag& GetClassTag() const override { return ClassTag; }
+  typedef TMenuBar TTagged;
+
+private:
+  bool HoldsPopup(HMENU popup) const;
+  // The command the next entry gets, 0 when the range is used up or key (0: none) is invalid
+  // or taken.
+  int NextCommand(TKey key) const;
+  // Records that command: its hook, its state and its key.
+  void AddEntry(int command, THook hook, TKey key, bool item, bool disabled);
+  bool Holds(int command) const;
+};
+
+// Makes the menu bar of wnd (a top-level window), not yet attached: add pop-ups and items, then
+// Attach. Null when wnd is no top-level window or has a bar already.
+TMenuBar* CreateMenuBar(HWND wnd);
+// The bar of wnd, or null.
+TMenuBar* MenuBarOf(HWND wnd);
+
+// The message filter of the keys: for a key pressed in a window that has a TMenuBar with keys
+// (the top-level window of msg.hwnd), runs the command bound to the key (TranslateAcceleratorW,
+// WM_COMMAND code 1) and answers true; false for any other message. A key the focused control
+// uses itself stays with the control: in a text box the editing and moving keys (Del, Backspace,
+// Enter, Ins, arrows, Home, End, Page Up/Down, with any of Ctrl and Shift), typed characters and
+// Ctrl+C, V, X, Z, A; in a list box the moving keys, Space, Del and typed characters; in a
+// combo box those of its list or its text box, F4 and Alt+Up/Down; on a button Space.
+// The first key added to a bar installs it as WindowsLoopFilter when that is null, so the keys
+// work in RunWindowsLoop and ShowModal; a program with a filter of its own calls it from there.
+bool TranslateMenuKeys(MSG& msg);
+// Whether a key pressed (with the modifiers held now) in the control focus is one the control
+// uses itself, as TranslateMenuKeys decides.
+bool IsControlKey(HWND focus, TKey key);
+// The shortcut text of key ("Ctrl+S", "Ctrl+Shift+N", "F5", "Del"), UTF-8, cut to size - 1 bytes;
+// answers the bytes written (0 for key 0).
+int KeyText(TKey key, char* buffer, int size);
