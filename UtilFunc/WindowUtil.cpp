@@ -54,7 +54,8 @@ bool MoveScaled(HWND wnd, RECT& bounds, int to, int from) {
 int MeasureInUnits(HWND wnd, bool vertical, bool client) {
   RECT r = {};  // stays empty when there is no window to measure
   (void)(client ? GetClientRect : GetWindowRect)(wnd, &r);
-  return UnitsFromDpi(vertical ? r.bottom - r.top : r.right - r.left, WindowDpi(wnd));
+  return MulDiv(vertical ? r.bottom - r.top : r.right - r.left, USER_DEFAULT_SCREEN_DPI,
+                static_cast<int>(WindowDpi(wnd)));  // UnitsFromDpi
 }
 
 bool ResizeInUnits(HWND wnd, int units, bool vertical, bool client, int growThis, int growOther) {
@@ -101,14 +102,14 @@ HFONT ControlFontFor(HWND parent) {
 
 LRESULT ApplyDpiChange(HWND wnd, UINT oldDpi, WPARAM wParam, LPARAM lParam) {
   const int to = LOWORD(wParam);
-  const int from = static_cast<int>(oldDpi);
-  if (to && from && to != from) {
+  const int from = static_cast<int>(oldDpi);  // never 0: a window's DPI
+  if (to && to != from) {
     if (DpiFontsChange) DpiFontsChange(wnd, oldDpi, static_cast<UINT>(to));
     POINT origin = {0, 0};
     (void)ClientToScreen(wnd, &origin);
     for (HWND child = GetWindow(wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-      RECT r = {};
-      (void)GetWindowRect(child, &r);
+      RECT r;
+      (void)GetWindowRect(child, &r);  // a child just listed
       // A combo box's window rectangle is its closed field; it is sized with its list.
       RECT dropped;
       if (SendMessageA(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)))
