@@ -11,7 +11,7 @@
 // program also starts where it is missing), otherwise, or when it answers 0 (no window), the
 // system DPI: LOGPIXELSX of the screen. 96 when neither answers.
 UINT WindowDpi(HWND wnd);
-// units (96-DPI) as pixels at dpi: MulDiv(units, dpi, 96). -1 for dpi 0 or an overflowing result.
+// units (96-DPI) as pixels at dpi: MulDiv(units, dpi, 96) (0 at dpi 0; -1 when it overflows).
 int ScaleToDpi(int units, UINT dpi);
 // pixels at dpi as 96-DPI units: MulDiv(pixels, 96, dpi). -1 for dpi 0 or an overflowing result.
 int UnitsFromDpi(int pixels, UINT dpi);
