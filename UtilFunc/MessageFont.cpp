@@ -75,7 +75,8 @@ BOOL CALLBACK FindFontIn(HWND wnd, LPARAM lParam) {
 
 BOOL CALLBACK FindFontInTop(HWND wnd, LPARAM lParam) {
   (void)FindFontIn(wnd, lParam);
-  if (!reinterpret_cast<TFontSearch*>(lParam)->Found) (void)EnumChildWindows(wnd, FindFontIn, lParam);
+  if (!reinterpret_cast<TFontSearch*>(lParam)->Found)
+    (void)EnumChildWindows(wnd, FindFontIn, lParam);
   return !reinterpret_cast<TFontSearch*>(lParam)->Found;
 }
 
@@ -83,8 +84,7 @@ BOOL CALLBACK FindFontInTop(HWND wnd, LPARAM lParam) {
 void ReleaseUnusedFonts() {
   for (int i = DpiFontCount - 1; i > 0; --i) {
     TFontSearch search = {DpiFonts[i].Font, false};
-    (void)EnumThreadWindows(GetCurrentThreadId(), FindFontInTop,
-                            reinterpret_cast<LPARAM>(&search));
+    (void)EnumThreadWindows(GetCurrentThreadId(), FindFontInTop, reinterpret_cast<LPARAM>(&search));
     if (search.Found) continue;
     (void)DeleteObject(DpiFonts[i].Font);
     DpiFonts[i] = DpiFonts[--DpiFontCount];

@@ -73,8 +73,8 @@ TEST(DpiRoutines, ScaleAndUnitsRoundToNearest) {
     int Scaled;  // ScaleToDpi(Value, Dpi)
     int Units;   // UnitsFromDpi(Value, Dpi)
   } cases[] = {
-      {360, 96, 360, 360}, {360, 144, 540, 240}, {5, 144, 8, 3},     {-5, 144, -8, -3},
-      {2, 120, 3, 2},      {3, 120, 4, 2},       {1, 120, 1, 1},     {7, 144, 11, 5},
+      {360, 96, 360, 360}, {360, 144, 540, 240}, {5, 144, 8, 3},      {-5, 144, -8, -3},
+      {2, 120, 3, 2},      {3, 120, 4, 2},       {1, 120, 1, 1},      {7, 144, 11, 5},
       {8, 144, 12, 5},     {0, 144, 0, 0},       {100, 192, 200, 50}, {26, 144, 39, 17},
   };
   for (const TCase& c : cases) {
@@ -249,8 +249,7 @@ TEST_F(DpiChange, WindowMovesAndChildrenScaleAndFontsFollow) {
         std::to_string(MulDiv(b.left, static_cast<int>(to), static_cast<int>(Dpi))) + "," +
         std::to_string(MulDiv(b.top, static_cast<int>(to), static_cast<int>(Dpi))) + " " +
         std::to_string(MulDiv(b.right - b.left, static_cast<int>(to), static_cast<int>(Dpi))) +
-        "x" +
-        std::to_string(MulDiv(b.bottom - b.top, static_cast<int>(to), static_cast<int>(Dpi)));
+        "x" + std::to_string(MulDiv(b.bottom - b.top, static_cast<int>(to), static_cast<int>(Dpi)));
     const RECT& a = after[i];
     EXPECT_EQ(std::to_string(a.left) + "," + std::to_string(a.top) + " " +
                   std::to_string(a.right - a.left) + "x" + std::to_string(a.bottom - a.top),
