@@ -511,7 +511,7 @@ def dpi_picture(session):
     """The main window with the colour dialog open and Aqua chosen, the README's picture for
     the prefix's DPI: every place scaled from 96-DPI units, the captions taller with the DPI."""
     app = App(session)
-    snap, dialog = app.open_dialog("keys")
+    snap, dialog = app.open_dialog("menu")
     app.check_dialog(snap, dialog, checked=0)
     check("the main window's client size at %d DPI" % app.dpi, scaled(MAIN_CLIENT, app.dpi),
           app.main.client.size)
