@@ -173,6 +173,66 @@ TEST_F(DpiApp, ColourDialogGeometryFollowsTheDpi) {
   }
 }
 
+// The rest of the layer's geometry at the prefix's DPI: a dialog's stored sizes and place, a
+// control's default place and its bounds setters, a combo box's closed field.
+TEST_F(DpiApp, DialogAndControlGeometryIsInUnits) {
+  struct TCase {
+    const char* Name;
+    int Width, Height, ClientWidth, ClientHeight;  // the stored sizes; 0: not set
+    int WantOuterWidth, WantOuterHeight;           // units; -1: given by the client size
+    int WantClientWidth, WantClientHeight;         // units; -1: given by the outer size
+  } cases[] = {
+      {"no size", 0, 0, 0, 0, 100, 100, -1, -1},
+      {"outer width alone", 300, 0, 0, 0, 300, 100, -1, -1},
+      {"outer size", 300, 150, 0, 0, 300, 150, -1, -1},
+      {"client size beats outer size", 300, 150, 130, 230, -1, -1, 130, 230},
+  };
+  for (const TCase& c : cases) {
+    auto* d = new TModelessDialog;
+    d->Create(Main, "DpiDialog");
+    d->Width = c.Width;
+    d->Height = c.Height;
+    d->ClientWidth = c.ClientWidth;
+    d->ClientHeight = c.ClientHeight;
+    d->Left = 40;
+    d->Top = 20;
+    HWND wnd = d->Show();
+    ASSERT_TRUE(wnd) << c.Name;
+    RECT outer, client;
+    GetWindowRect(wnd, &outer);
+    GetClientRect(wnd, &client);
+    if (c.WantOuterWidth >= 0) {
+      EXPECT_EQ(outer.right - outer.left, ScaleToDpi(c.WantOuterWidth, Dpi)) << c.Name;
+      EXPECT_EQ(outer.bottom - outer.top, ScaleToDpi(c.WantOuterHeight, Dpi)) << c.Name;
+      EXPECT_EQ(d->GetWidth(), c.WantOuterWidth) << c.Name << ": the reader in units";
+    } else {
+      EXPECT_EQ(client.right, ScaleToDpi(c.WantClientWidth, Dpi)) << c.Name;
+      EXPECT_EQ(client.bottom, ScaleToDpi(c.WantClientHeight, Dpi)) << c.Name;
+      EXPECT_EQ(d->GetClientHeight(), c.WantClientHeight) << c.Name << ": the reader in units";
+    }
+    const POINT origin = ClientOrigin(Main);
+    EXPECT_EQ(outer.left - origin.x, ScaleToDpi(40, Dpi)) << c.Name << ": Left";
+    EXPECT_EQ(outer.top - origin.y, ScaleToDpi(20, Dpi)) << c.Name << ": Top";
+    d->Close();
+  }
+
+  // A control made without bounds takes its class's default place, scaled.
+  auto* box = new TAPIGroupBox;
+  box->Create(Main);
+  EXPECT_EQ(PlaceOf(box->Handle), Scaled(50, 50, 150, 32, Dpi)) << "the group box's default";
+  EXPECT_TRUE(box->SetBounds(20, 30, 110, 60));
+  EXPECT_EQ(PlaceOf(box->Handle), Scaled(20, 30, 110, 60, Dpi)) << "SetBounds(x, y, w, h)";
+  box->SetBounds(MakeRect(5, 7, 33, 21));
+  EXPECT_EQ(PlaceOf(box->Handle), Scaled(5, 7, 33, 21, Dpi)) << "SetBounds(RECT)";
+  TAPIComboBox* combo = CreateComboBox(Main, 200, 10, 120, 24, nullptr);
+  const RECT field = ChildRect(combo->Handle);
+  EXPECT_EQ(std::to_string(field.left) + "," + std::to_string(field.top) + " " +
+                std::to_string(field.right - field.left),
+            std::to_string(ScaleToDpi(200, Dpi)) + "," + std::to_string(ScaleToDpi(10, Dpi)) + " " +
+                std::to_string(ScaleToDpi(120, Dpi)))
+      << "the combo box's closed field (its height is the font's)";
+}
+
 // WM_DPICHANGED on a window of the layer with its own controls and the message font.
 class DpiChange : public testing::Test {
 protected:
