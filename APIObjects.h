@@ -24,5 +24,6 @@
 #include "UtilClass/Str.h"
 #include "UtilClass/SubClass.h"
 #include "UtilClass/Utf8.h"
+#include "UtilFunc/Dpi.h"
 #include "UtilFunc/ProgramUtil.h"
 #include "UtilFunc/WindowUtil.h"
