@@ -31,8 +31,30 @@ size_t SequenceLength(const unsigned char* p, size_t n) {
   return k;
 }
 
-void AppendInt(TByteBuffer& buffer, int value) {
-  memcpy(buffer.Extend(sizeof(int)), &value, sizeof(int));
+// What each byte is to the writer and the reader: 0 for a byte copied as it is; the rest stop
+// the copying of a run. Lead (0x80 and above) starts a sequence to check.
+enum : unsigned char { Plain, Tab, LineFeed, Return, Backslash, Zero, Lead };
+
+struct TByteKinds {
+  unsigned char Kind[256];
+  constexpr TByteKinds() : Kind() {
+    for (int c = 0x80; c < 256; ++c) Kind[c] = Lead;
+    Kind[0] = Zero;
+    Kind['\t'] = Tab;
+    Kind['\n'] = LineFeed;
+    Kind['\r'] = Return;
+    Kind['\\'] = Backslash;
+  }
+};
+constexpr TByteKinds Kinds;
+
+// The escape's letter for a kind (\t, \n, \r, \\), and the byte each letter stands for.
+const char EscapeLetter[] = {0, 't', 'n', 'r', '\\'};
+
+inline void AppendInt(TByteBuffer& buffer, int value) {
+  if (buffer.Capacity - buffer.Size < sizeof(int)) buffer.Reserve(buffer.Size + sizeof(int));
+  memcpy(buffer.Data + buffer.Size, &value, sizeof(int));
+  buffer.Size += sizeof(int);
 }
 
 int IntAt(const TByteBuffer& buffer, int index) {
@@ -48,37 +70,35 @@ bool TListWriter::AddLine(const char* const* fields, int count) {
   const int line = Lines + 1;
   TFileError error = FileOk;
   for (int f = 0; f < (count < 1 ? 1 : count) && error == FileOk; ++f) {
-    if (f > 0) Bytes.Append('\t');
     const unsigned char* p =
         reinterpret_cast<const unsigned char*>(count > 0 && fields[f] ? fields[f] : "");
     const size_t length = strlen(reinterpret_cast<const char*>(p));
-    // At most two bytes of output per byte of input.
-    Bytes.Reserve(Bytes.Size + 2 * length + 2);
+    const unsigned char* const end = p + length;
+    // A tab, then at most two bytes of output per byte of input, then CR LF.
+    if (Bytes.Capacity - Bytes.Size < 2 * length + 3) Bytes.Reserve(Bytes.Size + 2 * length + 3);
     char* out = Bytes.Data + Bytes.Size;
-    for (size_t i = 0; i < length;) {
-      const unsigned char c = p[i];
-      if (c < 0x80) {
-        const char escaped = c == '\t'   ? 't'
-                             : c == '\n' ? 'n'
-                             : c == '\r' ? 'r'
-                             : c == '\\' ? '\\'
-                                         : 0;
-        if (escaped) {
-          *out++ = '\\';
-          *out++ = escaped;
-        } else {
-          *out++ = static_cast<char>(c);
-        }
-        ++i;
-      } else {
-        const size_t k = SequenceLength(p + i, length - i);
+    if (f > 0) *out++ = '\t';
+    for (;;) {
+      // A run of plain bytes, up to the field's terminator or a byte to look at.
+      const unsigned char* run = p;
+      while (Kinds.Kind[*p] == Plain) ++p;
+      memcpy(out, run, static_cast<size_t>(p - run));
+      out += p - run;
+      const unsigned char kind = Kinds.Kind[*p];
+      if (kind == Zero) break;
+      if (kind == Lead) {
+        const size_t k = SequenceLength(p, static_cast<size_t>(end - p));
         if (k == 0) {
           error = FileBadUtf8;
           break;
         }
-        memcpy(out, p + i, k);
+        memcpy(out, p, k);
         out += k;
-        i += k;
+        p += k;
+      } else {
+        *out++ = '\\';
+        *out++ = EscapeLetter[kind];
+        ++p;
       }
     }
     Bytes.Size = static_cast<size_t>(out - Bytes.Data);
@@ -92,7 +112,9 @@ bool TListWriter::AddLine(const char* const* fields, int count) {
     Status.Line = line;
     return false;
   }
-  Bytes.Append("\r\n", 2);
+  Bytes.Data[Bytes.Size] = '\r';
+  Bytes.Data[Bytes.Size + 1] = '\n';
+  Bytes.Size += 2;
   Lines = line;
   return true;
 }
@@ -115,86 +137,96 @@ bool TListReader::Fail(TFileError error, int line) {
 }
 
 bool TListReader::Parse(const char* data, size_t size) {
+  // A copy, taken apart in place.
   Text.Clear();
+  Text.Reserve(size + 1);
+  Text.Append(data, size);
+  return ParseText();
+}
+
+bool TListReader::Load(const char* path) {
+  if (!LoadFile(path, Text, &Status)) {
+    const TFileStatus status = Status;
+    (void)Fail(status.Error, 0);
+    Status = status;
+    return false;
+  }
+  return ParseText();
+}
+
+// Unescapes Text in place: what is written never overtakes what is read, since each escape
+// shrinks to one byte and each field's zero byte takes the place of its tab or line break (the
+// last line's perhaps of the zero byte put after the text).
+bool TListReader::ParseText() {
   Starts.Clear();
   Firsts.Clear();
   Lines = 0;
   Status = TFileStatus();
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
-  size_t i = 0;
-  if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) i = 3;
-  // The unescaped text is never longer than the bytes read: each field's zero byte takes the
-  // place of its tab or line break, the last line's perhaps of nothing.
-  Text.Reserve(size + 1);
-  char* out = Text.Data;
+  const size_t size = Text.Size;
+  Text.Append(char(0));  // stops the last run
+  unsigned char* in = reinterpret_cast<unsigned char*>(Text.Data);
+  unsigned char* const end = in + size;
+  if (size >= 3 && in[0] == 0xEF && in[1] == 0xBB && in[2] == 0xBF) in += 3;
+  unsigned char* const base = reinterpret_cast<unsigned char*>(Text.Data);
+  unsigned char* out = base;
   int fields = 0;
-  while (i < size) {
-    const size_t lineStart = i;
+  while (in < end) {
+    const unsigned char* const lineStart = in;
     const int line = Lines + 1;
     AppendInt(Firsts, fields);
-    AppendInt(Starts, static_cast<int>(out - Text.Data));
+    AppendInt(Starts, static_cast<int>(out - base));
     ++fields;
-    size_t lineEnd = size;
-    while (i < size) {
-      const unsigned char c = p[i];
-      if (c >= 0x80) {
-        const size_t k = SequenceLength(p + i, size - i);
+    const unsigned char* lineEnd = end;
+    for (;;) {
+      unsigned char* run = in;
+      while (Kinds.Kind[*in] == Plain) ++in;
+      if (out != run) memmove(out, run, static_cast<size_t>(in - run));
+      out += in - run;
+      const unsigned char kind = Kinds.Kind[*in];
+      if (kind == Lead) {
+        const size_t k = SequenceLength(in, static_cast<size_t>(end - in));
         if (k == 0) return Fail(FileBadUtf8, line);
-        memcpy(out, p + i, k);
+        memmove(out, in, k);
         out += k;
-        i += k;
-      } else if (c == '\n') {
-        lineEnd = i++;
-        break;
-      } else if (c == '\r') {
-        if (i + 1 >= size || p[i + 1] != '\n') return Fail(FileBadText, line);
-        lineEnd = i;
-        i += 2;
-        break;
-      } else if (c == '\t') {
+        in += k;
+      } else if (kind == Tab) {
         *out++ = 0;
-        AppendInt(Starts, static_cast<int>(out - Text.Data));
+        AppendInt(Starts, static_cast<int>(out - base));
         ++fields;
-        ++i;
-      } else if (c == '\\') {
-        const unsigned char e = i + 1 < size ? p[i + 1] : 0;
+        ++in;
+      } else if (kind == LineFeed) {
+        lineEnd = in++;
+        break;
+      } else if (kind == Return) {
+        if (in + 1 >= end || in[1] != '\n') return Fail(FileBadText, line);
+        lineEnd = in;
+        in += 2;
+        break;
+      } else if (kind == Backslash) {
+        const unsigned char e = in + 1 < end ? in[1] : 0;
         const char plain = e == 't'    ? '\t'
                            : e == 'n'  ? '\n'
                            : e == 'r'  ? '\r'
                            : e == '\\' ? '\\'
                                        : 0;
         if (!plain) return Fail(FileBadEscape, line);
-        *out++ = plain;
-        i += 2;
-      } else if (c == 0) {
-        return Fail(FileBadText, line);
+        *out++ = static_cast<unsigned char>(plain);
+        in += 2;
+      } else if (in == end) {  // the zero byte after the text
+        break;
       } else {
-        *out++ = static_cast<char>(c);
-        ++i;
+        return Fail(FileBadText, line);
       }
-      if (i - lineStart > static_cast<size_t>(MaxListLineBytes) + 1)
-        return Fail(FileLineTooLong, line);
+      if (in - lineStart > MaxListLineBytes + 1) return Fail(FileLineTooLong, line);
     }
-    if (lineEnd - lineStart > static_cast<size_t>(MaxListLineBytes))
-      return Fail(FileLineTooLong, line);
+    if (lineEnd - lineStart > MaxListLineBytes) return Fail(FileLineTooLong, line);
     *out++ = 0;
     Lines = line;
   }
-  Text.Size = static_cast<size_t>(out - Text.Data);
+  Text.Size = static_cast<size_t>(out - base);
   AppendInt(Starts, static_cast<int>(Text.Size));
   AppendInt(Firsts, fields);
   return true;
-}
-
-bool TListReader::Load(const char* path) {
-  TByteBuffer bytes;
-  if (!LoadFile(path, bytes, &Status)) {
-    const TFileStatus status = Status;
-    (void)Fail(status.Error, 0);
-    Status = status;
-    return false;
-  }
-  return Parse(bytes.Data, bytes.Size);
 }
 
 int TListReader::FieldStart(int index) const { return IntAt(Starts, index); }

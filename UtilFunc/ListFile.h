@@ -54,6 +54,7 @@ public:
 
 private:
   bool Fail(TFileError error, int line);
+  bool ParseText();
   int FieldStart(int index) const;
 
   TByteBuffer Text;    // every field unescaped, each followed by a zero byte

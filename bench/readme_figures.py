@@ -209,6 +209,30 @@ def items_paragraph(results):
     return [""] + wrapped(text)
 
 
+def files_paragraph(results):
+    """The list file saved and read, once the results have it."""
+    files = results.get("files")
+    if not files:
+        return []
+    text = (
+        f"Saving and reading a list file of {files['count']:,} items"
+        f" ({files['bytes']:,} bytes; a priority, a done mark and a text each) takes"
+        f" {fixed(files['layer_ms'], 1)} ms through the layer (`TListWriter`, `SaveFile`,"
+        f" `TListReader::Load`: formatting {fixed(files['format_ms'], 1)} ms, the save with its"
+        f" temporary file, flush and replace {fixed(files['save_ms'], 1)} ms, reading and"
+        f" parsing {fixed(files['load_ms'], 1)} ms), against {fixed(files['raw_ms'], 1)} ms for"
+        " plain C (`bench/RawFiles.c`) that formats the same bytes, writes them with the same"
+        " flush and replace, reads them and splits them into fields:"
+        f" {fixed(files['layer_per_raw'], 3)} as the median of the per-round ratios, over"
+        f" {files['rounds']} rounds each. That C writing and reading the finished bytes alone"
+        f" takes {fixed(files['raw_io_ms'], 1)} ms ({fixed(files['layer_per_raw_io'], 3)}): on"
+        " this machine the flush is cheap and fresh memory is not (each new page costs a few"
+        " microseconds under Wine), so the formatting and the checked parsing (UTF-8, escapes,"
+        " line lengths) are most of the time."
+    )
+    return [""] + wrapped(text)
+
+
 def section(results, order):
     """The lines between the markers."""
     limit = size_limit_kib(results)
@@ -225,6 +249,7 @@ def section(results, order):
     lines += footprint_table(results) + [""]
     lines += figures_paragraph(results, order)
     lines += items_paragraph(results)
+    lines += files_paragraph(results)
     return lines
 
 
