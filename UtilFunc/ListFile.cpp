@@ -104,6 +104,8 @@ bool TListWriter::AddLine(const char* const* fields, int count) {
     Bytes.Size = static_cast<size_t>(out - Bytes.Data);
     if (error == FileOk && Bytes.Size - start > static_cast<size_t>(MaxListLineBytes))
       error = FileLineTooLong;
+    // Nothing that LoadFile would refuse to read back.
+    if (error == FileOk && Bytes.Size + 2 > MaxLoadBytes) error = FileTooLarge;
   }
   if (error != FileOk) {
     Bytes.Size = start;
@@ -137,6 +139,7 @@ bool TListReader::Fail(TFileError error, int line) {
 }
 
 bool TListReader::Parse(const char* data, size_t size) {
+  if (size > MaxLoadBytes) return Fail(FileTooLarge, 0);
   // A copy, taken apart in place.
   Text.Clear();
   Text.Reserve(size + 1);

@@ -20,8 +20,9 @@ const int MaxListLineBytes = 1 << 20;
 class TListWriter {
 public:
   // Appends a line of count fields (UTF-8, terminated; a null field is empty), escaped and ended
-  // with CR LF. Answers false, and appends nothing, when a field is not valid UTF-8 or the line
-  // would be longer than MaxListLineBytes: Status says which, with the line's number.
+  // with CR LF. Answers false, and appends nothing, when a field is not valid UTF-8, the line
+  // would be longer than MaxListLineBytes or the file than MaxLoadBytes: Status says which, with
+  // the line's number.
   bool AddLine(const char* const* fields, int count);
   // Saves Bytes as the file path (SaveFile).
   bool Save(const char* path) { return SaveFile(path, Bytes.Data, Bytes.Size, &Status); }
@@ -36,7 +37,8 @@ public:
 // The items of a list file, parsed whole. The fields' texts stay until the next Parse or Load.
 class TListReader {
 public:
-  // Takes the bytes apart. On a bad line it holds no items and Status names the line.
+  // Takes the bytes apart (at most MaxLoadBytes). On a bad line it holds no items and Status
+  // names the line.
   bool Parse(const char* data, size_t size);
   // Reads the file path (LoadFile) and parses it.
   bool Load(const char* path);

@@ -102,7 +102,7 @@ int LongPathOf(const char* path, wchar_t* buffer, int size) {
   if (units >= PathUnits - 8) return 0;
   TScratch<wchar_t, 1> wide(units + 1);
   (void)Utf8ToWide(path, wide.Data, units + 1);
-  if (wcsncmp(wide.Data, L"\\\\?\\", 4) == 0) {
+  if (wcsncmp(wide.Data, L"\\\\?\\", 4) == 0 || wcsncmp(wide.Data, L"\\\\.\\", 4) == 0) {
     if (units >= size) return 0;
     memcpy(buffer, wide.Data, (static_cast<size_t>(units) + 1) * sizeof(wchar_t));
     return units;
@@ -222,7 +222,8 @@ bool TSafeFileWriter::Commit() {
     const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                        FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     const DWORD now = GetFileAttributesW(Target);
-    if (now != INVALID_FILE_ATTRIBUTES && (now & kept) != (Attributes & kept))
+    if (Attributes != INVALID_FILE_ATTRIBUTES && now != INVALID_FILE_ATTRIBUTES &&
+        (now & kept) != (Attributes & kept))
       (void)SetFileAttributesW(
           Target, (now & ~kept & ~static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL)) | (Attributes & kept));
   }

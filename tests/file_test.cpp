@@ -411,8 +411,8 @@ TEST_F(FileTest, InterruptedSaveLeavesTheOldFileWhole) {
   const std::string old = Format(Sample);
   ASSERT_TRUE(WriteBytes(target, old));
   const std::string event = "apio-save-probe-" + std::to_string(GetCurrentProcessId());
-  const HANDLE written = CreateEventA(nullptr, TRUE, FALSE, event.c_str());
-  ASSERT_NE(written, nullptr);
+  const HANDLE half = CreateEventA(nullptr, TRUE, FALSE, event.c_str());
+  ASSERT_NE(half, nullptr);
   const std::string exe = BinDir() + "SaveProbe.exe";
   std::string cmd = "\"" + exe + "\" \"" + target + "\" " + event;
   STARTUPINFOA si = {};
@@ -420,20 +420,23 @@ TEST_F(FileTest, InterruptedSaveLeavesTheOldFileWhole) {
   PROCESS_INFORMATION pi = {};
   ASSERT_TRUE(
       CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  const HANDLE both[] = {written, pi.hProcess};
+  const HANDLE both[] = {half, pi.hProcess};
   const DWORD woke = WaitForMultipleObjects(2, both, FALSE, 20000);
   EXPECT_EQ(woke, WAIT_OBJECT_0) << "the probe signalled half way (not ended or hung)";
-  // The temporary file is there, half written.
+  // The temporary file is there, half written, when the probe is ended.
   const std::vector<std::string> during = Names(Folder);
-  ASSERT_EQ(during.size(), 2u);
-  const std::string temp = during[0] == "list.todo" ? during[1] : during[0];
-  EXPECT_EQ(temp.find("list.todo.~"), 0u) << temp;
-  EXPECT_GT(ListedSize(Path(temp)), 1000000u) << "a large part written";
+  std::string temp;
+  for (const std::string& name : during)
+    if (name != "list.todo") temp = name;
+  const unsigned long long written = temp.empty() ? 0 : ListedSize(Path(temp));
   EXPECT_TRUE(TerminateProcess(pi.hProcess, 9));
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
-  CloseHandle(written);
+  CloseHandle(half);
+  ASSERT_EQ(during.size(), 2u) << "the target and the temporary file";
+  EXPECT_EQ(temp.find("list.todo.~"), 0u) << temp;
+  EXPECT_GT(written, 1000000u) << "a large part written";
 
   EXPECT_EQ(ReadBytes(target), old) << "the old file is whole";
   TListReader reader;
