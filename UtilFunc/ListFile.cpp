@@ -40,10 +40,10 @@ struct TByteKinds {
   constexpr TByteKinds() : Kind() {
     for (int c = 0x80; c < 256; ++c) Kind[c] = Lead;
     Kind[0] = Zero;
-    Kind['\t'] = Tab;
-    Kind['\n'] = LineFeed;
-    Kind['\r'] = Return;
-    Kind['\\'] = Backslash;
+    Kind[static_cast<unsigned char>('\t')] = Tab;
+    Kind[static_cast<unsigned char>('\n')] = LineFeed;
+    Kind[static_cast<unsigned char>('\r')] = Return;
+    Kind[static_cast<unsigned char>('\\')] = Backslash;
   }
 };
 constexpr TByteKinds Kinds;
@@ -211,7 +211,7 @@ bool TListReader::ParseText() {
                            : e == 'n'  ? '\n'
                            : e == 'r'  ? '\r'
                            : e == '\\' ? '\\'
-                                       : 0;
+                                       : '\0';
         if (!plain) return Fail(FileBadEscape, line);
         *out++ = static_cast<unsigned char>(plain);
         in += 2;

@@ -346,7 +346,6 @@ TEST_F(FileTest, FailedSavesAndReadsLoseNothing) {
   for (const auto& l : loads) {
     TListReader reader;
     ASSERT_TRUE(reader.Parse("x\r\n", 3));
-    TFileStatus status;
     EXPECT_FALSE(reader.Load(l.Path.c_str())) << l.Name;
     EXPECT_EQ(reader.Status.Error, l.Error) << l.Name << ": " << Describe(reader.Status);
     EXPECT_EQ(reader.LineCount(), 0) << l.Name;
