@@ -178,6 +178,7 @@ const char SampleBytes[] =
     "ends with CR LF\\r\\n\r\n";
 
 TEST_F(FileTest, RoundTripByteForByte) {
+  const TLeakCheck leaks;
   const std::string bytes = Format(Sample);
   EXPECT_EQ(bytes, SampleBytes) << "UTF-8 without a byte-order mark, escaped, CR LF";
   TFileStatus status;
@@ -192,6 +193,8 @@ TEST_F(FileTest, RoundTripByteForByte) {
   EXPECT_EQ(Format(Lines(reader)), bytes) << "written again, the same bytes";
   EXPECT_EQ(reader.FieldCount(reader.LineCount()), 0) << "a line out of range";
   EXPECT_STREQ(reader.Field(0, 3), "") << "a field out of range";
+  reader = TListReader();
+  EXPECT_EQ(leaks.Leaked(), 0) << "layer blocks left by the save and the read";
 }
 
 TEST_F(FileTest, ReadsByteOrderMarkAndBareLineFeeds) {
@@ -310,6 +313,7 @@ TEST_F(FileTest, HundredThousandLines) {
 }
 
 TEST_F(FileTest, FailedSavesAndReadsLoseNothing) {
+  const TLeakCheck leaks;
   const std::string old = "old\r\n";
   ASSERT_TRUE(WriteBytes(Path("locked.todo"), old));
   ASSERT_TRUE(SetFileAttributesW(Long(Path("locked.todo")).c_str(), FILE_ATTRIBUTE_READONLY));
@@ -356,6 +360,8 @@ TEST_F(FileTest, FailedSavesAndReadsLoseNothing) {
   EXPECT_FALSE(reader.Load(Path("latin1.todo").c_str()));
   EXPECT_EQ(Describe(reader.Status), "line 1: the text is not valid UTF-8");
   EXPECT_EQ(ReadBytes(Path("latin1.todo")), "caf\xE9\r\n");
+  reader = TListReader();
+  EXPECT_EQ(leaks.Leaked(), 0) << "layer blocks left by the failed saves and reads";
 }
 
 TEST_F(FileTest, PathLongerThanMaxPath) {
