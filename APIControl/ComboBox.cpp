@@ -2,6 +2,8 @@
 
 #include "APIControl/Items.h"
 #include "UtilClass/Utf8.h"
+#include "UtilFunc/Dpi.h"
+#include "UtilFunc/WindowUtil.h"
 
 namespace {
 // The platform's drop-down list has no text of its own to set: the text picks the item.
@@ -40,7 +42,10 @@ bool TAPIComboBox::SetBounds(int x, int y, int width, int height) {
   // The height of a list item (wParam 0), as the font gives it.
   const LRESULT item = SendMessageW(Handle, CB_GETITEMHEIGHT, 0, 0);
   const int room = DroppedItems * (item > 0 ? static_cast<int>(item) : 16) + 2;
-  return TAPIControl::SetBounds(x, y, width, height + room);
+  // The bounds are 96-DPI units, the list's room is pixels of the font.
+  RECT r = MakeRect(x, y, width, height);
+  ScaleRect(r, static_cast<int>(WindowDpi(Handle)), USER_DEFAULT_SCREEN_DPI);
+  return MoveWindow(Handle, r.left, r.top, r.right, r.bottom + room, TRUE) != FALSE;
 }
 
 int TAPIComboBox::AddItem(const char* text) { return AddListItem(Handle, ComboBoxItems, text); }

@@ -4,6 +4,7 @@
 
 #include "APIWindow/Misuse.h"
 #include "APIWindow/ObjectWindowProc.h"
+#include "UtilFunc/Dpi.h"
 #include "UtilFunc/WindowUtil.h"
 
 const char PrevProcProperty[] = "WNDPROC";
@@ -38,6 +39,12 @@ void TSelfSubClass::Create(HWND parent) {
   TAPICreateParams params;
   TSubClass::Create(parent);
   FillCreateParams(params);
+  // The place is in 96-DPI units, the window is made in the parent's pixels.
+  const UINT dpi = WindowDpi(parent);
+  params.X = ScaleToDpi(params.X, dpi);
+  params.Y = ScaleToDpi(params.Y, dpi);
+  params.Width = ScaleToDpi(params.Width, dpi);
+  params.Height = ScaleToDpi(params.Height, dpi);
   // Taken also when no window can be made, so every control uses an identifier up.
   ID = TakeChildID(NextControlID, 400, ControlIDsWrapped, parent);
   const TUnicodeCalls* unicode = params.Unicode;
@@ -52,7 +59,7 @@ void TSelfSubClass::Create(HWND parent) {
                                   : SetWindowLongPtrA(Handle, GWLP_WNDPROC,
                                                       reinterpret_cast<LONG_PTR>(SelfSubClassProc));
     (void)SetPropA(Handle, PrevProcProperty, reinterpret_cast<HANDLE>(prev));
-    const HFONT font = DefaultControlFont();
+    const HFONT font = ControlFontFor(parent);
     if (font) (void)SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   AfterCreate();
@@ -113,7 +120,7 @@ bool TAPIControl::SetText(const char* text) {
 }
 
 void TAPIControl::SetBounds(RECT bounds) {
-  (void)MoveWindow(Handle, bounds.left, bounds.top, bounds.right, bounds.bottom, TRUE);
+  (void)MoveScaled(Handle, bounds, static_cast<int>(WindowDpi(Handle)), USER_DEFAULT_SCREEN_DPI);
 }
 
 // SelfSubClassProc

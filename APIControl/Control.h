@@ -29,7 +29,8 @@ struct TUnicodeCalls {
 };
 
 // What a control class states about its window, in one place: the window class, the styles as
-// named flags, the extended style, the default text and the default place and size, and whether
+// named flags, the extended style, the default text and the default place and size (96-DPI units,
+// scaled to the parent's DPI when the window is made), and whether
 // it is a Unicode window (Unicode: its calls; null, the default, for an ANSI window). Each
 // control class holds one as `static constexpr TControlDescription Kind`, named by its ClassTag.
 struct TControlDescription {
@@ -126,9 +127,10 @@ public:
   bool Focus();
   // Sends font (0: the system font) and redraws; nothing without a window.
   void SetFont(HFONT font);
-  // Moves the window to x, y and resizes it; false without a window.
+  // Moves the window to x, y and resizes it, in 96-DPI units scaled to its DPI; false without a
+  // window.
   bool SetBounds(int x, int y, int width, int height);
-  // Moves the window: Left, Top, Right, Bottom are taken as x, y, width and height.
+  // Moves the window: Left, Top, Right, Bottom are taken as x, y, width and height (units).
   void SetBounds(RECT bounds);
 
   static const TClassTag ClassTag;

@@ -2,6 +2,8 @@
 // program that uses none of them links neither them nor the platform calls they import.
 #include "APIControl/Control.h"
 #include "APIWindow/Misuse.h"
+#include "UtilFunc/Dpi.h"
+#include "UtilFunc/WindowUtil.h"
 
 bool TSelfSubClass::HasWindow() const {
   CheckLive(this, "TSelfSubClass", "HasWindow");
@@ -59,5 +61,7 @@ void TAPIControl::SetFont(HFONT font) {
 
 bool TAPIControl::SetBounds(int x, int y, int width, int height) {
   CheckLive(this, "TAPIControl", "SetBounds");
-  return MoveWindow(Handle, x, y, width, height, TRUE) != FALSE;  // false: no window
+  RECT bounds = MakeRect(x, y, width, height);
+  return MoveScaled(Handle, bounds, static_cast<int>(WindowDpi(Handle)),
+                    USER_DEFAULT_SCREEN_DPI);  // false: no window
 }

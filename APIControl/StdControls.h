@@ -120,6 +120,7 @@ public:
   typedef TAPIListBox TTagged;
 };
 
+// The creation routines take x, y, width and height in 96-DPI units of parent's client area.
 // A push button on parent at x, y, width by height with caption and click hook (or none).
 TAPIButton* CreateButton(HWND parent, int x, int y, int width, int height, const char* caption,
                          THook onClick);

@@ -156,17 +156,9 @@ void TAPIWindow3::DefaultHandler(TMsgRecord& msg) {
   msg.Result = copy.Result;
 }
 
-int TAPIWindow3::GetWidth() const {
-  RECT r = {};  // stays empty when there is no window to measure
-  (void)GetWindowRect(Handle, &r);
-  return r.right - r.left + 1;
-}
+int TAPIWindow3::GetWidth() const { return MeasureInUnits(Handle, false, false) + 1; }
 
-int TAPIWindow3::GetHeight() const {
-  RECT r = {};  // stays empty when there is no window to measure
-  (void)GetWindowRect(Handle, &r);
-  return r.bottom - r.top + 1;
-}
+int TAPIWindow3::GetHeight() const { return MeasureInUnits(Handle, true, false) + 1; }
 
 // TSDIMainWindow
 
@@ -177,22 +169,16 @@ void TSDIMainWindow::Create(HWND parent, const char* title) {
 
 void TSDIMainWindow::Centre() { CenterWindow(Handle); }
 
-int TSDIMainWindow::GetClientWidth() const {
-  RECT r = {};  // stays empty when there is no window to measure
-  (void)GetClientRect(Handle, &r);
-  return r.right + 1;
-}
+int TSDIMainWindow::GetClientWidth() const { return MeasureInUnits(Handle, false, true) + 1; }
 
-int TSDIMainWindow::GetClientHeight() const {
-  RECT r = {};  // stays empty when there is no window to measure
-  (void)GetClientRect(Handle, &r);
-  return r.bottom + 1;
-}
+int TSDIMainWindow::GetClientHeight() const { return MeasureInUnits(Handle, true, true) + 1; }
 
+// In pixels, as the readers' extra pixel makes it: the width alone is one pixel short and adds one
+// to the height; the height alone adds one to the width.
 void TSDIMainWindow::SetClientWidth(int value) {
-  (void)ResizeWindow(Handle, value + GetWidth() - GetClientWidth() - 1, GetHeight());
+  (void)ResizeInUnits(Handle, value, false, true, -1, 1);
 }
 
 void TSDIMainWindow::SetClientHeight(int value) {
-  (void)ResizeWindow(Handle, GetWidth(), value + GetHeight() - GetClientHeight());
+  (void)ResizeInUnits(Handle, value, true, true, 0, 1);
 }

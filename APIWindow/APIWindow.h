@@ -4,7 +4,8 @@
 #include "UtilClass/IntegerList.h"
 #include "UtilClass/Str.h"
 
-// The twelve arguments of CreateWindowExA, in order.
+// The twelve arguments of CreateWindowExA, in order, as the platform takes them: X, Y, Width and
+// Height are pixels, not 96-DPI units.
 struct TWindowParams {
   DWORD ExStyle;
   LPCSTR ClassName;
@@ -86,15 +87,15 @@ protected:
   void CallTableHandler(TMsgRecord& copy);
 };
 
-// Adds a client-area cursor and size readers that report one pixel more than the outer size.
-// Owned like TAPIWindow.
+// Adds a client-area cursor and size readers that report one more than the outer size, in 96-DPI
+// units (UtilFunc/Dpi.h). Owned like TAPIWindow.
 class TAPIWindow3 : public TAPIWindow2 {
 public:
   // As TAPIWindow2, and over the client area WM_SETCURSOR shows Cursor.
   void DefaultHandler(TMsgRecord& msg) override;
   // The readers measure an empty rectangle when there is no window, so they answer 1.
-  int GetWidth() const;   // outer width + 1
-  int GetHeight() const;  // outer height + 1
+  int GetWidth() const;   // outer width in units (rounded to nearest) + 1
+  int GetHeight() const;  // outer height in units (rounded to nearest) + 1
 
   HCURSOR Cursor = nullptr;  // shown over the client area; 0 hides the pointer there
 };
@@ -107,10 +108,11 @@ public:
   void Create(HWND parent, const char* title) override;
   // Centres the window on the screen.
   void Centre();
-  int GetClientWidth() const;   // client width + 1
-  int GetClientHeight() const;  // client height + 1
-  // Resize so that the client area takes the value. Width alone leaves the client one pixel
-  // narrower and the window one pixel taller; width then height gives the exact client size.
+  int GetClientWidth() const;   // client width in units + 1
+  int GetClientHeight() const;  // client height in units + 1
+  // Resize so that the client area takes the value, in 96-DPI units scaled to the window's DPI.
+  // Width alone leaves the client one pixel narrower and the window one pixel taller; width then
+  // height gives the exact client size (at 144 DPI, 360 by 260 units are 540 by 390 pixels).
   void SetClientWidth(int value);
   void SetClientHeight(int value);
 

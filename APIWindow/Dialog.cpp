@@ -1,6 +1,7 @@
 #include "APIWindow/Dialog.h"
 
 #include "APIWindow/Misuse.h"
+#include "UtilFunc/Dpi.h"
 #include "UtilFunc/WindowUtil.h"
 
 const TClassTag TAPIDialog::ClassTag(&TObject::ClassTag, "TAPIDialog");
@@ -21,7 +22,8 @@ void TAPIDialog::SetCaption(const char* value) {
 
 void TAPIDialog::ApplyPosition() {
   if (!Handle) return;
-  POINT p = {Left, Top};
+  const UINT dpi = WindowDpi(Handle);
+  POINT p = {ScaleToDpi(Left, dpi), ScaleToDpi(Top, dpi)};
   // Without an owner there is no client area to refer to: the values are screen coordinates.
   if (Parent) (void)ClientToScreen(Parent, &p);
   (void)MoveWindowTo(Handle, p.x, p.y);
@@ -37,44 +39,28 @@ void TAPIDialog::SetTop(int value) {
   ApplyPosition();
 }
 
-int TAPIDialog::GetWidth() const {
-  if (!Handle) return Width;
-  RECT r = {};  // stays empty when the window cannot be measured
-  (void)GetWindowRect(Handle, &r);
-  return r.right - r.left;
-}
+int TAPIDialog::GetWidth() const { return Handle ? MeasureInUnits(Handle, false, false) : Width; }
 
-int TAPIDialog::GetHeight() const {
-  if (!Handle) return Height;
-  RECT r = {};  // stays empty when the window cannot be measured
-  (void)GetWindowRect(Handle, &r);
-  return r.bottom - r.top;
-}
+int TAPIDialog::GetHeight() const { return Handle ? MeasureInUnits(Handle, true, false) : Height; }
 
 int TAPIDialog::GetClientWidth() const {
-  if (!Handle) return ClientWidth;
-  RECT r = {};  // stays empty when the window cannot be measured
-  (void)GetClientRect(Handle, &r);
-  return r.right;
+  return Handle ? MeasureInUnits(Handle, false, true) : ClientWidth;
 }
 
 int TAPIDialog::GetClientHeight() const {
-  if (!Handle) return ClientHeight;
-  RECT r = {};  // stays empty when the window cannot be measured
-  (void)GetClientRect(Handle, &r);
-  return r.bottom;
+  return Handle ? MeasureInUnits(Handle, true, true) : ClientHeight;
 }
 
 void TAPIDialog::SetWidth(int value) {
   if (Handle)
-    (void)ResizeWindow(Handle, value, GetHeight());
+    (void)ResizeInUnits(Handle, value, false, false, 0, 0);
   else
     Width = value;
 }
 
 void TAPIDialog::SetHeight(int value) {
   if (Handle)
-    (void)ResizeWindow(Handle, GetWidth(), value);
+    (void)ResizeInUnits(Handle, value, true, false, 0, 0);
   else
     Height = value;
 }
@@ -82,14 +68,14 @@ void TAPIDialog::SetHeight(int value) {
 // The frame's share (outer minus client) is kept, so the client area gets exactly the value.
 void TAPIDialog::SetClientWidth(int value) {
   if (Handle)
-    (void)ResizeWindow(Handle, value + GetWidth() - GetClientWidth(), GetHeight());
+    (void)ResizeInUnits(Handle, value, false, true, 0, 0);
   else
     ClientWidth = value;
 }
 
 void TAPIDialog::SetClientHeight(int value) {
   if (Handle)
-    (void)ResizeWindow(Handle, GetWidth(), value + GetHeight() - GetClientHeight());
+    (void)ResizeInUnits(Handle, value, true, true, 0, 0);
   else
     ClientHeight = value;
 }
@@ -98,7 +84,8 @@ void TAPIDialog::ApplySize() {
   // Each resize may activate the window, and the handlers that run then (the owner's
   // deactivation) may close the dialog: the fields are read only while it lives.
   TLiveGuard guard(*this);
-  (void)ResizeWindow(Handle, 100, 100);
+  const int start = ScaleToDpi(100, WindowDpi(Handle));  // 100 by 100 units
+  (void)ResizeWindow(Handle, start, start);
   if (guard.Freed()) return;
   if (ClientWidth != 0)
     SetClientWidth(ClientWidth);

@@ -6,7 +6,8 @@
 #include "UtilClass/Str.h"
 
 // The base of the dialogs: fields and setters that act on the live window when there is one and
-// otherwise only remember the value. It creates no window and handles no message itself.
+// otherwise only remember the value. It creates no window and handles no message itself. Places
+// and sizes are 96-DPI units (UtilFunc/Dpi.h), scaled to the window's DPI.
 // Allocate with new; once a window exists the window owns the object and frees it after
 // WM_DESTROY. Free it yourself only if no window was ever created.
 class TAPIDialog : public TWindowObject {
@@ -19,7 +20,8 @@ public:
   // Parent is 0); a live window is moved there once and does not follow the owner later.
   void SetLeft(int value);
   void SetTop(int value);
-  // The live window's exact outer and client sizes; the stored fields while there is no window.
+  // The live window's outer and client sizes in units (rounded to nearest); the stored fields
+  // while there is no window.
   int GetWidth() const;
   int GetHeight() const;
   int GetClientWidth() const;
@@ -30,7 +32,7 @@ public:
   void SetHeight(int value);
   void SetClientWidth(int value);
   void SetClientHeight(int value);
-  // Resizes the window to 100 by 100, then applies the stored sizes, per axis a client size
+  // Resizes the window to 100 by 100 units, then applies the stored sizes, per axis a client size
   // before an outer one; stops if the dialog is closed meanwhile.
   void ApplySize();
   // Stores the icon; with a window it becomes the icon of the window's class, and so of every

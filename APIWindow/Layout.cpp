@@ -3,6 +3,7 @@
 #include "APIWindow/ObjectWindowProc.h"
 #include "UtilClass/Memory.h"
 #include "UtilClass/SubClass.h"
+#include "UtilFunc/Dpi.h"
 
 namespace {
 // The window property that holds a window's layout.
@@ -60,12 +61,16 @@ const UINT MoveFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
 
 const TClassTag TLayout::ClassTag(&TObject::ClassTag, "TLayout");
 
-int LayoutScale(HWND wnd, int value) {
-  const HDC dc = GetDC(wnd);
-  const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
-  if (dc) (void)ReleaseDC(wnd, dc);
-  return MulDiv(value, dpi > 0 ? dpi : 96, 96);
+UINT LayoutDpi(HWND wnd) {
+  // A layer window's children are laid out at the DPI its object keeps (the last WM_DPICHANGED's,
+  // also when that was sent by hand); any other window is at the platform's DPI for it.
+  if (IsLayerWindow(wnd))
+    if (const UINT dpi = static_cast<TWindowObject*>(GetPropA(wnd, ObjectProperty))->Dpi)
+      return dpi;
+  return WindowDpi(wnd);
 }
+
+int LayoutScale(HWND wnd, int value) { return ScaleToDpi(value, LayoutDpi(wnd)); }
 
 // TLayout
 
@@ -101,6 +106,19 @@ void TLayout::Record(TEntry& e) {
   (void)GetClientRect(Parent, &client);
   e.Client.cx = client.right;
   e.Client.cy = client.bottom;
+  e.Dpi = LayoutDpi(Parent);
+}
+
+void TLayout::FollowDpi(TEntry& e, UINT dpi) {
+  if (e.Dpi == dpi || e.Dpi == 0 || dpi == 0) return;
+  const int to = static_cast<int>(dpi), from = static_cast<int>(e.Dpi);
+  e.Bounds.left = MulDiv(e.Bounds.left, to, from);
+  e.Bounds.top = MulDiv(e.Bounds.top, to, from);
+  e.Bounds.right = MulDiv(e.Bounds.right, to, from);
+  e.Bounds.bottom = MulDiv(e.Bounds.bottom, to, from);
+  e.Client.cx = MulDiv(e.Client.cx, to, from);
+  e.Client.cy = MulDiv(e.Client.cy, to, from);
+  e.Dpi = dpi;
 }
 
 void TLayout::Set(TSelfSubClass* control, UINT edges) {
@@ -152,6 +170,10 @@ void TLayout::Apply(int width, int height) {
   LastPass.Moved = 0;
   LastPass.Deferred = false;
   if (moving == 0) return;
+  // After a DPI change the distances recorded at the old DPI are scaled to the new one, as the
+  // children themselves were.
+  const UINT dpi = LayoutDpi(Parent);
+  for (int i = 0; i < Count; ++i) FollowDpi(Entries[i], dpi);
   HDWP batch = BeginDeferWindowPos(moving);
   for (int i = 0; batch && i < Count; ++i) {
     const TEntry& e = Entries[i];

@@ -55,6 +55,7 @@ public:
     UINT Edges;
     RECT Bounds;  // the control's rectangle in the parent's client area when recorded
     SIZE Client;  // the parent's client size when recorded
+    UINT Dpi;     // the parent's DPI when recorded: a resize at another DPI scales the distances
   };
   TEntry* Entries = nullptr;
   int Count = 0;
@@ -71,6 +72,7 @@ private:
   // Drops the entries whose control was freed or whose window left the parent.
   void Prune();
   void Record(TEntry& e);
+  static void FollowDpi(TEntry& e, UINT dpi);
 };
 
 // Anchors control (its window and parent must exist) to the edges of its parent's client area,
@@ -90,5 +92,6 @@ bool SetMinClientSize(TAPIWindow2* window, int width, int height);
 void RecaptureAnchors(HWND parent);
 // The layout of parent, or null when nothing was anchored there and no minimum size set.
 TLayout* LayoutOf(HWND parent);
-// value in 96-DPI units as pixels of wnd's display: value * LOGPIXELSX / 96 of the window's DC.
+// value in 96-DPI units as pixels at wnd's DPI (ScaleToDpi): for a layer window the DPI its
+// children are laid out at, for any other window WindowDpi.
 int LayoutScale(HWND wnd, int value);

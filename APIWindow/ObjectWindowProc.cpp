@@ -1,5 +1,8 @@
 #include "APIWindow/ObjectWindowProc.h"
 
+#include "UtilFunc/Dpi.h"
+#include "UtilFunc/WindowUtil.h"
+
 const char ObjectProperty[] = "OBJECT";
 
 TWindowObject::~TWindowObject() {
@@ -13,6 +16,7 @@ LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
     if (created) {
       (void)SetPropA(wnd, ObjectProperty, created);
       created->Handle = wnd;
+      created->Dpi = WindowDpi(wnd);
     }
   }
   TMsgRecord rec = {msg, wParam, lParam, 0};
@@ -38,10 +42,17 @@ LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
     if (focus && IsChild(wnd, focus)) obj->FocusChild = focus;
   }
   const HWND restore = msg == WM_SETFOCUS ? obj->FocusChild : nullptr;
+  UINT oldDpi = 0;
+  if (msg == WM_DPICHANGED) {
+    oldDpi = obj->Dpi;
+    if (LowWord(wParam)) obj->Dpi = LowWord(wParam);  // a DPI of 0 changes nothing
+  }
   obj->HandleMessage(rec);
-  // Only the local record is read from here on: the handler may have freed the object.
+  // Only the local values are read from here on: the handler may have freed the object.
   if (restore && IsChild(wnd, restore)) (void)SetFocus(restore);
-  return rec.Result ? rec.Result : DefWindowProcA(wnd, msg, wParam, lParam);
+  if (rec.Result) return rec.Result;
+  if (msg == WM_DPICHANGED) return ApplyDpiChange(wnd, oldDpi, wParam, lParam);
+  return DefWindowProcA(wnd, msg, wParam, lParam);
 }
 
 bool IsLayerWindow(HWND wnd) {

@@ -16,6 +16,8 @@ public:
 
   HWND Handle = nullptr;      // the object's window; 0 until WM_NCCREATE
   HWND FocusChild = nullptr;  // the child that had the focus when the window was deactivated
+  UINT Dpi = 0;  // the DPI its children are laid out at: the window's at WM_NCCREATE, then each
+                 // WM_DPICHANGED's
 };
 
 // True when wnd is a window the layer created itself (bound to its object, of a class whose
@@ -28,5 +30,8 @@ bool IsLayerWindow(HWND wnd);
 // it answers 0 without default processing (or at WM_NCDESTROY, if no WM_DESTROY came). It keeps
 // the focus of the window's controls across activation: at WM_ACTIVATE WA_INACTIVE it remembers
 // the child that has the focus (FocusChild), and when the window itself gets the focus again
-// (WM_SETFOCUS, as the default activation gives it) it hands it back to that child.
+// (WM_SETFOCUS, as the default activation gives it) it hands it back to that child. A
+// WM_DPICHANGED the object leaves unanswered (Result 0) it answers 0 after ApplyDpiChange: the
+// children scaled from the object's Dpi to the new one (the message's low word), the window moved
+// to the suggested rectangle.
 LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);

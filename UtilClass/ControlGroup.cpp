@@ -1,5 +1,6 @@
 #include "UtilClass/ControlGroup.h"
 
+#include "UtilFunc/Dpi.h"
 #include "UtilFunc/WindowUtil.h"
 
 int NextRadioID = 10000;
@@ -26,24 +27,14 @@ TControlGroup::~TControlGroup() { TControlGroup::SetCount(0); }
 
 void TControlGroup::SetCount(int n) {
   const int c = ItemCount;
+  if (n < 0) n = 0;
   if (n == c) return;
-  if (n > c) {
-    for (int i = c; i < n; ++i) ItemHandles.Add(reinterpret_cast<TListItem>(CreateItem()));
-    ItemCount = n;
-    Arrange();
-  } else if (n <= 0) {
-    for (int i = 0; i < c; ++i) (void)DestroyWindow(AsWindow(ItemHandles.Get(i)));
-    ItemHandles.Clear();
-    ItemCount = 0;
-  } else {
-    for (int i = n; i < c; ++i) (void)DestroyWindow(AsWindow(ItemHandles.Get(i)));
-    TIntegerList kept;
-    kept.Create(0, 10);
-    for (int i = 0; i < n; ++i) kept.Add(ItemHandles.Get(i));
-    kept.CopyTo(ItemHandles);
-    ItemCount = n;
-    Arrange();
-  }
+  for (int i = c; i < n; ++i) ItemHandles.Add(reinterpret_cast<TListItem>(CreateItem()));
+  // Surplus items: their windows first, in order, then their entries from the end.
+  for (int i = n; i < c; ++i) (void)DestroyWindow(AsWindow(ItemHandles.Get(i)));
+  for (int i = c - 1; i >= n; --i) ItemHandles.Delete(i);
+  ItemCount = n;
+  if (n > 0) Arrange();
 }
 
 HWND TControlGroup::CreateItem() { return nullptr; }
@@ -51,11 +42,15 @@ HWND TControlGroup::CreateItem() { return nullptr; }
 void TControlGroup::Arrange() {
   const int n = ItemCount;
   if (n == 0) return;
-  const int left = Bounds.left;
-  const int top = Bounds.top;
-  const int width = Bounds.right;
-  const int height = Bounds.bottom;
-  const int s = Spacing;
+  // Bounds and Spacing are 96-DPI units: the layout is made in the parent's pixels.
+  const UINT dpi = WindowDpi(Parent);
+  RECT b = Bounds;
+  ScaleRect(b, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+  const int left = b.left;
+  const int top = b.top;
+  const int width = b.right;
+  const int height = b.bottom;
+  const int s = ScaleToDpi(Spacing, dpi);
   // C++ division truncates toward zero, as the layout requires; the size may come out 0 or
   // negative when the gaps take more than the room. One loop for both directions: each item
   // moves along the group's direction and spans its other side.
@@ -75,7 +70,7 @@ HWND TRadioGroup::CreateItem() {
   const HWND button = CreateWindowExA(
       0, "BUTTON", "GroupRadio", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, 0, 0, 100, 30,
       Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(), nullptr);
-  const HFONT font = Font ? Font : DefaultControlFont();
+  const HFONT font = Font ? Font : ControlFontFor(Parent);
   if (font) (void)SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), 1);
   return button;
 }

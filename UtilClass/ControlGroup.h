@@ -19,15 +19,16 @@ public:
   virtual void SetCount(int n);
   // Creates one item window; the base creates none and answers 0.
   virtual HWND CreateItem();
-  // Lays the items out in Bounds, evenly with Spacing between them; the remainder of the
-  // division stays empty at the bottom (right) edge.
+  // Lays the items out in Bounds, evenly with Spacing between them, in the parent's pixels: both
+  // are scaled to its DPI first; the remainder of the division stays empty at the bottom (right)
+  // edge.
   virtual void Arrange();
 
   bool Vertical = false;       // true: top to bottom; false: left to right
-  RECT Bounds = {0, 0, 0, 0};  // left, top, WIDTH, HEIGHT in the parent's client coordinates
+  RECT Bounds = {0, 0, 0, 0};  // left, top, WIDTH, HEIGHT in the parent's client area, 96-DPI units
   int ItemCount = 0;           // the number of items held
   TIntegerList ItemHandles;    // the item windows, in layout order
-  int Spacing = 0;             // pixels between neighbouring items
+  int Spacing = 0;             // 96-DPI units between neighbouring items
   HFONT Font = nullptr;  // sent to each radio button created afterwards; 0: DefaultControlFont
 };
 

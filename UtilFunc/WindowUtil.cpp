@@ -1,5 +1,9 @@
 #include "UtilFunc/WindowUtil.h"
 
+#include <string.h>
+
+#include "UtilFunc/Dpi.h"
+
 bool MoveWindowTo(HWND wnd, int x, int y) {
   return SetWindowPos(wnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER) != FALSE;
 }
@@ -33,11 +37,95 @@ RECT MakeRect(int left, int top, int right, int bottom) {
   return r;
 }
 
+static_assert(sizeof(RECT) == 4 * sizeof(LONG), "a RECT is four LONGs");
+
+void ScaleRect(RECT& r, int to, int from) {
+  LONG v[4];
+  memcpy(v, &r, sizeof(v));
+  for (LONG& value : v) value = MulDiv(value, to, from);
+  memcpy(&r, v, sizeof(v));
+}
+
+bool MoveScaled(HWND wnd, RECT& bounds, int to, int from) {
+  ScaleRect(bounds, to, from);
+  return MoveWindow(wnd, bounds.left, bounds.top, bounds.right, bounds.bottom, TRUE) != FALSE;
+}
+
+int MeasureInUnits(HWND wnd, bool vertical, bool client) {
+  RECT r = {};  // stays empty when there is no window to measure
+  (void)(client ? GetClientRect : GetWindowRect)(wnd, &r);
+  return MulDiv(vertical ? r.bottom - r.top : r.right - r.left, USER_DEFAULT_SCREEN_DPI,
+                static_cast<int>(WindowDpi(wnd)));  // UnitsFromDpi
+}
+
+bool ResizeInUnits(HWND wnd, int units, bool vertical, bool client, int growThis, int growOther) {
+  RECT outer = {};  // both stay empty when there is no window to measure
+  RECT inner = {};
+  (void)GetWindowRect(wnd, &outer);
+  (void)GetClientRect(wnd, &inner);
+  int width = outer.right - outer.left;
+  int height = outer.bottom - outer.top;
+  int size = ScaleToDpi(units, WindowDpi(wnd)) + growThis;
+  // The frame's share (outer minus client) stays.
+  if (vertical) {
+    if (client) size += height - inner.bottom;
+    height = size;
+    width += growOther;
+  } else {
+    if (client) size += width - inner.right;
+    width = size;
+    height += growOther;
+  }
+  return ResizeWindow(wnd, width, height);
+}
+
 static HFONT ControlFont = nullptr;
+static TFontForParent ControlFontForParent = nullptr;
+static TDpiFontsChange DpiFontsChange = nullptr;
 
 HFONT DefaultControlFont() { return ControlFont; }
 
-void SetDefaultControlFont(HFONT font) { ControlFont = font; }
+void SetDefaultControlFont(HFONT font) {
+  ControlFont = font;
+  ControlFontForParent = nullptr;
+  DpiFontsChange = nullptr;
+}
+
+void SetControlFontForDpi(TFontForParent forParent, TDpiFontsChange change) {
+  ControlFontForParent = forParent;
+  DpiFontsChange = change;
+}
+
+HFONT ControlFontFor(HWND parent) {
+  return ControlFontForParent ? ControlFontForParent(parent) : ControlFont;
+}
+
+LRESULT ApplyDpiChange(HWND wnd, UINT oldDpi, WPARAM wParam, LPARAM lParam) {
+  const int to = LOWORD(wParam);
+  const int from = static_cast<int>(oldDpi);  // never 0: a window's DPI
+  if (to && to != from) {
+    if (DpiFontsChange) DpiFontsChange(wnd, oldDpi, static_cast<UINT>(to));
+    POINT origin = {0, 0};
+    (void)ClientToScreen(wnd, &origin);
+    for (HWND child = GetWindow(wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      RECT r;
+      (void)GetWindowRect(child, &r);  // a child just listed
+      // A combo box's window rectangle is its closed field; it is sized with its list.
+      RECT dropped;
+      if (SendMessageA(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)))
+        r.bottom = dropped.bottom;
+      r.right -= r.left;
+      r.bottom -= r.top;
+      r.left -= origin.x;
+      r.top -= origin.y;
+      (void)MoveScaled(child, r, to, from);
+    }
+  }
+  // After the children: a layout that answers the resize finds them at the new DPI already.
+  const RECT* s = reinterpret_cast<const RECT*>(lParam);
+  if (s) (void)MoveWindow(wnd, s->left, s->top, s->right - s->left, s->bottom - s->top, TRUE);
+  return 0;
+}
 
 HINSTANCE ProgramInstance() { return GetModuleHandleA(nullptr); }
 

@@ -21,16 +21,18 @@ void OpenColorDialog(HWND parent) {
 
 // The order of the controls fixes their identifiers.
 void ColorDialogCreate(TMsgRecord&) {
-  ColorDialog->SetClientWidth(130);
-  ColorDialog->SetClientHeight(230);
-  ColorDialog->SetLeft(200);
-  ColorDialog->SetTop(5);
-  ColorDialog->SetCaption("SelectBkColor");
-  const HWND dialog = ColorDialog->Handle;
+  TModelessDialog* const colorDialog = ColorDialog;
+  colorDialog->SetClientWidth(130);
+  colorDialog->SetClientHeight(230);
+  colorDialog->SetLeft(200);
+  colorDialog->SetTop(5);
+  colorDialog->SetCaption("SelectBkColor");
+  const HWND dialog = colorDialog->Handle;
   ColorGroupBox = CreateGroupBox(dialog, 10, 10, 100, 170, "SelectColor");
-  ColorRadioGroup = CreateRadioGroup(dialog, true, 25, 30, 80, 140, 5, ColorSelected);
-  for (int i = 0; i < 5; ++i) ColorRadioGroup->SetItemCaption(i, ColorCaptions[i]);
-  ColorRadioGroup->SetItemIndex(ColorIndex);
+  TRadioGroup* const radios = CreateRadioGroup(dialog, true, 25, 30, 80, 140, 5, ColorSelected);
+  ColorRadioGroup = radios;
+  for (int i = 0; i < 5; ++i) radios->SetItemCaption(i, ColorCaptions[i]);
+  radios->SetItemIndex(ColorIndex);
   CloseButton = CreateButton(dialog, 10, 190, 100, 30, "&Close", CloseClicked);
 }
 

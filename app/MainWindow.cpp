@@ -8,16 +8,17 @@ TAPIListBox* MainListBox = nullptr;
 TAPIButton* TestFocusButton = nullptr;
 
 void MainWindowCreate(TMsgRecord&) {
-  const HWND wnd = MainWindow->Handle;
+  TSDIMainWindow* const mainWindow = MainWindow;
+  const HWND wnd = mainWindow->Handle;
   CreateMainMenu(wnd);
   MainListBox = CreateListBox(wnd, 10, 10, 150, 100, nullptr);
   TestFocusButton = CreateButton(wnd, 10, 120, 150, 30, "TestFocus", nullptr);
   DialogHandle = wnd;
   // Width first, then height: together they give the exact client size below the menu bar.
-  MainWindow->SetClientWidth(360);
-  MainWindow->SetClientHeight(260);
-  MainWindow->Centre();
-  MainWindow->AddHandler(WM_ACTIVATE, MainWindowActivate);
+  mainWindow->SetClientWidth(360);
+  mainWindow->SetClientHeight(260);
+  mainWindow->Centre();
+  mainWindow->AddHandler(WM_ACTIVATE, MainWindowActivate);
 }
 
 void MainWindowCommand(TMsgRecord& msg) {

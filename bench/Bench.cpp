@@ -7,9 +7,10 @@
 //
 // The sections, each in its own file: Dispatch (per message, every path against its floor and
 // raw references), Growth (a routed click against the number of routes), Items (filling a list
-// box), Layout (a resize with anchored controls; --layout-only runs it alone), Footprint (file
-// sizes, imports, heap bytes per object) and Startup (to the first paint, in processes and
-// in-process). This file runs them, weighs the targets and writes the table and the JSON.
+// box), Layout (a resize with anchored controls; --layout-only runs it alone), Files (a list
+// file saved and read against plain C), Footprint (file sizes, imports, heap bytes per object)
+// and Startup (to the first paint, in processes and in-process). This file runs them, weighs
+// the targets and writes the table and the JSON.
 //
 // Exits 0 when every measurement ran and its checks held: all variants of a path gave the same
 // answer, every click reached its hook exactly once, no layer block leaked, and no layer block was
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "bench/Dispatch.h"
+#include "bench/Files.h"
 #include "bench/Footprint.h"
 #include "bench/Growth.h"
 #include "bench/Items.h"
@@ -87,8 +89,9 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
 }
 
 std::vector<TTarget> Targets(const std::vector<TPathFigures>& paths, const TGrowth& growth,
-                             const TItemFigures& items, const TAllocTotals& totals,
-                             const std::vector<TFootprint>& footprints, const TStartup& startup) {
+                             const TItemFigures& items, const TFileFigures& files,
+                             const TAllocTotals& totals, const std::vector<TFootprint>& footprints,
+                             const TStartup& startup) {
   std::vector<TTarget> targets;
   double worstFloorRatio = 0;
   for (const TPathFigures& p : paths) worstFloorRatio = std::max(worstFloorRatio, p.PerFloor);
@@ -113,6 +116,8 @@ std::vector<TTarget> Targets(const std::vector<TPathFigures>& paths, const TGrow
                      items.PerAddString > 0 && items.PerAddString <= 1.10});
   targets.push_back({"layer blocks allocated by item and text calls <=",
                      static_cast<double>(items.Allocs), 0, items.Allocs == 0});
+  targets.push_back({"list file save and read / plain C <=", files.PerRaw, 1.20,
+                     files.PerRaw > 0 && files.PerRaw <= 1.20});
 
   for (const TFootprint& f : footprints) {
     if (f.Arch != "i686") continue;
@@ -194,6 +199,9 @@ int main(int argc, char** argv) {
   // 10,000 items per fill, as a real list; a quick run only checks that the section works.
   const TItemFigures items = Settings.Rounds < 100 ? MeasureItems(1000, 1) : MeasureItems(10000, 5);
   const TLayoutFigures layout = MeasureLayout(layoutControls, Settings.Rounds);
+  // 100,000 items in a list file, saved and read back; a quick run, fewer.
+  const TFileFigures files =
+      Settings.Rounds < 100 ? MeasureFiles(10000, 2) : MeasureFiles(100000, 21);
   ReadFootprints(o.Footprints);
   if (o.Startup.Wanted()) MeasureStartup(o.Startup);
 
@@ -206,7 +214,7 @@ int main(int argc, char** argv) {
     Fail("%ld layer blocks were allocated while messages were delivered",
          totals.Allocs + totals.GrowthAllocs);
   const std::vector<TTarget> targets =
-      Targets(paths, growth, items, totals, o.Footprints, o.Startup);
+      Targets(paths, growth, items, files, totals, o.Footprints, o.Startup);
 
   printf(
       "APIObjects benchmark (%s): medians over %d rounds, ns per message; ratios are medians of\n"
@@ -216,6 +224,7 @@ int main(int argc, char** argv) {
   PrintGrowth(growth);
   PrintItems(items);
   PrintLayout(layout);
+  PrintFiles(files);
   PrintFootprint(o.Footprints, heap);
   PrintStartup(o.Startup, steps);
   PrintTargets(targets);
@@ -238,6 +247,7 @@ int main(int argc, char** argv) {
   WriteGrowth(json, growth);
   WriteItems(json, items);
   WriteLayout(json, layout);
+  WriteFiles(json, files);
   WriteHeap(json, heap, totals);
   WriteFootprints(json, o.Footprints);
   WriteStartup(json, o.Startup, steps);

@@ -244,6 +244,28 @@ def layout_table(results):
         f" {'nothing' if lay['allocs'] == 0 else str(lay['allocs']) + ' layer blocks'}."
     )
     return rows + [""] + wrapped(text)
+def files_paragraph(results):
+    """The list file saved and read, once the results have it."""
+    files = results.get("files")
+    if not files:
+        return []
+    text = (
+        f"Saving and reading a list file of {files['count']:,} items"
+        f" ({files['bytes']:,} bytes; a priority, a done mark and a text each) takes"
+        f" {fixed(files['layer_ms'], 1)} ms through the layer (`TListWriter`, `SaveFile`,"
+        f" `TListReader::Load`: formatting {fixed(files['format_ms'], 1)} ms, the save with its"
+        f" temporary file, flush and replace {fixed(files['save_ms'], 1)} ms, reading and"
+        f" parsing {fixed(files['load_ms'], 1)} ms), against {fixed(files['raw_ms'], 1)} ms for"
+        " plain C (`bench/RawFiles.c`) that formats the same bytes, writes them with the same"
+        " flush and replace, reads them and splits them into fields:"
+        f" {fixed(files['layer_per_raw'], 3)} as the median of the per-round ratios, over"
+        f" {files['rounds']} rounds each. That C writing and reading the finished bytes alone"
+        f" takes {fixed(files['raw_io_ms'], 1)} ms ({fixed(files['layer_per_raw_io'], 3)}): on"
+        " this machine the flush is cheap and fresh memory is not (each new page costs a few"
+        " microseconds under Wine), so the formatting and the checked parsing (UTF-8, escapes,"
+        " line lengths) are most of the time."
+    )
+    return [""] + wrapped(text)
 
 
 def section(results, order):
@@ -263,6 +285,7 @@ def section(results, order):
     lines += figures_paragraph(results, order)
     lines += items_paragraph(results)
     lines += layout_table(results)
+    lines += files_paragraph(results)
     return lines
 
 

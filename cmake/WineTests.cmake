@@ -2,13 +2,15 @@
 # (scripts/wine-run when cross-compiling; natively otherwise), one CTest entry and one
 # process per test program.
 #
-#   apio_add_gtest(NAME name SOURCES src... [LIBS lib...] [DESKTOP] [TIMEOUT seconds]
+#   apio_add_gtest(NAME name SOURCES src... [LIBS lib...] [DESKTOP] [DPI144] [TIMEOUT seconds]
 #                  [PARTS filter...])
 #     A GoogleTest program linked with gtest_main, APIObjects, LIBS and, when the target
 #     exists, APIObjectsTestSupport. DESKTOP: the test depends on focus, activation, mouse or
 #     keyboard (a label; every Wine test takes the "desktop" resource lock and runs alone).
 #     TIMEOUT defaults to 60 seconds. PARTS: a long program is registered as one CTest entry
-#     per GoogleTest filter, name.1, name.2, ..., each with its own TIMEOUT.
+#     per GoogleTest filter, name.1, name.2, ..., each with its own TIMEOUT. DPI144: the program
+#     runs a second time, as name.dpi144 (labelled dpi144), in the architecture's 144-DPI prefix
+#     (scripts/wine-run <arch>-dpi144); only when the tests run through scripts/wine-run.
 #
 #   apio_add_host_test(NAME name COMMAND command [args...] [WORKING_DIRECTORY dir] [TIMEOUT seconds])
 #     A test that runs on the build host itself (for example a shell script), not under Wine.
@@ -16,7 +18,7 @@
 set(APIO_TEST_DEFAULT_TIMEOUT 60 CACHE STRING "Default time limit of a test, in seconds")
 
 function(apio_add_gtest)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "DESKTOP" "NAME;TIMEOUT" "SOURCES;LIBS;PARTS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "DESKTOP;DPI144" "NAME;TIMEOUT" "SOURCES;LIBS;PARTS")
   if(NOT arg_NAME OR NOT arg_SOURCES)
     message(FATAL_ERROR "apio_add_gtest: NAME and SOURCES are required")
   endif()
@@ -61,12 +63,40 @@ function(apio_add_gtest)
       WORKING_DIRECTORY $<TARGET_FILE_DIR:${arg_NAME}>)
     set(tests ${arg_NAME})
   endif()
+  apio_dpi144_command(dpi_run)
+  if(arg_DPI144 AND dpi_run)
+    add_test(NAME ${arg_NAME}.dpi144 COMMAND ${dpi_run} $<TARGET_FILE:${arg_NAME}>
+      WORKING_DIRECTORY $<TARGET_FILE_DIR:${arg_NAME}>)
+    set_tests_properties(${arg_NAME}.dpi144 PROPERTIES LABELS "dpi144")
+    list(APPEND tests ${arg_NAME}.dpi144)
+  endif()
   # Every Wine test program takes the desktop lock: a window shown by one program can take the
   # activation from another's, so they run one at a time. Host tests still run in parallel.
-  set_tests_properties(${tests} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "wine"
-    RESOURCE_LOCK desktop)
-  if(arg_DESKTOP)
-    set_tests_properties(${tests} PROPERTIES LABELS "wine;desktop")
+  foreach(t IN LISTS tests)
+    set(labels wine)
+    if(arg_DESKTOP)
+      list(APPEND labels desktop)
+    endif()
+    if(t MATCHES "\\.dpi144$")
+      list(APPEND labels dpi144)
+    endif()
+    set_tests_properties(${t} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${labels}"
+      RESOURCE_LOCK desktop)
+  endforeach()
+endfunction()
+
+# Sets var to the command that runs a Windows program in the 144-DPI prefix of the tests'
+# architecture (scripts/wine-run <arch>-dpi144), or to nothing when the tests do not run through
+# scripts/wine-run.
+function(apio_dpi144_command var)
+  set(${var} "" PARENT_SCOPE)
+  list(LENGTH CMAKE_CROSSCOMPILING_EMULATOR n)
+  if(n EQUAL 2)
+    list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 run)
+    list(GET CMAKE_CROSSCOMPILING_EMULATOR 1 arch)
+    if(run MATCHES "wine-run$")
+      set(${var} ${run} ${arch}-dpi144 PARENT_SCOPE)
+    endif()
   endif()
 endfunction()
 

@@ -279,6 +279,31 @@ TEST_F(LayoutTest, RecapturedAnchorsTakeTheNewPlaces) {
   EXPECT_EQ(PlaceInParent(b->Handle), (TBox{120, 80, 60, 30}));
 }
 
+// A DPI change (sent as the platform sends it, with a suggested rectangle twice as large) scales
+// the children and then resizes the window: the layout keeps the scaled distances, not the ones
+// recorded at the old DPI.
+TEST_F(LayoutTest, ADpiChangeKeepsTheScaledDistances) {
+  TSDIMainWindow* w = MakeWindow("LayoutDpi");
+  TAPIButton* corner = CreateButton(w->Handle, 40, 30, 100, 40, "corner", nullptr);
+  TAPIButton* wide = CreateButton(w->Handle, 40, 30, 100, 40, "wide", nullptr);
+  ASSERT_TRUE(Anchor(corner, AnchorRight | AnchorBottom));
+  ASSERT_TRUE(Anchor(wide, AnchorLeft | AnchorRight | AnchorTop));
+  RECT r;
+  ASSERT_TRUE(GetWindowRect(w->Handle, &r));
+  RECT suggested = {r.left, r.top, r.left + 2 * (r.right - r.left), r.top + 2 * (r.bottom - r.top)};
+  (void)SendMessageA(w->Handle, WM_DPICHANGED, MAKEWPARAM(192, 192),
+                     reinterpret_cast<LPARAM>(&suggested));
+  const SIZE c = ClientSize(w->Handle);
+  // At 96 DPI: 260 to the right, 230 to the bottom; doubled.
+  EXPECT_EQ(PlaceInParent(corner->Handle), (TBox{c.cx - 520 - 200, c.cy - 460 - 80, 200, 80}));
+  EXPECT_EQ(PlaceInParent(wide->Handle), (TBox{80, 60, c.cx - 80 - 520, 80}));
+  // And the next resize goes on from there.
+  SetClientSize(w->Handle, c.cx + 100, c.cy + 50);
+  EXPECT_EQ(PlaceInParent(corner->Handle),
+            (TBox{c.cx + 100 - 520 - 200, c.cy + 50 - 460 - 80, 200, 80}));
+  (void)SendMessageA(w->Handle, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&r));
+}
+
 // A window with a layout clips its children and its class no longer redraws the whole client
 // area at each step of a resize; a window without one keeps the layer's class and styles.
 TEST_F(LayoutTest, ALayoutWindowClipsItsChildrenAndSkipsTheFullRedraw) {

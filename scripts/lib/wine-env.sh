@@ -4,25 +4,32 @@
 #   APIO_PRESET_TABLE       every preset and the Wine architecture of its programs
 #   APIO_PRIMARY            the primary preset, the first of the table (the README's pictures)
 #   apio_arch <preset>      win32 or win64
-#   apio_wine_env <arch>    exports the Wine settings of prefix build/wine/<arch>; sets APIO_LOADER
+#   APIO_DPI_VARIANTS       the prefixes each architecture has besides its own at 96 DPI:
+#                           <arch>-dpi144 is build/wine/<arch>-dpi144, set to 144 DPI (LogPixels)
+#   apio_prefix_arch <prefix>   the architecture of a prefix (win32-dpi144: win32); fails for an
+#                           unknown prefix name
+#   apio_prefix_dpi <prefix>    its DPI (96 for a plain architecture)
+#   apio_key <prefix>       the prefix's name as a variable suffix (win32-dpi144: win32_dpi144)
+#   apio_wine_env <prefix>  exports the Wine settings of prefix build/wine/<prefix>; sets APIO_LOADER
 #   APIO_WINE_RUN           the one launcher of Windows programs (scripts/wine-run)
 #   lock_checkout           one run per checkout at a time (they share the prefixes)
 #   configure_build <preset> [-DNAME=VALUE...] [target...]
 #                           configures when new or when a -D value differs from the cache, builds
-#   end_prefix <arch>       ends every process of that prefix, and only of it (wineserver -k)
-#   start_display <arch>    starts an Xvfb of our own; sets APIO_DISPLAY_<arch>
-#   start_wine_env <arch> <bin>   wineserver, wineboot and bin/DesktopKeeper.exe, detached from
-#                           every stream; sets APIO_KEEPER_PID_<arch>
+#   end_prefix <prefix>     ends every process of that prefix, and only of it (wineserver -k)
+#   start_display <prefix>  starts an Xvfb of our own; sets APIO_DISPLAY_<key>
+#   start_wine_env <prefix> <bin>   wineserver, wineboot and bin/DesktopKeeper.exe, detached from
+#                           every stream; sets APIO_KEEPER_PID_<key>
 #   run_waiting command...  runs a long command so that a signal ends it at once
 #   stop_all                ends all of the above that this script started (by PID, own prefix)
 #
-# Each architecture gets its own display, so that a screenshot shows that prefix's desktop only.
+# Each prefix gets its own display, so that a screenshot shows that prefix's desktop only.
 # Use as:  trap stop_all EXIT; trap 'exit 130' INT; trap 'exit 143' TERM; trap 'exit 129' HUP
 
 APIO_ROOT=$(cd -P "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 APIO_WINE_RUN=$APIO_ROOT/scripts/wine-run
 APIO_PRESET_TABLE="mingw-i686=win32 mingw-x86_64=win64 clang-i686=win32 clang-x86_64=win64"
 APIO_PRIMARY=${APIO_PRESET_TABLE%%=*}
+APIO_DPI_VARIANTS="dpi144"
 APIO_STARTED_XVFB=""     # PIDs of our Xvfb servers
 APIO_STARTED_KEEPERS=""  # PIDs of our desktop keepers
 APIO_STARTED_ARCHS=""    # architectures whose wineserver we started (our own prefixes)
@@ -42,16 +49,35 @@ apio_arch() {
   apio_die "unknown preset '$1' (known: ${APIO_PRESET_TABLE//=win??/})"
 }
 
-apio_wine_env() {
-  local display_var="APIO_DISPLAY_$1"
+apio_prefix_arch() {
   case $1 in
+    win32 | win64) echo "$1" ;;
+    win32-dpi144 | win64-dpi144) echo "${1%%-*}" ;;
+    *) apio_die "unknown prefix '$1' (win32, win64, or either with -dpi144)" ;;
+  esac
+}
+
+apio_prefix_dpi() {
+  case $1 in
+    *-dpi*) echo "${1##*-dpi}" ;;
+    *) echo 96 ;;
+  esac
+}
+
+apio_key() { echo "${1//-/_}"; }
+
+apio_wine_env() {
+  local display_var arch
+  arch=$(apio_prefix_arch "$1")
+  display_var="APIO_DISPLAY_$(apio_key "$1")"
+  case $arch in
     win32) APIO_LOADER=wine ;;
     # /usr/bin/wine would start the 32-bit loader, which then hands a 64-bit program over to the
     # 64-bit one: starting that directly is about 80 ms faster per program.
     win64) APIO_LOADER=/usr/lib/wine/wine64 ;;
     *) apio_die "unknown architecture '$1' (win32 or win64)" ;;
   esac
-  export WINEPREFIX="$APIO_ROOT/build/wine/$1" WINEARCH="$1" WINEDEBUG="${APIO_WINEDEBUG:--all}"
+  export WINEPREFIX="$APIO_ROOT/build/wine/$1" WINEARCH="$arch" WINEDEBUG="${APIO_WINEDEBUG:--all}"
   export WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY="${!display_var:-}"
 }
 
@@ -112,7 +138,8 @@ end_prefix() {
 }
 
 start_display() {
-  local arch=$1 log="$APIO_ROOT/build/wine/$1-xvfb.log" fd pid n=""
+  local arch log="$APIO_ROOT/build/wine/$1-xvfb.log" fd pid n=""
+  arch=$(apio_key "$1")
   mkdir -p "$(dirname "$log")"
   # Xvfb picks a free display itself and writes its number once it accepts connections.
   exec {fd}< <(exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp </dev/null 2>"$log" 9>&-)
@@ -123,11 +150,13 @@ start_display() {
   [[ $n =~ ^[0-9]+$ ]] || apio_die "Xvfb named no display within 10 s (see $log)"
   printf -v "APIO_DISPLAY_$arch" ':%s' "$n"
   export "APIO_DISPLAY_$arch"
-  apio_log "Xvfb :$n (pid $pid) for $arch"
+  apio_log "Xvfb :$n (pid $pid) for $1"
 }
 
 start_wine_env() {
-  local arch=$1 bin=$2 pid i display_var="APIO_DISPLAY_$1"
+  local arch=$1 bin=$2 pid i key display_var
+  key=$(apio_key "$1")
+  display_var="APIO_DISPLAY_$key"
   [ -n "${!display_var:-}" ] || apio_die "start_wine_env $arch: no display (start_display first)"
   [ -f "$bin/DesktopKeeper.exe" ] || apio_die "missing $bin/DesktopKeeper.exe: build first"
   # A server left by an interrupted run of this checkout would keep its old display.
@@ -146,8 +175,8 @@ start_wine_env() {
     kill -0 "$pid" 2>/dev/null || apio_die "the desktop keeper for $arch exited at once"
     if timeout 20 "$APIO_WINE_RUN" --setup "$arch" "$bin/WindowProbe.exe" DesktopKeeper \
       </dev/null >/dev/null 2>&1 9>&-; then
-      printf -v "APIO_KEEPER_PID_$arch" '%s' "$pid"
-      export "APIO_KEEPER_PID_$arch"
+      printf -v "APIO_KEEPER_PID_$key" '%s' "$pid"
+      export "APIO_KEEPER_PID_$key"
       apio_log "Wine environment for $arch ready (keeper pid $pid, try $i)"
       return 0
     fi

@@ -2,7 +2,7 @@
 tests/support or the example ToDo.exe) as its own process in the Wine desktop and uses it as a
 person does, through real input on the X display, checking what the screen and the windows show.
 
-    e2e.py --emulator <wine-run> <arch> --bin <folder> [--exe <name>=<path>]... [--shots <folder>]
+    e2e.py --emulator <wine-run> <prefix> --bin <folder> [--exe <name>=<path>]... [--shots <folder>]
            <scenario>...
     e2e.py --list
 
@@ -288,6 +288,7 @@ class Snapshot:
     def __init__(self, text):
         self.text = text
         self.metrics, self.colors, self.processes = {}, {}, []
+        self.dpi = 96  # the prefix's, as the screen line gives it
         stack = []
         for line in text.splitlines():
             if not line.strip():
@@ -297,6 +298,7 @@ class Snapshot:
             f = fields(line)
             if kind == "screen":
                 self.screen = (int(f["width"]), int(f["height"]))
+                self.dpi = int(f.get("dpi", 96))
             elif kind == "metrics":
                 self.metrics = {k: tuple(int(n) for n in v.split(",")) if "," in v else int(v)
                                 for k, v in f.items()}
@@ -344,13 +346,13 @@ class Snapshot:
 
 class Desktop:
     def __init__(self, emulator, bindir, exes=None):
-        self.emulator = emulator  # [wine-run, arch]
+        self.emulator = emulator  # [wine-run, prefix]: win32, win64, or either with -dpi144
         self.bindir = bindir
         self.exes = exes or {}  # programs outside bindir: file name -> path
-        arch = emulator[-1]
-        self.display = os.environ.get("APIO_DISPLAY_" + arch) or os.environ.get("DISPLAY")
+        key = emulator[-1].replace("-", "_")
+        self.display = os.environ.get("APIO_DISPLAY_" + key) or os.environ.get("DISPLAY")
         if not self.display:
-            sys.exit("driver: no display (APIO_DISPLAY_%s): run it through scripts/test" % arch)
+            sys.exit("driver: no display (APIO_DISPLAY_%s): run it through scripts/test" % key)
         self.xenv = dict(os.environ, DISPLAY=self.display)
         self._images = {}
 
@@ -565,7 +567,7 @@ def main(inspect_name, after_kill=None):
     another program names its own); after_kill(session) runs
     when a program had to be killed."""
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("--emulator", nargs=2, metavar=("WINE_RUN", "ARCH"))
+    ap.add_argument("--emulator", nargs=2, metavar=("WINE_RUN", "PREFIX"))
     ap.add_argument("--bin", help="folder with APIDemo.exe and WindowSurvey.exe")
     ap.add_argument("--exe", action="append", default=[], metavar="NAME=PATH",
                     help="where a program that is not in --bin is (for example ToDo.exe)")

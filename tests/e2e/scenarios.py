@@ -25,13 +25,37 @@ WS_EX_TOOLWINDOW = 0x00000080
 BS_TYPEMASK = 0x0F
 BS_PUSHBUTTON, BS_RADIOBUTTON, BS_GROUPBOX = 0, 4, 7
 
+# Geometry in 96-DPI units, as the program gives it; the windows show it scaled to the DPI.
 # Where the colour dialog's window sits relative to the main window's client origin, and its
 # controls in its own client coordinates: x, y, width, height.
+MAIN_CLIENT = (360, 260)
+LIST_BOX = (10, 10, 150, 100)
+TEST_FOCUS = (10, 120, 150, 30)
 DIALOG_OFFSET = (200, 5)
 DIALOG_CLIENT = (130, 230)
 GROUP_BOX = (10, 10, 100, 170)
+RADIO_GROUP = (25, 30, 80, 140)  # five items in a column, 2 apart
 CLOSE_BUTTON = (10, 190, 100, 30)
-RADIO = lambda i: (25, 30 + 28 * i, 80, 26)  # noqa: E731
+
+
+def scale(units, dpi):
+    """96-DPI units as pixels at dpi: MulDiv(units, dpi, 96), rounded to nearest, halves away
+    from zero."""
+    n = abs(units) * dpi
+    return (1 if units >= 0 else -1) * ((n + 48) // 96)
+
+
+def scaled(values, dpi):
+    return tuple(scale(v, dpi) for v in values)
+
+
+def radio_place(i, dpi):
+    """Item i of the colour dialog's radio column: the group's bounds and spacing scaled, the
+    layout made in pixels."""
+    left, top, width, height = scaled(RADIO_GROUP, dpi)
+    gap = scale(2, dpi)
+    h = (height - 4 * gap) // 5
+    return (left, top + i * (h + gap), width, h)
 
 
 class Running:
@@ -54,7 +78,7 @@ class Running:
                           lambda: self._started(ready), 30)
         self.first = snap
         self.main = snap.tops(caption)[0]
-        self.metrics, self.colors = snap.metrics, snap.colors
+        self.metrics, self.colors, self.dpi = snap.metrics, snap.colors, snap.dpi
         self.program.close = self.click_close_box
 
     # --- reading -----------------------------------------------------------------------------
@@ -176,7 +200,8 @@ class App(Running):
 
     def click_client(self):
         """A click on the main window where no control or dialog lies."""
-        self.click(self.main.client.l + 80, self.main.client.t + 200, "the main window")
+        self.click(self.main.client.l + scale(80, self.dpi), self.main.client.t + scale(200, self.dpi),
+                   "the main window")
 
     def open_dialog(self, how="menu"):
         """Test!, by the menu bar or Alt+T; returns (snapshot, the new dialog)."""
@@ -247,25 +272,26 @@ class App(Running):
     def check_dialog(self, snap, dialog, checked):
         """The colour dialog as it must look, with item checked (index) checked."""
         origin = (self.main.client.l, self.main.client.t)
+        dpi = self.dpi
         rows = [
             ("caption", "SelectBkColor", dialog.text),
             ("owner", self.main.hwnd, dialog.owner),
             ("tool window", WS_EX_TOOLWINDOW, dialog.exstyle & WS_EX_TOOLWINDOW),
-            ("top-left corner from the main window's client origin", DIALOG_OFFSET,
+            ("top-left corner from the main window's client origin", scaled(DIALOG_OFFSET, dpi),
              dialog.rect.relative_to(origin)[:2]),
-            ("client size", DIALOG_CLIENT, dialog.client.size),
+            ("client size", scaled(DIALOG_CLIENT, dpi), dialog.client.size),
         ]
         box = dialog.find_one("Button", "SelectColor")
-        rows += [("group box SelectColor at", GROUP_BOX, box.placement(dialog)),
+        rows += [("group box SelectColor at", scaled(GROUP_BOX, dpi), box.placement(dialog)),
                  ("group box style", BS_GROUPBOX, box.style & BS_TYPEMASK)]
         items = radios(dialog)
         rows.append(("radio items", [t for t, _ in COLOURS], [r.text for r in items]))
         for i, r in enumerate(items[:len(COLOURS)]):
-            rows += [("%s at" % r.text, RADIO(i), r.placement(dialog)),
+            rows += [("%s at" % r.text, radio_place(i, dpi), r.placement(dialog)),
                      ("%s checked" % r.text, 1 if i == checked else 0, r.check),
                      ("%s visible and enabled" % r.text, (True, True), (r.visible, r.enabled))]
         close = dialog.find_one("Button", "&Close")
-        rows += [("Close at", CLOSE_BUTTON, close.placement(dialog)),
+        rows += [("Close at", scaled(CLOSE_BUTTON, dpi), close.placement(dialog)),
                  ("Close is a push button", BS_PUSHBUTTON, close.style & BS_TYPEMASK)]
         check_table("the SelectBkColor dialog 0x%x" % dialog.hwnd, rows)
 
@@ -373,7 +399,7 @@ def startup(session):
         ("overlapped window with caption, system menu and frame", WS_OVERLAPPEDWINDOW,
          main.style & WS_OVERLAPPEDWINDOW),
         ("has a menu bar", True, main.menu != 0),
-        ("client size", (360, 260), main.client.size),
+        ("client size", scaled(MAIN_CLIENT, app.dpi), main.client.size),
         ("client area right below caption and menu bar",
          m["frame"][1] + m["caption"] + m["menu"], main.client.t - main.rect.t),
         ("centred: left, top", ((sw - main.rect.width) // 2, (sh - main.rect.height) // 2),
@@ -385,11 +411,11 @@ def startup(session):
     if len(lists) == 1 and len(buttons) == 1:
         lb, tf = lists[0], buttons[0]
         rows += [
-            ("list box at", (10, 10, 150, 100), lb.placement(main)),
+            ("list box at", scaled(LIST_BOX, app.dpi), lb.placement(main)),
             ("list box items", 0, lb.items),
             ("list box is a tab stop", WS_TABSTOP, lb.style & WS_TABSTOP),
             ("button text", "TestFocus", tf.text),
-            ("button at", (10, 120, 150, 30), tf.placement(main)),
+            ("button at", scaled(TEST_FOCUS, app.dpi), tf.placement(main)),
             ("button is a push button", BS_PUSHBUTTON, tf.style & BS_TYPEMASK),
             ("button is a tab stop", WS_TABSTOP, tf.style & WS_TABSTOP),
             ("both visible and enabled", [(True, True)] * 2,
@@ -466,6 +492,40 @@ def colours(session):
         app.click_radio(dialog, index)
         app.client_shows(colour, "after a click on %s" % text, snap)
         app.check_checked(dialog.hwnd, index, "after a click on %s" % text)
+
+
+def text_height(image, rect, dpi):
+    """The height of the dark pixels (a caption) inside rect, a border of 4 units left out."""
+    inset = scale(4, dpi)
+    rows = [y for y in range(rect.t + inset, rect.b - inset)
+            if any(sum(image.row(y, x, x + 1)) < 384 for x in range(rect.l + inset, rect.r - inset))]
+    return rows[-1] - rows[0] + 1 if rows else 0
+
+
+# The TestFocus caption's height at 96 DPI, in pixels (the system font).
+TEST_FOCUS_TEXT_96 = 10
+
+
+@scenario
+def dpi_picture(session):
+    """The main window with the colour dialog open and Aqua chosen, the README's picture for
+    the prefix's DPI: every place scaled from 96-DPI units, the captions taller with the DPI."""
+    app = App(session)
+    snap, dialog = app.open_dialog("menu")
+    app.check_dialog(snap, dialog, checked=0)
+    check("the main window's client size at %d DPI" % app.dpi, scaled(MAIN_CLIENT, app.dpi),
+          app.main.client.size)
+    aqua = 3
+    app.click_radio(dialog, aqua)
+    image = app.client_shows(COLOURS[aqua][1], "after Aqua", snap)
+    tf = app.main.find_one("Button", "TestFocus")
+    height = text_height(image, tf.rect, app.dpi)
+    step("TestFocus caption %d pixels high at %d DPI" % (height, app.dpi))
+    want = scale(TEST_FOCUS_TEXT_96, app.dpi)
+    if not want - 1 <= height <= want + 1:
+        raise CheckFailed("the TestFocus caption's height at %d DPI" % app.dpi,
+                          Found("%d pixels, +-1" % want), Found("%d pixels" % height), image)
+    session.picture("screenshot-%ddpi.png" % app.dpi, image.crop(app.main.rect))
 
 
 @scenario

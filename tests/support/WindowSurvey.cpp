@@ -190,8 +190,11 @@ BOOL CALLBACK PrintProcessWindow(HWND w, LPARAM lp) {
 }
 
 void PrintSystem() {
-  printf("screen width=%d height=%d\n", GetSystemMetrics(SM_CXSCREEN),
-         GetSystemMetrics(SM_CYSCREEN));
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  (void)ReleaseDC(nullptr, screen);
+  printf("screen width=%d height=%d dpi=%d\n", GetSystemMetrics(SM_CXSCREEN),
+         GetSystemMetrics(SM_CYSCREEN), dpi);
   printf("metrics caption=%d smcaption=%d menu=%d frame=%d,%d dlgframe=%d,%d border=%d,%d\n",
          GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CYSMCAPTION),
          GetSystemMetrics(SM_CYMENU), GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME),

@@ -1,0 +1,181 @@
+#include "bench/Files.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "UtilFunc/ListFile.h"
+#include "bench/Json.h"
+#include "bench/RawFiles.h"
+#include "bench/Support.h"
+
+namespace {
+
+// The to-do example's items: a priority, a done mark, a text (now and then with a tab), the
+// texts in texts.
+std::vector<TRawItem> Items(int count, std::vector<std::string>& texts) {
+  static const char* const priorities[] = {"0", "1", "2"};
+  texts.resize(static_cast<size_t>(count));
+  std::vector<TRawItem> items(static_cast<size_t>(count));
+  char text[64];
+  for (int i = 0; i < count; ++i) {
+    (void)snprintf(text, sizeof(text), i % 10 ? "Task %d: buy milk and bread" : "Task %d:\tcall",
+                   i);
+    texts[static_cast<size_t>(i)] = text;
+    items[static_cast<size_t>(i)] = {priorities[i % 3], i % 4 ? "0" : "1",
+                                     texts[static_cast<size_t>(i)].c_str()};
+  }
+  return items;
+}
+
+std::wstring Wide(const std::string& text) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring w(static_cast<size_t>(n), L'\0');
+  (void)MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &w[0], n);
+  w.resize(static_cast<size_t>(n - 1));
+  return w;
+}
+
+// One round through the layer: format, save, read and parse; the milliseconds of each part.
+bool LayerRound(const std::vector<TRawItem>& items, const std::string& path, double parts[3]) {
+  LONGLONG start = Now();
+  TListWriter writer;
+  for (const TRawItem& item : items) {
+    const char* fields[] = {item.Priority, item.Done, item.Text};
+    if (!writer.AddLine(fields, 3)) return false;
+  }
+  parts[0] = MsSince(start);
+  start = Now();
+  if (!writer.Save(path.c_str())) return false;
+  parts[1] = MsSince(start);
+  start = Now();
+  TListReader reader;
+  if (!reader.Load(path.c_str()) || reader.LineCount() != static_cast<int>(items.size()))
+    return false;
+  parts[2] = MsSince(start);
+  return true;
+}
+
+// The same round in plain C: format, save, read, split; false when a step failed.
+bool RawRound(const std::vector<TRawItem>& items, const std::wstring& path,
+              const std::wstring& temp) {
+  size_t size = 0;
+  char* bytes = RawFormat(items.data(), static_cast<int>(items.size()), &size);
+  const bool saved = bytes && RawSaveFile(path.c_str(), temp.c_str(), bytes, size);
+  free(bytes);
+  char* data = saved ? RawLoadFile(path.c_str(), &size) : nullptr;
+  char** fields = nullptr;
+  const int lines = data ? RawParse(data, size, &fields) : -1;
+  free(fields);
+  free(data);
+  return lines == static_cast<int>(items.size());
+}
+
+// Plain C writing and reading the bytes given, nothing formatted or split.
+bool RawIoRound(const TListWriter& bytes, const std::wstring& path, const std::wstring& temp) {
+  size_t size = 0;
+  if (!RawSaveFile(path.c_str(), temp.c_str(), bytes.Bytes.Data, bytes.Bytes.Size)) return false;
+  char* data = RawLoadFile(path.c_str(), &size);
+  free(data);
+  return data && size == bytes.Bytes.Size;
+}
+
+enum { ViaLayer, ViaRaw, ViaRawIo, VariantCount };
+
+}  // namespace
+
+TFileFigures MeasureFiles(int count, int rounds) {
+  TFileFigures f;
+  f.Count = count;
+  f.Rounds = rounds;
+  char temp[MAX_PATH];
+  const DWORD n = GetTempPathA(MAX_PATH, temp);
+  const std::string folder = std::string(temp, n) + "apio-bench-files";
+  (void)CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string layerPath = folder + "\\layer.todo";
+  const std::wstring rawPath = Wide(folder + "\\raw.todo");
+  const std::wstring rawTemp = Wide(folder + "\\raw.todo.tmp");
+
+  std::vector<std::string> texts;
+  const std::vector<TRawItem> items = Items(count, texts);
+  // The bytes of the list, for the check that both make the same file and for the plain I/O.
+  TListWriter bytes;
+  for (const TRawItem& item : items) {
+    const char* fields[] = {item.Priority, item.Done, item.Text};
+    (void)bytes.AddLine(fields, 3);
+  }
+  f.Bytes = static_cast<double>(bytes.Bytes.Size);
+  size_t rawSize = 0;
+  char* rawBytes = RawFormat(items.data(), count, &rawSize);
+  if (!rawBytes || rawSize != bytes.Bytes.Size || memcmp(rawBytes, bytes.Bytes.Data, rawSize) != 0)
+    Fail("files: the plain C formatting made other bytes than the layer's");
+  free(rawBytes);
+
+  std::vector<double> ms[VariantCount], ratios, ioRatios, parts[3];
+  for (int r = 0; r < rounds; ++r) {
+    double round[VariantCount] = {};
+    for (int k = 0; k < VariantCount; ++k) {
+      const int v = Orders[r % 6][k];
+      const LONGLONG start = Now();
+      if (v == ViaLayer) {
+        double p[3] = {};
+        if (!LayerRound(items, layerPath, p)) Fail("files: the layer's save or read failed");
+        round[v] = MsSince(start);
+        for (int i = 0; i < 3; ++i) parts[i].push_back(p[i]);
+      } else if (v == ViaRaw) {
+        if (!RawRound(items, rawPath, rawTemp)) Fail("files: the plain C save or read failed");
+        round[v] = MsSince(start);
+      } else {
+        if (!RawIoRound(bytes, rawPath, rawTemp)) Fail("files: the plain C I/O failed");
+        round[v] = MsSince(start);
+      }
+      ms[v].push_back(round[v]);
+    }
+    ratios.push_back(Ratio(round[ViaLayer], round[ViaRaw]));
+    ioRatios.push_back(Ratio(round[ViaLayer], round[ViaRawIo]));
+  }
+  f.LayerMs = Median(ms[ViaLayer]);
+  f.RawMs = Median(ms[ViaRaw]);
+  f.RawIoMs = Median(ms[ViaRawIo]);
+  f.PerRaw = Median(ratios);
+  f.PerRawIo = Median(ioRatios);
+  f.FormatMs = Median(parts[0]);
+  f.SaveMs = Median(parts[1]);
+  f.LoadMs = Median(parts[2]);
+  (void)DeleteFileA(layerPath.c_str());
+  (void)DeleteFileW(rawPath.c_str());
+  (void)RemoveDirectoryA(folder.c_str());
+  return f;
+}
+
+void PrintFiles(const TFileFigures& f) {
+  printf("\nlist file: %d items (%.0f bytes), %d rounds each, ms per round (median)\n", f.Count,
+         f.Bytes, f.Rounds);
+  printf("  layer: format, save, read, parse %8.2f\n", f.LayerMs);
+  printf("    format                         %8.2f\n", f.FormatMs);
+  printf("    save (temporary, flush, replace) %6.2f\n", f.SaveMs);
+  printf("    read and parse                 %8.2f\n", f.LoadMs);
+  printf("  plain C: format, save, read, split %6.2f\n", f.RawMs);
+  printf("  plain C: the bytes saved and read %7.2f\n", f.RawIoMs);
+  printf("  layer / plain C                  %8.3f\n", f.PerRaw);
+  printf("  layer / plain C I/O alone        %8.3f\n", f.PerRawIo);
+}
+
+void WriteFiles(TJsonWriter& json, const TFileFigures& f) {
+  json.Object("files", true);
+  json.Integer("count", f.Count);
+  json.Integer("rounds", f.Rounds);
+  json.Integer("bytes", static_cast<long long>(f.Bytes));
+  json.Number("layer_ms", f.LayerMs, 3);
+  json.Number("format_ms", f.FormatMs, 3);
+  json.Number("save_ms", f.SaveMs, 3);
+  json.Number("load_ms", f.LoadMs, 3);
+  json.Number("raw_ms", f.RawMs, 3);
+  json.Number("raw_io_ms", f.RawIoMs, 3);
+  json.Number("layer_per_raw", f.PerRaw, 3);
+  json.Number("layer_per_raw_io", f.PerRawIo, 3);
+  json.End();
+}

@@ -1,0 +1,596 @@
+// The list file format, saving without loss and the file dialogs, on real files in a folder of
+// each test's own and through the platform's own dialogs.
+#include <windows.h>
+#include <commdlg.h>
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "UtilFunc/FileDialog.h"
+#include "UtilFunc/ListFile.h"
+#include "UtilFunc/SafeFile.h"
+#include "tests/support/WinTest.h"
+
+namespace {
+
+std::wstring Wide(const std::string& text) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring w(static_cast<size_t>(n), L'\0');
+  (void)MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &w[0], n);
+  w.resize(static_cast<size_t>(n - 1));
+  return w;
+}
+
+std::string Utf8(const std::wstring& text) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string s(static_cast<size_t>(n), '\0');
+  (void)WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &s[0], n, nullptr, nullptr);
+  s.resize(static_cast<size_t>(n - 1));
+  return s;
+}
+
+// The \\?\ form, so that the test's own file calls reach long paths too.
+std::wstring Long(const std::string& path) {
+  std::vector<wchar_t> buffer(32768);
+  const int n = LongPathOf(path.c_str(), buffer.data(), 32768);
+  return std::wstring(buffer.data(), static_cast<size_t>(n));
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+  const HANDLE f = CreateFileW(Long(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const BOOL ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(f);
+  return ok && written == bytes.size();
+}
+
+// The file's bytes; "<missing>" when it cannot be opened.
+std::string ReadBytes(const std::string& path) {
+  const HANDLE f = CreateFileW(Long(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(f, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(f);
+  return bytes;
+}
+
+// The size of a file as its folder lists it (also for a file opened without sharing).
+unsigned long long ListedSize(const std::string& path) {
+  WIN32_FIND_DATAW data;
+  const HANDLE find = FindFirstFileW(Long(path).c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  FindClose(find);
+  return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// The names in a folder, without "." and "..".
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW data;
+  const HANDLE find = FindFirstFileW((Long(folder) + L"\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name != L"." && name != L"..") names.push_back(Utf8(name));
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return names;
+}
+
+void RemoveTree(const std::string& folder) {
+  for (const std::string& name : Names(folder)) {
+    const std::string path = folder + "\\" + name;
+    const std::wstring w = Long(path);
+    const DWORD attributes = GetFileAttributesW(w.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      RemoveTree(path);
+    } else {
+      (void)SetFileAttributesW(w.c_str(), FILE_ATTRIBUTE_NORMAL);
+      (void)DeleteFileW(w.c_str());
+    }
+  }
+  (void)RemoveDirectoryW(Long(folder).c_str());
+}
+
+std::string Describe(const TFileStatus& status) {
+  char text[300];
+  (void)FormatFileStatus(status, text, sizeof(text));
+  return text;
+}
+
+// A folder of the test's own under the temporary folder, removed afterwards with all in it.
+class FileTest : public testing::Test {
+protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    const DWORD n = GetTempPathW(MAX_PATH, temp);
+    ASSERT_GT(n, 0u);
+    Folder = Utf8(std::wstring(temp, n)) + "apio-file-test-" +
+             std::to_string(GetCurrentProcessId()) + "-" +
+             testing::UnitTest::GetInstance()->current_test_info()->name();
+    RemoveTree(Folder);
+    ASSERT_TRUE(CreateDirectoryW(Long(Folder).c_str(), nullptr)) << Folder;
+  }
+  void TearDown() override { RemoveTree(Folder); }
+  std::string Path(const std::string& name) const { return Folder + "\\" + name; }
+  // Only the named files are in the folder: no temporary file was left behind.
+  void ExpectOnly(const std::vector<std::string>& names) const {
+    EXPECT_EQ(Names(Folder), names) << "in " << Folder;
+  }
+
+  std::string Folder;
+};
+
+typedef std::vector<std::vector<std::string>> TLines;
+
+std::string Format(const TLines& lines) {
+  TListWriter writer;
+  for (const std::vector<std::string>& line : lines) {
+    std::vector<const char*> fields;
+    for (const std::string& f : line) fields.push_back(f.c_str());
+    EXPECT_TRUE(writer.AddLine(fields.data(), static_cast<int>(fields.size())))
+        << Describe(writer.Status);
+  }
+  return std::string(writer.Bytes.Data ? writer.Bytes.Data : "", writer.Bytes.Size);
+}
+
+TLines Lines(const TListReader& reader) {
+  TLines lines;
+  for (int i = 0; i < reader.LineCount(); ++i) {
+    std::vector<std::string> line;
+    for (int f = 0; f < reader.FieldCount(i); ++f) {
+      line.push_back(
+          std::string(reader.Field(i, f), static_cast<size_t>(reader.FieldLength(i, f))));
+      EXPECT_EQ(line.back(), reader.Field(i, f)) << "the field is terminated at its length";
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Every escape, text outside the ANSI code page and outside the basic plane, empty fields.
+const TLines Sample = {
+    {"2", "0", "Buy milk"},
+    {"1", "x",
+     "Gr\xC3\xB6\xC3\x9F"
+     "e \xE4\xBE\xA1\xE6\xA0\xBC \xF0\x9D\x84\x9E"},
+    {"tab\there", "line\nfeed", "carriage\rreturn", "back\\slash", "\\t is not a tab"},
+    {"", "", ""},
+    {"\\"},
+    {"ends with CR LF\r\n"},
+};
+
+const char SampleBytes[] =
+    "2\t0\tBuy milk\r\n"
+    "1\tx\tGr\xC3\xB6\xC3\x9F"
+    "e \xE4\xBE\xA1\xE6\xA0\xBC \xF0\x9D\x84\x9E\r\n"
+    "tab\\there\tline\\nfeed\tcarriage\\rreturn\tback\\\\slash\t\\\\t is not a tab\r\n"
+    "\t\t\r\n"
+    "\\\\\r\n"
+    "ends with CR LF\\r\\n\r\n";
+
+TEST_F(FileTest, RoundTripByteForByte) {
+  const TLeakCheck leaks;
+  const std::string bytes = Format(Sample);
+  EXPECT_EQ(bytes, SampleBytes) << "UTF-8 without a byte-order mark, escaped, CR LF";
+  TFileStatus status;
+  ASSERT_TRUE(SaveFile(Path("a.todo").c_str(), bytes.data(), bytes.size(), &status))
+      << Describe(status);
+  EXPECT_EQ(ReadBytes(Path("a.todo")), bytes);
+  ExpectOnly({"a.todo"});
+
+  TListReader reader;
+  ASSERT_TRUE(reader.Load(Path("a.todo").c_str())) << Describe(reader.Status);
+  EXPECT_EQ(Lines(reader), Sample);
+  EXPECT_EQ(Format(Lines(reader)), bytes) << "written again, the same bytes";
+  EXPECT_EQ(reader.FieldCount(reader.LineCount()), 0) << "a line out of range";
+  EXPECT_STREQ(reader.Field(0, 3), "") << "a field out of range";
+  reader = TListReader();
+  EXPECT_EQ(leaks.Leaked(), 0) << "layer blocks left by the save and the read";
+}
+
+TEST_F(FileTest, ReadsByteOrderMarkAndBareLineFeeds) {
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+    TLines Lines;
+  } cases[] = {
+      {"byte-order mark, CR LF",
+       "\xEF\xBB\xBF"
+       "a\tb\r\nc\r\n",
+       {{"a", "b"}, {"c"}}},
+      {"line feeds", "a\tb\nc\n", {{"a", "b"}, {"c"}}},
+      {"no break after the last line", "a\r\nb", {{"a"}, {"b"}}},
+      {"empty lines", "\r\n\n", {{""}, {""}}},
+      {"empty file", "", {}},
+      {"byte-order mark alone", "\xEF\xBB\xBF", {}},
+  };
+  for (const TCase& c : cases) {
+    TListReader reader;
+    EXPECT_TRUE(reader.Parse(c.Bytes.data(), c.Bytes.size()))
+        << c.Name << ": " << Describe(reader.Status);
+    EXPECT_EQ(Lines(reader), c.Lines) << c.Name;
+  }
+}
+
+TEST_F(FileTest, BadTextIsRefusedWholeNamingTheLine) {
+  const std::string longLine(static_cast<size_t>(MaxListLineBytes) + 1, 'x');
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+    TFileError Error;
+    int Line;
+  } cases[] = {
+      {"stray continuation byte", "ok\r\nbad \x80\r\n", FileBadUtf8, 2},
+      {"overlong form", "\xC0\xAF", FileBadUtf8, 1},
+      {"overlong three bytes", "a\n\xE0\x80\xAF", FileBadUtf8, 2},
+      {"surrogate", "\xED\xA0\x80", FileBadUtf8, 1},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", FileBadUtf8, 1},
+      {"cut short at the end", "a\n\xE4\xBE", FileBadUtf8, 2},
+      {"Latin-1 byte", "caf\xE9\r\n", FileBadUtf8, 1},
+      {"unknown escape", "a\nb\nc\\x\n", FileBadEscape, 3},
+      {"backslash at the line's end", "a\\\r\nb", FileBadEscape, 1},
+      {"backslash at the file's end", "a\\", FileBadEscape, 1},
+      {"zero byte", std::string("a\0b", 3), FileBadText, 1},
+      {"carriage return alone", "a\rb\r\n", FileBadText, 1},
+      {"a line of 1 MiB and a byte", "a\r\n" + longLine + "\r\nb", FileLineTooLong, 2},
+  };
+  for (const TCase& c : cases) {
+    TListReader reader;
+    ASSERT_TRUE(reader.Parse("x\ty\r\n", 5));
+    EXPECT_FALSE(reader.Parse(c.Bytes.data(), c.Bytes.size())) << c.Name;
+    EXPECT_EQ(reader.Status.Error, c.Error) << c.Name << ": " << Describe(reader.Status);
+    EXPECT_EQ(reader.Status.Line, c.Line) << c.Name;
+    EXPECT_EQ(reader.LineCount(), 0) << c.Name << ": no partial list, nor the one before";
+    EXPECT_EQ(Describe(reader.Status).find("line " + std::to_string(c.Line) + ": "), 0u)
+        << c.Name << ": " << Describe(reader.Status);
+  }
+}
+
+TEST_F(FileTest, LineLimitHoldsForWritingAndReading) {
+  // A line of exactly 1 MiB as stored is written and read back.
+  const std::string full(static_cast<size_t>(MaxListLineBytes) - 2, 'a');
+  TListWriter writer;
+  const char* fields[] = {full.c_str(), "b"};
+  ASSERT_TRUE(writer.AddLine(fields, 2)) << Describe(writer.Status);
+  ASSERT_TRUE(writer.Save(Path("long.todo").c_str())) << Describe(writer.Status);
+  TListReader reader;
+  ASSERT_TRUE(reader.Load(Path("long.todo").c_str())) << Describe(reader.Status);
+  ASSERT_EQ(reader.LineCount(), 1);
+  EXPECT_EQ(reader.FieldLength(0, 0), MaxListLineBytes - 2);
+  EXPECT_STREQ(reader.Field(0, 1), "b");
+
+  // The writer refuses what it could not read back, whole, and keeps the lines before.
+  const std::string tabs(static_cast<size_t>(MaxListLineBytes) / 2 + 1, '\t');  // escaped: 2x
+  const char bad[] = "caf\xE9";
+  const struct {
+    const char* Name;
+    const char* Field;
+    TFileError Error;
+  } refused[] = {
+      {"a line longer than 1 MiB once escaped", tabs.c_str(), FileLineTooLong},
+      {"a field that is not UTF-8", bad, FileBadUtf8},
+  };
+  for (const auto& r : refused) {
+    const size_t before = writer.Bytes.Size;
+    const char* line[] = {"1", r.Field};
+    EXPECT_FALSE(writer.AddLine(line, 2)) << r.Name;
+    EXPECT_EQ(writer.Status.Error, r.Error) << r.Name;
+    EXPECT_EQ(writer.Status.Line, 2) << r.Name;
+    EXPECT_EQ(writer.Bytes.Size, before) << r.Name << ": nothing of it appended";
+    EXPECT_EQ(writer.Lines, 1) << r.Name;
+  }
+}
+
+TEST_F(FileTest, HundredThousandLines) {
+  TListWriter writer;
+  char text[64];
+  for (int i = 0; i < 100000; ++i) {
+    (void)wsprintfA(text, "item %d\twith a tab", i);
+    const char* fields[] = {i % 3 == 0 ? "2" : "1", i % 2 ? "x" : "", text};
+    ASSERT_TRUE(writer.AddLine(fields, 3));
+  }
+  ASSERT_TRUE(writer.Save(Path("many.todo").c_str())) << Describe(writer.Status);
+  TListReader reader;
+  ASSERT_TRUE(reader.Load(Path("many.todo").c_str())) << Describe(reader.Status);
+  ASSERT_EQ(reader.LineCount(), 100000);
+  for (int i = 0; i < 100000; ++i) {
+    (void)wsprintfA(text, "item %d\twith a tab", i);
+    ASSERT_EQ(reader.FieldCount(i), 3) << "line " << i + 1;
+    ASSERT_STREQ(reader.Field(i, 0), i % 3 == 0 ? "2" : "1") << "line " << i + 1;
+    ASSERT_STREQ(reader.Field(i, 1), i % 2 ? "x" : "") << "line " << i + 1;
+    ASSERT_STREQ(reader.Field(i, 2), text) << "line " << i + 1;
+  }
+  ExpectOnly({"many.todo"});
+}
+
+TEST_F(FileTest, FailedSavesAndReadsLoseNothing) {
+  const TLeakCheck leaks;
+  const std::string old = "old\r\n";
+  ASSERT_TRUE(WriteBytes(Path("locked.todo"), old));
+  ASSERT_TRUE(SetFileAttributesW(Long(Path("locked.todo")).c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(CreateDirectoryW(Long(Path("folder.todo")).c_str(), nullptr));
+  const std::string bytes = "new\r\n";
+  const struct {
+    const char* Name;
+    std::string Path;
+    TFileError Error;
+  } saves[] =
+      {
+          {"a read-only target", Path("locked.todo"), FileReadOnly},
+          {"a folder", Path("folder.todo"), FileIsFolder},
+          {"a folder that does not exist", Path("none\\a.todo"), FileNotFound},
+          {"an empty path", "", FileBadPath},
+      },
+    loads[] = {
+        {"a folder", Path("folder.todo"), FileIsFolder},
+        {"a missing file", Path("missing.todo"), FileNotFound},
+        {"a folder that does not exist", Path("none\\a.todo"), FileNotFound},
+        {"an empty path", "", FileBadPath},
+    };
+  for (const auto& s : saves) {
+    TFileStatus status;
+    EXPECT_FALSE(SaveFile(s.Path.c_str(), bytes.data(), bytes.size(), &status)) << s.Name;
+    EXPECT_EQ(status.Error, s.Error) << s.Name << ": " << Describe(status);
+    EXPECT_NE(std::string(FileErrorText(status.Error)), "") << s.Name;
+  }
+  EXPECT_EQ(ReadBytes(Path("locked.todo")), old) << "the read-only file is as it was";
+  EXPECT_EQ(Describe({FileReadOnly, 0, 0}), "the file is read-only: it was not replaced");
+  ExpectOnly({"folder.todo", "locked.todo"});
+  EXPECT_EQ(Names(Path("folder.todo")).size(), 0u);
+
+  for (const auto& l : loads) {
+    TListReader reader;
+    ASSERT_TRUE(reader.Parse("x\r\n", 3));
+    EXPECT_FALSE(reader.Load(l.Path.c_str())) << l.Name;
+    EXPECT_EQ(reader.Status.Error, l.Error) << l.Name << ": " << Describe(reader.Status);
+    EXPECT_EQ(reader.LineCount(), 0) << l.Name;
+  }
+  // Invalid UTF-8 read from a file says so and changes nothing.
+  ASSERT_TRUE(WriteBytes(Path("latin1.todo"), "caf\xE9\r\n"));
+  TListReader reader;
+  EXPECT_FALSE(reader.Load(Path("latin1.todo").c_str()));
+  EXPECT_EQ(Describe(reader.Status), "line 1: the text is not valid UTF-8");
+  EXPECT_EQ(ReadBytes(Path("latin1.todo")), "caf\xE9\r\n");
+  reader = TListReader();
+  EXPECT_EQ(leaks.Leaked(), 0) << "layer blocks left by the failed saves and reads";
+}
+
+TEST_F(FileTest, PathLongerThanMaxPath) {
+  // Folders of 100 characters (one with non-ASCII names) until the path is past 400 characters.
+  std::string folder = Folder;
+  for (int i = 0; folder.size() < 400; ++i) {
+    folder += "\\" + std::string(90, static_cast<char>('a' + i)) + "\xC3\xA4" + std::to_string(i);
+    ASSERT_TRUE(CreateDirectoryW(Long(folder).c_str(), nullptr)) << folder.size();
+  }
+  const std::string path = folder + "\\list.todo";
+  ASSERT_GT(Wide(path).size(), static_cast<size_t>(MAX_PATH));
+  const std::string bytes = Format(Sample);
+  for (int round = 0; round < 2; ++round) {  // a new file, then replacing it
+    TFileStatus status;
+    ASSERT_TRUE(SaveFile(path.c_str(), bytes.data(), bytes.size(), &status)) << Describe(status);
+    TListReader reader;
+    ASSERT_TRUE(reader.Load(path.c_str())) << Describe(reader.Status);
+    EXPECT_EQ(Lines(reader), Sample);
+  }
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"list.todo"});
+
+  // A relative path and a network path take the \\?\ forms.
+  wchar_t buffer[600];
+  ASSERT_GT(LongPathOf("\\\\server\\share\\a.todo", buffer, 600), 0);
+  EXPECT_EQ(std::wstring(buffer), L"\\\\?\\UNC\\server\\share\\a.todo");
+  ASSERT_GT(LongPathOf("\\\\?\\C:\\x.todo", buffer, 600), 0);
+  EXPECT_EQ(std::wstring(buffer), L"\\\\?\\C:\\x.todo");
+  wchar_t current[MAX_PATH];
+  const DWORD n = GetCurrentDirectoryW(MAX_PATH, current);
+  ASSERT_GT(LongPathOf("a.todo", buffer, 600), 0);
+  std::wstring expected = L"\\\\?\\" + std::wstring(current, n);
+  if (expected.back() != L'\\') expected += L"\\";
+  EXPECT_EQ(std::wstring(buffer), expected + L"a.todo");
+  EXPECT_EQ(LongPathOf("a.todo", buffer, 5), 0) << "a buffer too small";
+}
+
+TEST_F(FileTest, ReplacingKeepsTheTargetsAttributes) {
+  ASSERT_TRUE(WriteBytes(Path("hidden.todo"), "old\r\n"));
+  ASSERT_TRUE(SetFileAttributesW(Long(Path("hidden.todo")).c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(GetFileAttributesW(Long(Path("hidden.todo")).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+  TFileStatus status;
+  ASSERT_TRUE(SaveFile(Path("hidden.todo").c_str(), "new\r\n", 5, &status)) << Describe(status);
+  EXPECT_EQ(ReadBytes(Path("hidden.todo")), "new\r\n");
+  EXPECT_TRUE(GetFileAttributesW(Long(Path("hidden.todo")).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+  ExpectOnly({"hidden.todo"});
+}
+
+// A save ended by TerminateProcess while it writes its temporary file: the old file is found
+// whole, and the next save still works.
+TEST_F(FileTest, InterruptedSaveLeavesTheOldFileWhole) {
+  const std::string target = Path("list.todo");
+  const std::string old = Format(Sample);
+  ASSERT_TRUE(WriteBytes(target, old));
+  const std::string event = "apio-save-probe-" + std::to_string(GetCurrentProcessId());
+  const HANDLE half = CreateEventA(nullptr, TRUE, FALSE, event.c_str());
+  ASSERT_NE(half, nullptr);
+  const std::string exe = BinDir() + "SaveProbe.exe";
+  std::string cmd = "\"" + exe + "\" \"" + target + "\" " + event;
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(
+      CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  const HANDLE both[] = {half, pi.hProcess};
+  const DWORD woke = WaitForMultipleObjects(2, both, FALSE, 20000);
+  EXPECT_EQ(woke, WAIT_OBJECT_0) << "the probe signalled half way (not ended or hung)";
+  // The temporary file is there, half written, when the probe is ended.
+  const std::vector<std::string> during = Names(Folder);
+  std::string temp;
+  for (const std::string& name : during)
+    if (name != "list.todo") temp = name;
+  const unsigned long long written = temp.empty() ? 0 : ListedSize(Path(temp));
+  EXPECT_TRUE(TerminateProcess(pi.hProcess, 9));
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  CloseHandle(half);
+  ASSERT_EQ(during.size(), 2u) << "the target and the temporary file";
+  EXPECT_EQ(temp.find("list.todo.~"), 0u) << temp;
+  EXPECT_GT(written, 1000000u) << "a large part written";
+
+  EXPECT_EQ(ReadBytes(target), old) << "the old file is whole";
+  TListReader reader;
+  ASSERT_TRUE(reader.Load(target.c_str())) << Describe(reader.Status);
+  EXPECT_EQ(Lines(reader), Sample);
+  // The next save replaces it; the killed process's temporary file is not taken for its own.
+  TFileStatus status;
+  ASSERT_TRUE(SaveFile(target.c_str(), "next\r\n", 6, &status)) << Describe(status);
+  EXPECT_EQ(ReadBytes(target), "next\r\n");
+}
+
+// The file dialogs, driven as a user would: a thread finds the dialog (an owned #32770 window of
+// this thread), notes whether its owner is disabled, types the name into the name field and
+// presses Enter, or presses Esc.
+class FileDialogTest : public FileTest {
+protected:
+  struct TDriver {
+    DWORD Thread = 0;
+    HWND Owner = nullptr;
+    std::wstring Name;  // empty: Esc
+    bool Found = false;
+    bool OwnerDisabled = false;
+    bool Closed = true;  // the key closed the dialog
+  };
+
+  static BOOL CALLBACK FindDialog(HWND wnd, LPARAM param) {
+    HWND* found = reinterpret_cast<HWND*>(param);
+    char name[16];
+    if (IsWindowVisible(wnd) && GetClassNameA(wnd, name, sizeof(name)) &&
+        strcmp(name, "#32770") == 0) {
+      *found = wnd;
+      return FALSE;
+    }
+    return TRUE;
+  }
+
+  // The name field: the edit edt1 (0x480), or the edit inside the combo box cmb13 (0x47C), which
+  // Wine makes a ComboBoxEx32 holding a ComboBox holding the Edit, all three 0x47C.
+  static BOOL CALLBACK FindNameEdit(HWND wnd, LPARAM param) {
+    char name[16];
+    const int id = GetDlgCtrlID(wnd);
+    if ((id == 0x480 || id == 0x47C) && GetClassNameA(wnd, name, sizeof(name)) &&
+        _stricmp(name, "Edit") == 0) {
+      *reinterpret_cast<HWND*>(param) = wnd;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static HWND NameField(HWND dialog) {
+    HWND edit = nullptr;
+    (void)EnumChildWindows(dialog, FindNameEdit, reinterpret_cast<LPARAM>(&edit));
+    return edit;
+  }
+
+  static HWND FindOwnedDialog(const TDriver& d) {
+    HWND dialog = nullptr;
+    (void)EnumThreadWindows(d.Thread, FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    return dialog && GetWindow(dialog, GW_OWNER) == d.Owner ? dialog : nullptr;
+  }
+
+  static DWORD WINAPI Drive(void* param) {
+    TDriver* d = static_cast<TDriver*>(param);
+    HWND dialog = nullptr;
+    HWND edit = nullptr;
+    for (int i = 0; i < 500 && !edit; ++i) {
+      Sleep(20);
+      dialog = FindOwnedDialog(*d);
+      if (dialog) edit = NameField(dialog);
+    }
+    if (!edit) {
+      fprintf(stderr, "driver: no dialog with a name field (dialog %p)\n",
+              static_cast<void*>(dialog));
+      if (dialog) (void)PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+      return 0;
+    }
+    d->Found = true;
+    d->OwnerDisabled = !IsWindowEnabled(d->Owner);
+    Sleep(100);  // the dialog settles (its first folder listing)
+    if (!d->Name.empty())
+      (void)SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(d->Name.c_str()));
+    PressKeyInput(d->Name.empty() ? VK_ESCAPE : VK_RETURN);
+    // Bounded: a dialog that is still open after 5 s is cancelled, and the test fails.
+    for (int i = 0; i < 250 && IsWindow(dialog); ++i) Sleep(20);
+    if (IsWindow(dialog)) {
+      d->Closed = false;
+      wchar_t focus[64] = L"";
+      GUITHREADINFO info = {};
+      info.cbSize = sizeof(info);
+      if (GetGUIThreadInfo(d->Thread, &info)) (void)GetClassNameW(info.hwndFocus, focus, 64);
+      fprintf(stderr, "driver: the key did not close the dialog (focus in %ls)\n", focus);
+      (void)PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+    return 0;
+  }
+
+  // Runs the dialog with the driver on another thread; answers the dialog's answer.
+  bool Run(bool save, TFileDialogOptions& options, const std::string& typed, TString& path) {
+    TDriver d;
+    d.Thread = GetCurrentThreadId();
+    d.Owner = options.Owner;
+    d.Name = Wide(typed);
+    const HANDLE thread = CreateThread(nullptr, 0, Drive, &d, 0, nullptr);
+    const bool chosen = save ? ChooseFileToSave(options, path) : ChooseFileToOpen(options, path);
+    EXPECT_EQ(WaitForSingleObject(thread, 15000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    EXPECT_TRUE(d.Found) << "the dialog opened, owned by the window";
+    EXPECT_TRUE(d.Closed) << "the key closed it";
+    EXPECT_TRUE(d.OwnerDisabled) << "the owner was disabled while the dialog was open";
+    EXPECT_TRUE(IsWindowEnabled(options.Owner)) << "and is enabled again";
+    return chosen;
+  }
+};
+
+const TFileFilter Filters[] = {{"To-do lists (*.todo)", "*.todo"}, {"All files", "*.*"}};
+
+TEST_F(FileDialogTest, OpenSaveAndCancel) {
+  const HWND owner = CreatePlainWindow(nullptr, "Owner");
+  ASSERT_NE(owner, nullptr);
+  // A folder outside the ANSI code page.
+  const std::string folder = Path(
+      "Gr\xC3\xB6\xC3\x9F"
+      "e \xE4\xBE\xA1\xE6\xA0\xBC");
+  ASSERT_TRUE(CreateDirectoryW(Long(folder).c_str(), nullptr));
+  ASSERT_TRUE(WriteBytes(folder + "\\old.todo", "a\r\n"));
+  TFileDialogOptions options;
+  options.Owner = owner;
+  options.Filters = Filters;
+  options.FilterCount = 2;
+  options.DefaultExtension = "todo";
+  options.InitialFolder = folder.c_str();
+  options.Title = "Open a list";
+
+  TString path;
+  EXPECT_TRUE(Run(false, options, folder + "\\old.todo", path));
+  EXPECT_EQ(Wide(path.c_str()), Wide(folder + "\\old.todo")) << path.c_str();
+
+  // Save: a bare new name takes the default extension.
+  options.Title = "Save the list";
+  path.Assign("unchanged");
+  EXPECT_TRUE(Run(true, options, folder + "\\new", path));
+  EXPECT_EQ(Wide(path.c_str()), Wide(folder + "\\new.todo")) << path.c_str();
+
+  // Esc: no answer, the path untouched, and no error.
+  path.Assign("unchanged");
+  EXPECT_FALSE(Run(false, options, "", path));
+  EXPECT_STREQ(path.c_str(), "unchanged");
+  EXPECT_EQ(CommDlgExtendedError(), 0u) << "a cancel, not an error";
+  DestroyWindow(owner);
+  PumpMessages();
+}
+
+}  // namespace
