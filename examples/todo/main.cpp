@@ -128,10 +128,17 @@ void ShowAllTasks(TToDo& todo) {
 
 // --- the tasks --------------------------------------------------------------------------------
 
+// The state, through the object of class T that raised the hook; null when there is none.
+template <class T>
+TToDo* StateOf(const TMsgRecord& msg) {
+  T* sender = SenderOf<T>(msg);
+  return sender ? sender->template UserDataAs<TToDo>() : nullptr;
+}
+
 void AddClicked(TMsgRecord& msg) {
-  TAPIButton* add = SenderOf<TAPIButton>(msg);
-  if (!add) return;
-  TToDo& todo = *add->UserDataAs<TToDo>();
+  TToDo* state = StateOf<TAPIButton>(msg);
+  if (!state) return;
+  TToDo& todo = *state;
   char text[TaskLimit * 3 + 1];
   if (todo.Task->GetText(text, sizeof(text)) == 0) return;  // nothing typed: nothing to add
   const int index = todo.Tasks.Add(text, todo.Priority->GetItemIndex(), false);
@@ -160,11 +167,11 @@ void DeleteSelected(TToDo& todo) {
 }
 
 void DeleteClicked(TMsgRecord& msg) {
-  if (TAPIButton* button = SenderOf<TAPIButton>(msg)) DeleteSelected(*button->UserDataAs<TToDo>());
+  if (TToDo* todo = StateOf<TAPIButton>(msg)) DeleteSelected(*todo);
 }
 
 void ListSelChange(TMsgRecord& msg) {
-  if (TAPIListBox* list = SenderOf<TAPIListBox>(msg)) ShowSelection(*list->UserDataAs<TToDo>());
+  if (TToDo* todo = StateOf<TAPIListBox>(msg)) ShowSelection(*todo);
 }
 
 // Gives the selected task a new done mark and priority and shows it; the selection stays on it.
@@ -180,19 +187,17 @@ void ChangeSelected(TToDo& todo, bool done, int priority) {
 }
 
 void DoneClicked(TMsgRecord& msg) {
-  TAPICheckBox* box = SenderOf<TAPICheckBox>(msg);
-  if (!box) return;
-  TToDo& todo = *box->UserDataAs<TToDo>();
-  if (const TTask* task = todo.Tasks.At(todo.List->GetItemIndex()))
-    ChangeSelected(todo, todo.Done->GetChecked(), task->Priority);
+  TToDo* todo = StateOf<TAPICheckBox>(msg);
+  if (!todo) return;
+  if (const TTask* task = todo->Tasks.At(todo->List->GetItemIndex()))
+    ChangeSelected(*todo, todo->Done->GetChecked(), task->Priority);
 }
 
 void PriorityChanged(TMsgRecord& msg) {
-  TAPIComboBox* combo = SenderOf<TAPIComboBox>(msg);
-  if (!combo) return;
-  TToDo& todo = *combo->UserDataAs<TToDo>();
-  if (const TTask* task = todo.Tasks.At(todo.List->GetItemIndex()))
-    ChangeSelected(todo, task->Done, todo.Priority->GetItemIndex());
+  TToDo* todo = StateOf<TAPIComboBox>(msg);
+  if (!todo) return;
+  if (const TTask* task = todo->Tasks.At(todo->List->GetItemIndex()))
+    ChangeSelected(*todo, task->Done, todo->Priority->GetItemIndex());
 }
 
 // --- files ------------------------------------------------------------------------------------
@@ -262,11 +267,10 @@ bool Open(TToDo& todo, const char* path) {
   return true;
 }
 
-TToDo& FromMenu(TMsgRecord& msg) { return *SenderOf<TMenuBar>(msg)->UserDataAs<TToDo>(); }
-
 void NewChosen(TMsgRecord& msg) {
-  TToDo& todo = FromMenu(msg);
-  if (!MayDiscard(todo)) return;
+  TToDo* state = StateOf<TMenuBar>(msg);
+  if (!state || !MayDiscard(*state)) return;
+  TToDo& todo = *state;
   todo.Tasks.Clear();
   todo.Path.Assign(nullptr);
   todo.Modified = false;
@@ -276,8 +280,9 @@ void NewChosen(TMsgRecord& msg) {
 }
 
 void OpenChosen(TMsgRecord& msg) {
-  TToDo& todo = FromMenu(msg);
-  if (!MayDiscard(todo)) return;
+  TToDo* state = StateOf<TMenuBar>(msg);
+  if (!state || !MayDiscard(*state)) return;
+  TToDo& todo = *state;
   TFileDialogOptions options;
   options.Owner = todo.Window->Handle;
   options.Filters = Filters;
@@ -287,12 +292,19 @@ void OpenChosen(TMsgRecord& msg) {
   if (ChooseFileToOpen(options, path)) (void)Open(todo, path.c_str());
 }
 
-void SaveChosen(TMsgRecord& msg) { (void)Save(FromMenu(msg)); }
-void SaveAsChosen(TMsgRecord& msg) { (void)ChooseAndSave(FromMenu(msg)); }
-void ExitChosen(TMsgRecord& msg) {
-  (void)PostMessageW(FromMenu(msg).Window->Handle, WM_CLOSE, 0, 0);
+void SaveChosen(TMsgRecord& msg) {
+  if (TToDo* todo = StateOf<TMenuBar>(msg)) (void)Save(*todo);
 }
-void DeleteChosen(TMsgRecord& msg) { DeleteSelected(FromMenu(msg)); }
+void SaveAsChosen(TMsgRecord& msg) {
+  if (TToDo* todo = StateOf<TMenuBar>(msg)) (void)ChooseAndSave(*todo);
+}
+// As the close box: the question about unsaved changes comes with WM_CLOSE.
+void ExitChosen(TMsgRecord& msg) {
+  if (TToDo* todo = StateOf<TMenuBar>(msg)) (void)PostMessageW(todo->Window->Handle, WM_CLOSE, 0, 0);
+}
+void DeleteChosen(TMsgRecord& msg) {
+  if (TToDo* todo = StateOf<TMenuBar>(msg)) DeleteSelected(*todo);
+}
 
 // --- the window -------------------------------------------------------------------------------
 
@@ -334,8 +346,9 @@ T* Holding(TToDo& todo, T* object) {
 
 void WindowCreate(TMsgRecord& msg) {
   TSDIMainWindow* window = SenderOf<TSDIMainWindow>(msg);
-  if (!window) return;
-  TToDo& todo = *window->UserDataAs<TToDo>();
+  TToDo* state = StateOf<TSDIMainWindow>(msg);
+  if (!window || !state) return;
+  TToDo& todo = *state;
   const HWND w = window->Handle;
   MakeMenu(todo);
   // Made in the order Tab visits them, each holding the state. The list grows with the window,
@@ -371,8 +384,8 @@ void WindowCreate(TMsgRecord& msg) {
 // The close box, Alt+F4 and File, Exit: unsaved changes are asked about first; a nonzero answer
 // keeps the window.
 void WindowClose(TMsgRecord& msg) {
-  TSDIMainWindow* window = SenderOf<TSDIMainWindow>(msg);
-  if (window && !MayDiscard(*window->UserDataAs<TToDo>())) msg.Result = 1;
+  TToDo* todo = StateOf<TSDIMainWindow>(msg);
+  if (todo && !MayDiscard(*todo)) msg.Result = 1;
 }
 
 // The platform's call: the layer leaves ending the loop to the program.

@@ -199,7 +199,7 @@ def todo_add_and_delete(session):
     app = ToDo(session)
     m = app.main
     check_table("the to-do window after start", [
-        ("caption", CAPTION, m.text),
+        ("caption", "Untitled - " + CAPTION, m.text),
         ("combo box items", PRIORITIES, app.combo.item_texts),
         ("Add is the default button (BS_DEFPUSHBUTTON)", 1, app.add.style & 0x0F),
         ("the label", "0 items", app.label.text),
@@ -232,11 +232,12 @@ def todo_add_and_delete(session):
                focus=app.focus_name(app.list))
     app.key("End")
     app.expect("the last task selected by End", selected=1)
-    app.click(app.delete, "Delete")
-    app.expect("the last task deleted, the one before selected", lines=[line("Call Bob")],
-               count="1 item", selected=0)
-    app.click(app.delete, "Delete")
-    app.expect("the list empty, Delete and Done disabled, the focus back in the text box",
+    app.key("Delete")
+    app.expect("the last task deleted by the Del key, the one before selected",
+               lines=[line("Call Bob")], count="1 item", selected=0)
+    app.key("alt+e", "d")
+    app.expect("the list empty after Edit, Delete; Delete and Done disabled, the focus back in "
+               "the text box",
                lines=[], count="0 items", selected=-1, enabled=[], done=0,
                focus=app.focus_name(app.edit))
 
@@ -442,5 +443,14 @@ def todo_unsaved_changes(session):
     wait_until("the question answered", lambda: (
         app.question(app.snap()) is None, "still shown"), expected="gone")
     app.expect("the list kept after Cancel", count="1 item", lines=[line("Buy milk")])
+    app.key("ctrl+n")
+    box = app.wait_question(5)
+    if box is None:
+        raise CheckFailed("the question before New", "a message box", "none")
+    app.key("n")
+    app.expect("an empty list after New, its changes not saved", count="0 items", lines=[])
+    app.expect_title("Untitled - To-do")
+    app.add_by_enter("Call Bob")
+    app.expect_title("*Untitled - To-do")
     app.click_close_box()
     check("ToDo.exe's exit code after No", 0, app.program.wait_exit(10))
