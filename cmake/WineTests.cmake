@@ -5,7 +5,8 @@
 #   apio_add_gtest(NAME name SOURCES src... [LIBS lib...] [DESKTOP] [TIMEOUT seconds]
 #                  [PARTS filter...])
 #     A GoogleTest program linked with gtest_main, APIObjects, LIBS and, when the target
-#     exists, APIObjectsTestSupport. DESKTOP: the test depends on focus, activation, mouse or
+#     exists, APIObjectsTestSupport, with the project's manifest and version information
+#     (apiobjects_program_resources). DESKTOP: the test depends on focus, activation, mouse or
 #     keyboard (a label; every Wine test takes the "desktop" resource lock and runs alone).
 #     TIMEOUT defaults to 60 seconds. PARTS: a long program is registered as one CTest entry
 #     per GoogleTest filter, name.1, name.2, ..., each with its own TIMEOUT.
@@ -46,6 +47,9 @@ function(apio_add_gtest)
     # No mingw runtime DLLs needed at run time: the prefix has none.
     target_link_options(${arg_NAME} PRIVATE -static)
   endif()
+  # The manifest of every program of the project: the tests run under the code page and the DPI
+  # awareness that programs get.
+  apiobjects_program_resources(${arg_NAME} DESCRIPTION "APIObjects test: ${arg_NAME}")
 
   set(tests "")
   if(arg_PARTS)
