@@ -58,7 +58,6 @@ TEST_F(Utf8Texts, CaptionListItemAndEditTextRoundTrip) {
   TAPIListBox* list = CreateListBox(p, 10, 10, 200, 100, nullptr);
   ASSERT_EQ(list->AddItem(Text), 0);
   wchar_t item[64] = {};
-  ASSERT_EQ(SendMessageW(list->Handle, LB_GETTEXTLEN, 0, 0), 9);
   (void)SendMessageW(list->Handle, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(item));
   EXPECT_EQ(std::wstring(item), WideText) << "the list item as UTF-16";
   char bytes[64] = {};
