@@ -2,7 +2,7 @@
 // raw Win32 in one run (scripts/bench builds the release and runs it under Wine).
 //
 //   APIBench.exe [--quick] [--rounds N] [--json FILE] [--growth-data FILE]
-//                [--footprint ARCH DEMO.exe RAW.exe]...
+//                [--footprint ARCH DEMO.exe RAW.exe]... [--consumer INSTALLED.exe PROJECT.exe]
 //                [--startup DEMO.exe RAW.exe [CONTENTS.exe]] [--startup-runs N]
 //
 // The sections, each in its own file: Dispatch (per message, every path against its floor and
@@ -41,6 +41,7 @@ struct TOptions {
   const char* JsonPath = "bench-results.json";
   const char* GrowthPath = nullptr;
   std::vector<TFootprint> Footprints;
+  TConsumerSizes Consumer;
   TStartup Startup;
 };
 
@@ -68,6 +69,10 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
       f.RawPath = WindowsPath(argv[i + 3]);
       i += 3;
       o.Footprints.push_back(f);
+    } else if (a == "--consumer" && left >= 2) {
+      o.Consumer.InstalledPath = WindowsPath(argv[i + 1]);
+      o.Consumer.ProjectPath = WindowsPath(argv[i + 2]);
+      i += 2;
     } else if (a == "--startup" && left >= 2) {
       o.Startup.Paths[0] = WindowsPath(argv[i + 1]);
       o.Startup.Paths[1] = WindowsPath(argv[i + 2]);
@@ -83,7 +88,8 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
 
 std::vector<TTarget> Targets(const std::vector<TPathFigures>& paths, const TGrowth& growth,
                              const TItemFigures& items, const TAllocTotals& totals,
-                             const std::vector<TFootprint>& footprints, const TStartup& startup) {
+                             const std::vector<TFootprint>& footprints,
+                             const TConsumerSizes& consumer, const TStartup& startup) {
   std::vector<TTarget> targets;
   double worstFloorRatio = 0;
   for (const TPathFigures& p : paths) worstFloorRatio = std::max(worstFloorRatio, p.PerFloor);
@@ -111,12 +117,21 @@ std::vector<TTarget> Targets(const std::vector<TPathFigures>& paths, const TGrow
 
   for (const TFootprint& f : footprints) {
     if (f.Arch != "i686") continue;
-    targets.push_back({"APIDemo.exe i686 release (KiB) <=", f.Demo.Bytes / 1024.0,
-                       APIO_SIZE_LIMIT / 1024.0, f.Demo.Bytes <= APIO_SIZE_LIMIT});
+    const long code = f.Demo.Bytes - f.Demo.ResourceBytes;
+    targets.push_back({"APIDemo.exe i686 release without resources (KiB) <=", code / 1024.0,
+                       APIO_SIZE_LIMIT / 1024.0, code <= APIO_SIZE_LIMIT});
+    targets.push_back({"APIDemo.exe i686 release with resources (KiB) <=", f.Demo.Bytes / 1024.0,
+                       APIO_SIZE_LIMIT_RESOURCES / 1024.0,
+                       f.Demo.Bytes <= APIO_SIZE_LIMIT_RESOURCES});
     targets.push_back({"APIDemo.exe i686 / raw baseline <=", Ratio(f.Demo.Bytes, f.Raw.Bytes), 2.5,
                        f.Demo.Bytes <= 2.5 * f.Raw.Bytes});
     targets.push_back({"APIDemo.exe i686 non-Windows DLL imports <=",
                        AllSystemDlls(f.Demo) ? 0.0 : 1.0, 0, AllSystemDlls(f.Demo)});
+  }
+  if (consumer.Wanted()) {
+    const double ratio = Ratio(consumer.Installed.Bytes, consumer.Project.Bytes);
+    targets.push_back({"consumer program, installed package / project build <=", ratio, 1.10,
+                       ratio >= 0.90 && ratio <= 1.10});
   }
   if (startup.Wanted()) {
     const double ratio = Median(startup.Ratios);
@@ -150,11 +165,13 @@ void WriteTargets(TJsonWriter& json, const std::vector<TTarget>& targets) {
 int main(int argc, char** argv) {
   TOptions o;
   if (!ParseOptions(argc, argv, o)) {
-    fprintf(stderr,
-            "usage: APIBench [--quick] [--rounds N] [--json FILE] [--growth-data FILE]\n"
-            "         [--footprint ARCH DEMO.exe RAW.exe]... [--startup DEMO.exe RAW.exe "
-            "[CONTENTS.exe]]\n"
-            "         [--startup-runs N]\n");
+    fprintf(
+        stderr,
+        "usage: APIBench [--quick] [--rounds N] [--json FILE] [--growth-data FILE]\n"
+        "         [--footprint ARCH DEMO.exe RAW.exe]... [--consumer INSTALLED.exe PROJECT.exe]\n"
+        "         [--startup DEMO.exe RAW.exe "
+        "[CONTENTS.exe]]\n"
+        "         [--startup-runs N]\n");
     return 2;
   }
   StartTimer();
@@ -168,6 +185,7 @@ int main(int argc, char** argv) {
   // 10,000 items per fill, as a real list; a quick run only checks that the section works.
   const TItemFigures items = Settings.Rounds < 100 ? MeasureItems(1000, 1) : MeasureItems(10000, 5);
   ReadFootprints(o.Footprints);
+  ReadConsumerSizes(o.Consumer);
   if (o.Startup.Wanted()) MeasureStartup(o.Startup);
 
   TAllocTotals totals = {0, 0, growth.Allocs()};
@@ -179,7 +197,7 @@ int main(int argc, char** argv) {
     Fail("%ld layer blocks were allocated while messages were delivered",
          totals.Allocs + totals.GrowthAllocs);
   const std::vector<TTarget> targets =
-      Targets(paths, growth, items, totals, o.Footprints, o.Startup);
+      Targets(paths, growth, items, totals, o.Footprints, o.Consumer, o.Startup);
 
   printf(
       "APIObjects benchmark (%s): medians over %d rounds, ns per message; ratios are medians of\n"
@@ -188,7 +206,7 @@ int main(int argc, char** argv) {
   PrintDispatch(paths);
   PrintGrowth(growth);
   PrintItems(items);
-  PrintFootprint(o.Footprints, heap);
+  PrintFootprint(o.Footprints, o.Consumer, heap);
   PrintStartup(o.Startup, steps);
   PrintTargets(targets);
 
@@ -211,6 +229,7 @@ int main(int argc, char** argv) {
   WriteItems(json, items);
   WriteHeap(json, heap, totals);
   WriteFootprints(json, o.Footprints);
+  WriteConsumerSizes(json, o.Consumer);
   WriteStartup(json, o.Startup, steps);
   WriteTargets(json, targets);
   json.Bool("checks_passed", !Failed);

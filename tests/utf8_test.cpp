@@ -23,7 +23,9 @@ protected:
 };
 
 // German with its sharp s, and two CJK characters: none of it in the Western code page whole.
-const char* const Text = "Gr\xC3\xB6\xC3\x9F" "e \xE4\xBE\xA1\xE6\xA0\xBC";
+const char* const Text =
+    "Gr\xC3\xB6\xC3\x9F"
+    "e \xE4\xBE\xA1\xE6\xA0\xBC";
 const wchar_t* const WideText = L"Gr\u00F6\u00DFe \u4FA1\u683C";
 
 std::wstring WindowWide(HWND wnd) {
@@ -138,7 +140,8 @@ TEST_F(Utf8Texts, TheScreenShowsTheTextAsTheWCallsDrawIt) {
   TAPIEdit* edit = CreateEdit(p, 250, 10, 220, 24, Text, nullptr);
   TAPILabel* label = CreateLabel(p, 250, 130, 220, 20, Text);
   // The same bytes read in the Western code page: what a program without the manifest shows.
-  const wchar_t* const misread = L"Gr\u00C3\u00B6\u00C3\u0178e \u00E4\u00BE\u00A1\u00E6\u00A0\u00BC";
+  const wchar_t* const misread =
+      L"Gr\u00C3\u00B6\u00C3\u0178e \u00E4\u00BE\u00A1\u00E6\u00A0\u00BC";
   const struct {
     const char* Name;
     HWND Control;
@@ -161,21 +164,6 @@ TEST_F(Utf8Texts, TheScreenShowsTheTextAsTheWCallsDrawIt) {
     (void)DestroyWindow(same);
     (void)DestroyWindow(other);
   }
-}
-
-void TypeUnicode(const std::wstring& text) {
-  std::vector<INPUT> in;
-  for (wchar_t ch : text) {
-    INPUT down = {};
-    down.type = INPUT_KEYBOARD;
-    down.ki.wScan = static_cast<WORD>(ch);
-    down.ki.dwFlags = KEYEVENTF_UNICODE;
-    INPUT up = down;
-    up.ki.dwFlags |= KEYEVENTF_KEYUP;
-    in.push_back(down);
-    in.push_back(up);
-  }
-  (void)SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
 TEST_F(Utf8Texts, TypedTextReachesTheLayerAsUtf8) {

@@ -70,7 +70,8 @@ struct TGroupEntry {
 // for an image whose RT_ICON resource is missing.
 std::string IconSizes(HMODULE module) {
   LPCWSTR name = nullptr;
-  (void)EnumResourceNamesW(module, MAKEINTRESOURCEW(14), FirstName, reinterpret_cast<LONG_PTR>(&name));
+  (void)EnumResourceNamesW(module, MAKEINTRESOURCEW(14), FirstName,
+                           reinterpret_cast<LONG_PTR>(&name));
   if (!name) return std::string();
   HRSRC res = FindResourceW(module, name, MAKEINTRESOURCEW(14));
   HGLOBAL data = res ? LoadResource(module, res) : nullptr;
@@ -83,7 +84,8 @@ std::string IconSizes(HMODULE module) {
   for (WORD i = 0; i < count; ++i) {
     TGroupEntry e;
     memcpy(&e, bytes + 6 + i * sizeof(TGroupEntry), sizeof(e));
-    const bool image = FindResourceW(module, MAKEINTRESOURCEW(e.Id), MAKEINTRESOURCEW(3)) != nullptr;
+    const bool image =
+        FindResourceW(module, MAKEINTRESOURCEW(e.Id), MAKEINTRESOURCEW(3)) != nullptr;
     sizes += (sizes.empty() ? "" : " ") + (image ? std::to_string(e.Width ? e.Width : 256) : "?");
   }
   return sizes;
@@ -141,11 +143,12 @@ void Probe(const char* exe, const TExpect& expect) {
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT fixedLength = 0;
   if (haveInfo &&
-      VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedLength) &&
-      fixed && fixedLength >= sizeof(VS_FIXEDFILEINFO)) {
+      VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedLength) && fixed &&
+      fixedLength >= sizeof(VS_FIXEDFILEINFO)) {
     Check(fixed->dwSignature == 0xFEEF04BD, exe, "the fixed version information is damaged");
     char version[64];
-    (void)snprintf(version, sizeof(version), "%u.%u.%u", static_cast<unsigned>(HIWORD(fixed->dwFileVersionMS)),
+    (void)snprintf(version, sizeof(version), "%u.%u.%u",
+                   static_cast<unsigned>(HIWORD(fixed->dwFileVersionMS)),
                    static_cast<unsigned>(LOWORD(fixed->dwFileVersionMS)),
                    static_cast<unsigned>(HIWORD(fixed->dwFileVersionLS)));
     if (!expect.Version.empty())
@@ -202,8 +205,9 @@ int main(int argc, char** argv) {
     }
   }
   if (programs == 0) {
-    fprintf(stderr, "usage: ResourceProbe.exe [--cc6|--no-cc6] [--icon|--no-icon] "
-                    "[--version x.y.z] exe...\n");
+    fprintf(stderr,
+            "usage: ResourceProbe.exe [--cc6|--no-cc6] [--icon|--no-icon] "
+            "[--version x.y.z] exe...\n");
     return 2;
   }
   printf("%d programs, %d failed checks\n", programs, Failures);

@@ -86,3 +86,6 @@ std::string BinDir();
 DWORD RunChildProcess(const char* exe, const char* arg, std::string& output);
 // A real press and release of the key vk (SendInput), not pumped.
 void PressKeyInput(WORD vk);
+// Each UTF-16 unit of text typed as a real key press and release (SendInput, KEYEVENTF_UNICODE),
+// not pumped.
+void TypeUnicode(const std::wstring& text);
