@@ -1,5 +1,6 @@
 #include "APIWindow/APIWindow.h"
 
+#include "APIWindow/CodePageNotice.h"
 #include "APIWindow/Misuse.h"
 #include "UtilFunc/WindowUtil.h"
 
@@ -53,6 +54,7 @@ bool TAPIWindow::Show() {
     return false;
   }
 #ifndef NDEBUG
+  NoteCodePage();
   if (Title.Length() == 0)
     ReportMisuse(GetClassTag().Name, "Show", "no title (it also names the window class)");
 #endif

@@ -1,5 +1,6 @@
 #include "APIWindow/Dialog.h"
 
+#include "APIWindow/CodePageNotice.h"
 #include "APIWindow/Misuse.h"
 #include "UtilFunc/Dpi.h"
 #include "UtilFunc/WindowUtil.h"
@@ -127,6 +128,7 @@ HWND TModelessDialog::Show() {
     return nullptr;
   }
 #ifndef NDEBUG
+  NoteCodePage();
   if (WindowClassName.Length() == 0) ReportMisuse(GetClassTag().Name, "Show", "no class name");
 #endif
   WNDCLASSA wndClass;

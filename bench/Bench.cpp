@@ -2,7 +2,7 @@
 // raw Win32 in one run (scripts/bench builds the release and runs it under Wine).
 //
 //   APIBench.exe [--quick] [--rounds N] [--json FILE] [--growth-data FILE] [--layout-only]
-//                [--footprint ARCH DEMO.exe RAW.exe]...
+//                [--footprint ARCH DEMO.exe RAW.exe]... [--consumer INSTALLED.exe PROJECT.exe]
 //                [--startup DEMO.exe RAW.exe [CONTENTS.exe]] [--startup-runs N]
 //
 // The sections, each in its own file: Dispatch (per message, every path against its floor and
@@ -46,6 +46,7 @@ struct TOptions {
   const char* GrowthPath = nullptr;
   bool LayoutOnly = false;
   std::vector<TFootprint> Footprints;
+  TConsumerSizes Consumer;
   TStartup Startup;
 };
 
@@ -75,6 +76,10 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
       f.RawPath = WindowsPath(argv[i + 3]);
       i += 3;
       o.Footprints.push_back(f);
+    } else if (a == "--consumer" && left >= 2) {
+      o.Consumer.InstalledPath = WindowsPath(argv[i + 1]);
+      o.Consumer.ProjectPath = WindowsPath(argv[i + 2]);
+      i += 2;
     } else if (a == "--startup" && left >= 2) {
       o.Startup.Paths[0] = WindowsPath(argv[i + 1]);
       o.Startup.Paths[1] = WindowsPath(argv[i + 2]);
@@ -91,7 +96,7 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
 std::vector<TTarget> Targets(const std::vector<TPathFigures>& paths, const TGrowth& growth,
                              const TItemFigures& items, const TFileFigures& files,
                              const TAllocTotals& totals, const std::vector<TFootprint>& footprints,
-                             const TStartup& startup) {
+                             const TConsumerSizes& consumer, const TStartup& startup) {
   std::vector<TTarget> targets;
   double worstFloorRatio = 0;
   for (const TPathFigures& p : paths) worstFloorRatio = std::max(worstFloorRatio, p.PerFloor);
@@ -121,12 +126,21 @@ std::vector<TTarget> Targets(const std::vector<TPathFigures>& paths, const TGrow
 
   for (const TFootprint& f : footprints) {
     if (f.Arch != "i686") continue;
-    targets.push_back({"APIDemo.exe i686 release (KiB) <=", f.Demo.Bytes / 1024.0,
-                       APIO_SIZE_LIMIT / 1024.0, f.Demo.Bytes <= APIO_SIZE_LIMIT});
+    const long code = f.Demo.Bytes - f.Demo.ResourceBytes;
+    targets.push_back({"APIDemo.exe i686 release without resources (KiB) <=", code / 1024.0,
+                       APIO_SIZE_LIMIT / 1024.0, code <= APIO_SIZE_LIMIT});
+    targets.push_back({"APIDemo.exe i686 release with resources (KiB) <=", f.Demo.Bytes / 1024.0,
+                       APIO_SIZE_LIMIT_RESOURCES / 1024.0,
+                       f.Demo.Bytes <= APIO_SIZE_LIMIT_RESOURCES});
     targets.push_back({"APIDemo.exe i686 / raw baseline <=", Ratio(f.Demo.Bytes, f.Raw.Bytes), 2.5,
                        f.Demo.Bytes <= 2.5 * f.Raw.Bytes});
     targets.push_back({"APIDemo.exe i686 non-Windows DLL imports <=",
                        AllSystemDlls(f.Demo) ? 0.0 : 1.0, 0, AllSystemDlls(f.Demo)});
+  }
+  if (consumer.Wanted()) {
+    const double ratio = Ratio(consumer.Installed.Bytes, consumer.Project.Bytes);
+    targets.push_back({"consumer program, installed package / project build <=", ratio, 1.10,
+                       ratio >= 0.90 && ratio <= 1.10});
   }
   if (startup.Wanted()) {
     const double ratio = Median(startup.Ratios);
@@ -163,8 +177,8 @@ int main(int argc, char** argv) {
     fprintf(stderr,
             "usage: APIBench [--quick] [--rounds N] [--json FILE] [--growth-data FILE] "
             "[--layout-only]\n"
-            "         [--footprint ARCH DEMO.exe RAW.exe]... [--startup DEMO.exe RAW.exe "
-            "[CONTENTS.exe]]\n"
+            "         [--footprint ARCH DEMO.exe RAW.exe]... [--consumer INSTALLED.exe PROJECT.exe]\n"
+            "         [--startup DEMO.exe RAW.exe [CONTENTS.exe]]\n"
             "         [--startup-runs N]\n");
     return 2;
   }
@@ -203,6 +217,7 @@ int main(int argc, char** argv) {
   const TFileFigures files =
       Settings.Rounds < 100 ? MeasureFiles(10000, 2) : MeasureFiles(100000, 21);
   ReadFootprints(o.Footprints);
+  ReadConsumerSizes(o.Consumer);
   if (o.Startup.Wanted()) MeasureStartup(o.Startup);
 
   TAllocTotals totals = {0, 0, growth.Allocs()};
@@ -214,7 +229,7 @@ int main(int argc, char** argv) {
     Fail("%ld layer blocks were allocated while messages were delivered",
          totals.Allocs + totals.GrowthAllocs);
   const std::vector<TTarget> targets =
-      Targets(paths, growth, items, files, totals, o.Footprints, o.Startup);
+      Targets(paths, growth, items, files, totals, o.Footprints, o.Consumer, o.Startup);
 
   printf(
       "APIObjects benchmark (%s): medians over %d rounds, ns per message; ratios are medians of\n"
@@ -225,7 +240,7 @@ int main(int argc, char** argv) {
   PrintItems(items);
   PrintLayout(layout);
   PrintFiles(files);
-  PrintFootprint(o.Footprints, heap);
+  PrintFootprint(o.Footprints, o.Consumer, heap);
   PrintStartup(o.Startup, steps);
   PrintTargets(targets);
 
@@ -250,6 +265,7 @@ int main(int argc, char** argv) {
   WriteFiles(json, files);
   WriteHeap(json, heap, totals);
   WriteFootprints(json, o.Footprints);
+  WriteConsumerSizes(json, o.Consumer);
   WriteStartup(json, o.Startup, steps);
   WriteTargets(json, targets);
   json.Bool("checks_passed", !Failed);

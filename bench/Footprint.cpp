@@ -58,6 +58,14 @@ void ReadFootprints(std::vector<TFootprint>& footprints) {
   }
 }
 
+void ReadConsumerSizes(TConsumerSizes& sizes) {
+  if (!sizes.Wanted()) return;
+  sizes.Installed = ReadPeFacts(sizes.InstalledPath.c_str());
+  sizes.Project = ReadPeFacts(sizes.ProjectPath.c_str());
+  if (!sizes.Installed.Ok) Fail("cannot read %s", sizes.InstalledPath.c_str());
+  if (!sizes.Project.Ok) Fail("cannot read %s", sizes.ProjectPath.c_str());
+}
+
 bool AllSystemDlls(const TPeFacts& f) {
   for (const std::string& dll : f.Imports)
     if (!IsSystemDll(dll)) return false;
@@ -72,13 +80,18 @@ std::string Joined(const std::vector<std::string>& items) {
 }
 }  // namespace
 
-void PrintFootprint(const std::vector<TFootprint>& footprints, const THeapFacts& heap) {
-  printf("\n%-32s %10s %10s %8s   %s\n", "footprint (release, stripped)", "APIDemo", "raw", "ratio",
-         "imports (APIDemo | raw)");
+void PrintFootprint(const std::vector<TFootprint>& footprints, const TConsumerSizes& consumer,
+                    const THeapFacts& heap) {
+  printf("\n%-32s %10s %10s %10s %8s   %s\n", "footprint (release, stripped)", "APIDemo",
+         "resources", "raw", "ratio", "imports (APIDemo | raw)");
   for (const TFootprint& f : footprints)
-    printf("%-32s %10ld %10ld %8.2f   %s | %s\n", (f.Arch + " bytes").c_str(), f.Demo.Bytes,
-           f.Raw.Bytes, Ratio(f.Demo.Bytes, f.Raw.Bytes), Joined(f.Demo.Imports).c_str(),
-           Joined(f.Raw.Imports).c_str());
+    printf("%-32s %10ld %10ld %10ld %8.2f   %s | %s\n", (f.Arch + " bytes").c_str(), f.Demo.Bytes,
+           f.Demo.ResourceBytes, f.Raw.Bytes, Ratio(f.Demo.Bytes, f.Raw.Bytes),
+           Joined(f.Demo.Imports).c_str(), Joined(f.Raw.Imports).c_str());
+  if (consumer.Wanted())
+    printf("%-32s installed package %ld, inside the project %ld, ratio %.3f\n",
+           "consumer program bytes", consumer.Installed.Bytes, consumer.Project.Bytes,
+           Ratio(consumer.Installed.Bytes, consumer.Project.Bytes));
   printf(
       "%-32s main window %ld B (object %d), modeless dialog %ld B (object %d), button %.1f B "
       "(object %d)\n",
@@ -108,11 +121,22 @@ void WriteFootprints(TJsonWriter& json, const std::vector<TFootprint>& footprint
     json.Object(nullptr, true);
     json.String("arch", f.Arch);
     json.Integer("demo_bytes", f.Demo.Bytes);
+    json.Integer("demo_resource_bytes", f.Demo.ResourceBytes);
     json.Integer("raw_bytes", f.Raw.Bytes);
+    json.Integer("raw_resource_bytes", f.Raw.ResourceBytes);
     json.Number("ratio", Ratio(f.Demo.Bytes, f.Raw.Bytes), 3);
     json.Strings("demo_imports", f.Demo.Imports);
     json.Strings("raw_imports", f.Raw.Imports);
     json.End();
   }
+  json.End();
+}
+
+void WriteConsumerSizes(TJsonWriter& json, const TConsumerSizes& sizes) {
+  if (!sizes.Wanted()) return;
+  json.Object("consumer", true);
+  json.Integer("installed_bytes", sizes.Installed.Bytes);
+  json.Integer("project_bytes", sizes.Project.Bytes);
+  json.Number("ratio", Ratio(sizes.Installed.Bytes, sizes.Project.Bytes), 3);
   json.End();
 }

@@ -31,6 +31,20 @@ struct TFootprint {
 
 // Reads each pair's sizes and import tables; fails on a file it cannot read.
 void ReadFootprints(std::vector<TFootprint>& footprints);
+
+// The consumer project's program (tests/consumer) built against the installed package, and the
+// same main.cpp built inside the project: the package's apiobjects_add_program must make it as
+// small as the project's own build.
+struct TConsumerSizes {
+  std::string InstalledPath;  // empty: not measured
+  std::string ProjectPath;
+  TPeFacts Installed;
+  TPeFacts Project;
+  bool Wanted() const { return !InstalledPath.empty(); }
+};
+
+// Reads both files' sizes; fails on a file it cannot read.
+void ReadConsumerSizes(TConsumerSizes& sizes);
 // True when every DLL the file imports ships with Windows.
 bool AllSystemDlls(const TPeFacts& f);
 
@@ -41,6 +55,9 @@ struct TAllocTotals {
   long GrowthAllocs;  // and during the growth cases' timed deliveries
 };
 
-void PrintFootprint(const std::vector<TFootprint>& footprints, const THeapFacts& heap);
+void PrintFootprint(const std::vector<TFootprint>& footprints, const TConsumerSizes& consumer,
+                    const THeapFacts& heap);
 void WriteHeap(TJsonWriter& json, const THeapFacts& heap, const TAllocTotals& totals);
 void WriteFootprints(TJsonWriter& json, const std::vector<TFootprint>& footprints);
+// The "consumer" object, when the sizes were measured.
+void WriteConsumerSizes(TJsonWriter& json, const TConsumerSizes& sizes);

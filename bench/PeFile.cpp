@@ -20,7 +20,7 @@ DWORD OffsetOf(const IMAGE_SECTION_HEADER* sections, int count, DWORD rva) {
 }  // namespace
 
 TPeFacts ReadPeFacts(const char* path) {
-  TPeFacts facts = {false, 0, {}};
+  TPeFacts facts = {false, 0, 0, {}};
   FILE* f = fopen(path, "rb");
   if (!f) return facts;
   std::vector<unsigned char> data;
@@ -54,6 +54,10 @@ TPeFacts ReadPeFacts(const char* path) {
   const int count = nt32->FileHeader.NumberOfSections;
   if (sectionsAt + static_cast<size_t>(count) * sizeof(IMAGE_SECTION_HEADER) > size) return facts;
   const auto* sections = reinterpret_cast<const IMAGE_SECTION_HEADER*>(base + sectionsAt);
+  for (int i = 0; i < count; ++i)
+    if (strncmp(reinterpret_cast<const char*>(sections[i].Name), ".rsrc",
+                IMAGE_SIZEOF_SHORT_NAME) == 0)
+      facts.ResourceBytes += static_cast<long>(sections[i].SizeOfRawData);
 
   DWORD at = OffsetOf(sections, count, importRva);
   if (!importRva || !at) return facts;

@@ -8,8 +8,10 @@ script from the results; nothing in it is copied by hand.
   readme_figures.py write [--results FILE] [--readme FILE] [--dlls FILE]
       rewrites that part of the README (scripts/bench does, after a run)
   readme_figures.py check [--results FILE] [--readme FILE] [--dlls FILE] [--size-limit BYTES]
+                          [--size-limit-resources BYTES]
       makes the README anew and compares it with the file: exits 1 and prints the difference
-      when they disagree; with --size-limit, also when the results' size target has another limit
+      when they disagree; with --size-limit (without resources) and --size-limit-resources, also
+      when the results' size targets have other limits
 
 Defaults: bench/results.json, README.md and cmake/SystemDlls.txt of this checkout. Numbers are
 rounded as the benchmark's printed table rounds them. Python 3 standard library only.
@@ -27,7 +29,8 @@ BEGIN = "<!-- bench:begin -->"
 END = "<!-- bench:end -->"
 WIDTH = 100
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SIZE_TARGET = "APIDemo.exe i686 release (KiB) <="
+SIZE_TARGET = "APIDemo.exe i686 release without resources (KiB) <="
+SIZE_TARGET_RESOURCES = "APIDemo.exe i686 release with resources (KiB) <="
 
 
 class FiguresError(Exception):
@@ -81,11 +84,11 @@ def need(results, *keys):
     return value
 
 
-def size_limit_kib(results):
+def size_limit_kib(results, name=SIZE_TARGET):
     for t in need(results, "targets"):
-        if t.get("name") == SIZE_TARGET:
+        if t.get("name") == name:
             return t["limit"]
-    raise FiguresError(f"results have no target '{SIZE_TARGET}'")
+    raise FiguresError(f"results have no target '{name}'")
 
 
 def message_table(results):
@@ -128,13 +131,28 @@ def growth_table(results):
 
 def footprint_table(results):
     rows = [
-        "| footprint | APIDemo.exe | RawBaseline.exe | ratio |",
-        "|---|---:|---:|---:|",
+        "| footprint | APIDemo.exe | of it resources | without them | RawBaseline.exe | ratio |",
+        "|---|---:|---:|---:|---:|---:|",
     ]
     for f in need(results, "footprint"):
-        rows.append(f"| {f['arch']} release, stripped | {f['demo_bytes']} B | {f['raw_bytes']} B"
+        rsrc = need(f, "demo_resource_bytes")
+        rows.append(f"| {f['arch']} release, stripped | {f['demo_bytes']} B | {rsrc} B"
+                    f" | {f['demo_bytes'] - rsrc} B | {f['raw_bytes']} B"
                     f" | {fixed(f['ratio'], 2)} |")
     return rows
+
+
+def consumer_sentence(results):
+    """The consumer program's sizes, once the results have them."""
+    c = results.get("consumer")
+    if not c:
+        return ""
+    return (
+        " The consumer project's program (`tests/consumer`, a window with a list box and a"
+        " button), built with `apiobjects_add_program` against the installed package, weighs"
+        f" {c['installed_bytes']} B; the same `main.cpp` built inside the project"
+        f" {c['project_bytes']} B (ratio {fixed(c['ratio'], 3)})."
+    )
 
 
 def imports_sentence(results, order):
@@ -167,7 +185,7 @@ def figures_paragraph(results, order):
     per_message = heap["allocs_per_message"]
     layer_share = steps["layer_ms"] - steps["raw_with_contents_ms"]
     text = (
-        f"{imports_sentence(results, order)} Heap per object: main window"
+        f"{imports_sentence(results, order)}{consumer_sentence(results)} Heap per object: main window"
         f" {heap['window_object_bytes']} B (a {heap['window_object_size']}-byte object, its"
         f" title, its two handler lists), modeless dialog {heap['dialog_object_bytes']} B, button"
         f" {fixed(heap['button_object_bytes'], 0)} B (a {heap['button_object_size']}-byte object"
@@ -271,10 +289,12 @@ def files_paragraph(results):
 def section(results, order):
     """The lines between the markers."""
     limit = size_limit_kib(results)
+    with_resources = size_limit_kib(results, SIZE_TARGET_RESOURCES)
     ctest = (
         "CTest runs `bench_smoke` (everything, a few rounds, in every preset) and, for the 32-bit"
         " release, `check_size`, which fails when `APIDemo.exe` grows beyond"
-        f" {limit:g} KiB."
+        f" {limit:g} KiB without its resources (manifest, version information, icon) or beyond"
+        f" {with_resources:g} KiB with them."
     )
     lines = wrapped(ctest)
     lines += ["", f"Measured on the development machine ({need(results, 'arch')}, Wine 8.0,"
@@ -306,7 +326,10 @@ def main(argv):
     parser.add_argument("--results", default=os.path.join(ROOT, "bench", "results.json"))
     parser.add_argument("--readme", default=os.path.join(ROOT, "README.md"))
     parser.add_argument("--dlls", default=os.path.join(ROOT, "cmake", "SystemDlls.txt"))
-    parser.add_argument("--size-limit", type=int, help="check: the build's limit in bytes")
+    parser.add_argument("--size-limit", type=int,
+                        help="check: the build's limit in bytes, without the resources")
+    parser.add_argument("--size-limit-resources", type=int,
+                        help="check: the build's limit in bytes, with the resources")
     args = parser.parse_args(argv)
 
     try:
@@ -333,10 +356,17 @@ def main(argv):
         print(f"readme_figures: {args.readme} disagrees with {args.results};"
               " bench/readme_figures.py write brings it in line")
         status = 1
-    if args.size_limit is not None:
-        limit = size_limit_kib(results)
-        if limit * 1024 != args.size_limit:
-            print(f"readme_figures: the build's size limit is {args.size_limit} bytes, the results'"
+    for wanted, name in ((args.size_limit, SIZE_TARGET),
+                         (args.size_limit_resources, SIZE_TARGET_RESOURCES)):
+        if wanted is None:
+            continue
+        try:
+            limit = size_limit_kib(results, name)
+        except FiguresError as e:
+            print(f"readme_figures: {e}", file=sys.stderr)
+            return 2
+        if limit * 1024 != wanted:
+            print(f"readme_figures: the build's size limit is {wanted} bytes, the results'"
                   f" {limit:g} KiB: scripts/bench measures again with the build's")
             status = 1
     if status == 0:

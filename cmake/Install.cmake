@@ -3,10 +3,12 @@
 #   <prefix>/lib/libAPIObjects.a (APIObjects.lib with MSVC; a "d" suffix for Debug)
 #   <prefix>/include/APIObjects/<folder>/<header>.h, the layer's folders only
 #   <prefix>/include/APIObjects/APIObjects.h, the one header that includes them all
-#   <prefix>/lib/cmake/APIObjects/ APIObjectsConfig.cmake, its version file and the targets
+#   <prefix>/lib/cmake/APIObjects/ APIObjectsConfig.cmake, its version file and the targets,
+#       APIObjectsProgram.cmake (apiobjects_add_program) with its manifest and resource templates
+#   <prefix>/lib/cmake/APIObjects/toolchains/ the mingw-w64 toolchain files (GCC and Clang)
 #
-# so that another project finds it with find_package(APIObjects CONFIG REQUIRED) and links
-# APIObjects::APIObjects. The program, its routines and the tests are not installed.
+# so that another project finds it with find_package(APIObjects CONFIG REQUIRED), links
+# APIObjects::APIObjects or makes its programs with apiobjects_add_program. The program, its routines and the tests are not installed.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -34,3 +36,16 @@ install(FILES
   "${PROJECT_BINARY_DIR}/APIObjectsConfig.cmake"
   "${PROJECT_BINARY_DIR}/APIObjectsConfigVersion.cmake"
   DESTINATION "${APIO_INSTALL_CMAKEDIR}")
+install(FILES
+  "${CMAKE_CURRENT_LIST_DIR}/APIObjectsProgram.cmake"
+  "${CMAKE_CURRENT_LIST_DIR}/ProgramManifest.xml.in"
+  "${CMAKE_CURRENT_LIST_DIR}/ProgramResources.rc.in"
+  DESTINATION "${APIO_INSTALL_CMAKEDIR}")
+# Cross-building on Linux: cmake -DCMAKE_TOOLCHAIN_FILE=<prefix>/lib/cmake/APIObjects/toolchains/...
+install(FILES
+  "${CMAKE_CURRENT_LIST_DIR}/Toolchain-mingw-common.cmake"
+  "${CMAKE_CURRENT_LIST_DIR}/Toolchain-mingw-i686.cmake"
+  "${CMAKE_CURRENT_LIST_DIR}/Toolchain-mingw-x86_64.cmake"
+  "${CMAKE_CURRENT_LIST_DIR}/Toolchain-clang-mingw-i686.cmake"
+  "${CMAKE_CURRENT_LIST_DIR}/Toolchain-clang-mingw-x86_64.cmake"
+  DESTINATION "${APIO_INSTALL_CMAKEDIR}/toolchains")

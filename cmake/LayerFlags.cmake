@@ -15,24 +15,19 @@ function(apio_warnings target)
   endif()
 endfunction()
 
+# The size flags and the program resources, as an installed package hands them to consumers.
+include(APIObjectsProgram)
+# The project's programs say whose they are in their version information.
+set(APIOBJECTS_COMPANY "The APIObjects developers")
+set(APIOBJECTS_COPYRIGHT "Copyright (C) 2026 The APIObjects developers")
+
 # The layer and the program: the warning set, no exceptions and no RTTI (the layer uses neither,
-# and they drag the C++ runtime's support code into the executable).
+# and they drag the C++ runtime's support code into the executable), the size flags.
 function(apio_layer_flags target)
   apio_warnings(${target})
+  apiobjects_size_flags(${target})
   if(MSVC)
-    target_compile_options(${target} PRIVATE /GR- /EHs-c-)
-    target_compile_definitions(${target} PRIVATE _HAS_EXCEPTIONS=0 _CRT_SECURE_NO_WARNINGS)
-  else()
-    target_compile_options(${target} PRIVATE -fno-exceptions
-      $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>
-      $<$<CONFIG:Release,MinSizeRel>:-Os -ffunction-sections -fdata-sections>)
-  endif()
-  if(MINGW AND CMAKE_SIZEOF_VOID_P EQUAL 4)
-    # 32-bit release builds carry no DWARF unwind tables: only the C++ exception unwinder reads
-    # them, and nothing here throws. They were a quarter of APIDemo.exe (7 KiB of .eh_frame).
-    # 64-bit builds keep theirs: there the platform's own exception dispatch walks them.
-    target_compile_options(${target} PRIVATE
-      $<$<CONFIG:Release,MinSizeRel>:-fno-asynchronous-unwind-tables -fno-unwind-tables>)
+    target_compile_definitions(${target} PRIVATE _CRT_SECURE_NO_WARNINGS)
   endif()
   target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
 endfunction()
@@ -40,9 +35,6 @@ endfunction()
 # Executables link the GCC runtime statically, so that they import only DLLs that ship with Windows;
 # release builds are stripped and drop unused sections.
 function(apio_static_runtime target)
-  if(MINGW)
-    # (-static-libstdc++ for C++ links only: Clang warns that a C link does not use it.)
-    target_link_options(${target} PRIVATE -static -static-libgcc
-      $<$<LINK_LANGUAGE:CXX>:-static-libstdc++> $<$<CONFIG:Release,MinSizeRel>:-s -Wl,--gc-sections>)
-  endif()
+  apiobjects_static_runtime(${target})
 endfunction()
+

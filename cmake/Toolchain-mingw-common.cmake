@@ -56,7 +56,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Named here so that host tests (the import check) use the matching objdump.
 find_program(CMAKE_OBJDUMP ${APIO_MINGW_TRIPLET}-objdump)
 
-# CTest runs every Windows program through Wine, in this checkout's own prefix for the architecture.
+# CTest runs every Windows program through Wine, in this checkout's own prefix for the architecture
+# (not from an installed copy of this file, which has no scripts beside it).
 get_filename_component(_apio_wine_run "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run" ABSOLUTE)
-set(CMAKE_CROSSCOMPILING_EMULATOR "${_apio_wine_run};${APIO_WINE_ARCH}")
+if(EXISTS "${_apio_wine_run}")
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${_apio_wine_run};${APIO_WINE_ARCH}")
+endif()
 unset(_apio_wine_run)

@@ -3,9 +3,11 @@
 # process per test program.
 #
 #   apio_add_gtest(NAME name SOURCES src... [LIBS lib...] [DESKTOP] [DPI144] [TIMEOUT seconds]
-#                  [PARTS filter...])
+#                  [PARTS filter...] [NO_COMMON_CONTROLS_6])
 #     A GoogleTest program linked with gtest_main, APIObjects, LIBS and, when the target
-#     exists, APIObjectsTestSupport. DESKTOP: the test depends on focus, activation, mouse or
+#     exists, APIObjectsTestSupport, with the project's manifest and version information
+#     (apiobjects_program_resources; NO_COMMON_CONTROLS_6 leaves that dependency out and sets
+#     the target property APIO_NO_COMMON_CONTROLS_6, which the test program_resources reads). DESKTOP: the test depends on focus, activation, mouse or
 #     keyboard (a label; every Wine test takes the "desktop" resource lock and runs alone).
 #     TIMEOUT defaults to 60 seconds. PARTS: a long program is registered as one CTest entry
 #     per GoogleTest filter, name.1, name.2, ..., each with its own TIMEOUT. DPI144: the program
@@ -18,7 +20,8 @@
 set(APIO_TEST_DEFAULT_TIMEOUT 60 CACHE STRING "Default time limit of a test, in seconds")
 
 function(apio_add_gtest)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "DESKTOP;DPI144" "NAME;TIMEOUT" "SOURCES;LIBS;PARTS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "DESKTOP;DPI144;NO_COMMON_CONTROLS_6" "NAME;TIMEOUT"
+    "SOURCES;LIBS;PARTS")
   if(NOT arg_NAME OR NOT arg_SOURCES)
     message(FATAL_ERROR "apio_add_gtest: NAME and SOURCES are required")
   endif()
@@ -47,6 +50,15 @@ function(apio_add_gtest)
   if(MINGW)
     # No mingw runtime DLLs needed at run time: the prefix has none.
     target_link_options(${arg_NAME} PRIVATE -static)
+  endif()
+  # The manifest of every program of the project: the tests run under the code page and the DPI
+  # awareness that programs get.
+  if(arg_NO_COMMON_CONTROLS_6)
+    apiobjects_program_resources(${arg_NAME} NO_COMMON_CONTROLS_6
+      DESCRIPTION "APIObjects test: ${arg_NAME}")
+    set_target_properties(${arg_NAME} PROPERTIES APIO_NO_COMMON_CONTROLS_6 TRUE)
+  else()
+    apiobjects_program_resources(${arg_NAME} DESCRIPTION "APIObjects test: ${arg_NAME}")
   endif()
 
   set(tests "")

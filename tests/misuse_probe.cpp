@@ -22,6 +22,13 @@ int ControlFails(HWND parent) {
 }
 
 int Run(const char* mistake) {
+  // No mistake: a window made and destroyed, exit code 0 (what a debug build says at start).
+  if (strcmp(mistake, "none") == 0) {
+    TSDIMainWindow* w = NewWindow("MisuseNone");
+    if (!w->Show()) return 2;
+    (void)DestroyWindow(w->Handle);
+    return 0;
+  }
   if (strcmp(mistake, "control on a null parent") == 0) return ControlFails(nullptr);
   if (strcmp(mistake, "control on a destroyed parent") == 0) {
     TSDIMainWindow* w = NewWindow("MisuseParent");

@@ -5,6 +5,7 @@
 #
 # usage: package_build.sh <cmake> <layer build dir> <work dir> <project source dir> <generator>
 #            <toolchain file> <build type> [more cmake options...]
+# A toolchain file given as installed:<name> is the one the package installs under that name.
 set -eu
 cmake=$1
 build=$2
@@ -34,6 +35,9 @@ if grep -n 'INTERFACE_COMPILE_OPTIONS' "$work/prefix"/lib/cmake/APIObjects/*.cma
   echo "FAIL: the installed package passes compile options to its consumers"
   exit 1
 fi
+case $toolchain in
+  installed:*) toolchain=$work/prefix/lib/cmake/APIObjects/toolchains/${toolchain#installed:} ;;
+esac
 # The project sees the installed package only: nothing of this source tree or build.
 step "configure $source" \
   "$cmake" -S "$source" -B "$work/build" -G "$generator" -DCMAKE_BUILD_TYPE="$build_type" \

@@ -413,21 +413,6 @@ TEST_F(TextControls, ItemCallsWithoutAWindowAnswerFailure) {
 // Real input: the keyboard's events through SendInput, the messages through the layer's loop
 // with the dialog keys of cell.
 
-void TypeUnicode(const std::wstring& text) {
-  std::vector<INPUT> in;
-  for (wchar_t ch : text) {
-    INPUT down = {};
-    down.type = INPUT_KEYBOARD;
-    down.ki.wScan = static_cast<WORD>(ch);
-    down.ki.dwFlags = KEYEVENTF_UNICODE;
-    INPUT up = down;
-    up.ki.dwFlags |= KEYEVENTF_KEYUP;
-    in.push_back(down);
-    in.push_back(up);
-  }
-  (void)SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-}
-
 // Pumps the loop with cell's dialog keys until done() holds, for at most about two seconds.
 bool PumpUntil(const HWND* cell, const std::function<bool()>& done) {
   for (int i = 0; i < 200; ++i) {

@@ -220,3 +220,18 @@ void PumpAsWindowsLoop() {
     Sleep(10);
   }
 }
+
+void TypeUnicode(const std::wstring& text) {
+  std::vector<INPUT> in;
+  for (wchar_t ch : text) {
+    INPUT down = {};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wScan = static_cast<WORD>(ch);
+    down.ki.dwFlags = KEYEVENTF_UNICODE;
+    INPUT up = down;
+    up.ki.dwFlags |= KEYEVENTF_KEYUP;
+    in.push_back(down);
+    in.push_back(up);
+  }
+  (void)SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}

@@ -89,3 +89,7 @@ void PressKeyInput(WORD vk);
 // Dispatches the waiting messages as RunWindowsLoop does (DispatchWindowsMessage), until the
 // input queue is empty (bounded: at most half a second).
 void PumpAsWindowsLoop();
+
+// Each UTF-16 unit of text typed as a real key press and release (SendInput, KEYEVENTF_UNICODE),
+// not pumped.
+void TypeUnicode(const std::wstring& text);
