@@ -174,12 +174,13 @@ void WriteTargets(TJsonWriter& json, const std::vector<TTarget>& targets) {
 int main(int argc, char** argv) {
   TOptions o;
   if (!ParseOptions(argc, argv, o)) {
-    fprintf(stderr,
-            "usage: APIBench [--quick] [--rounds N] [--json FILE] [--growth-data FILE] "
-            "[--layout-only]\n"
-            "         [--footprint ARCH DEMO.exe RAW.exe]... [--consumer INSTALLED.exe PROJECT.exe]\n"
-            "         [--startup DEMO.exe RAW.exe [CONTENTS.exe]]\n"
-            "         [--startup-runs N]\n");
+    fprintf(
+        stderr,
+        "usage: APIBench [--quick] [--rounds N] [--json FILE] [--growth-data FILE] "
+        "[--layout-only]\n"
+        "         [--footprint ARCH DEMO.exe RAW.exe]... [--consumer INSTALLED.exe PROJECT.exe]\n"
+        "         [--startup DEMO.exe RAW.exe [CONTENTS.exe]]\n"
+        "         [--startup-runs N]\n");
     return 2;
   }
   StartTimer();

@@ -17,8 +17,8 @@
 
 namespace {
 
-const int TaskLimit = 200;     // characters typed into a task (UTF-16 units, as the edit counts)
-const int ErrorSize = 512;     // a file error's sentence, terminated
+const int TaskLimit = 200;  // characters typed into a task (UTF-16 units, as the edit counts)
+const int ErrorSize = 512;  // a file error's sentence, terminated
 const char* const AppName = "To-do";
 const TFileFilter Filters[] = {{"To-do lists (*.todo)", "*.todo"}, {"All files", "*.*"}};
 
@@ -72,8 +72,8 @@ void SetModified(TToDo& todo, bool modified) {
 char* MakeLine(const TTask& task) {
   const size_t size = strlen(task.Text.c_str()) + 32;
   auto* line = static_cast<char*>(LayerAlloc(size));
-  const int prefix = wsprintfA(line, "[%c] (%s) ", task.Done ? 'x' : ' ',
-                               PriorityNames[task.Priority]);
+  const int prefix =
+      wsprintfA(line, "[%c] (%s) ", task.Done ? 'x' : ' ', PriorityNames[task.Priority]);
   memcpy(line + prefix, task.Text.c_str(), size - 32 + 1);
   return line;
 }
@@ -300,7 +300,8 @@ void SaveAsChosen(TMsgRecord& msg) {
 }
 // As the close box: the question about unsaved changes comes with WM_CLOSE.
 void ExitChosen(TMsgRecord& msg) {
-  if (TToDo* todo = StateOf<TMenuBar>(msg)) (void)PostMessageW(todo->Window->Handle, WM_CLOSE, 0, 0);
+  if (TToDo* todo = StateOf<TMenuBar>(msg))
+    (void)PostMessageW(todo->Window->Handle, WM_CLOSE, 0, 0);
 }
 void DeleteChosen(TMsgRecord& msg) {
   if (TToDo* todo = StateOf<TMenuBar>(msg)) DeleteSelected(*todo);
@@ -404,8 +405,7 @@ void CommandLineFile(TString& path) {
   const wchar_t* c = GetCommandLineW();
   // The program's own name first, quoted or up to the first blank.
   if (*c == L'"') {
-    for (++c; *c && *c != L'"'; ++c) {
-    }
+    for (++c; *c && *c != L'"'; ++c) {}
     if (*c) ++c;
   } else {
     while (*c && *c != L' ' && *c != L'\t') ++c;
@@ -438,8 +438,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   todo.Window->OnDestroy = WindowDestroy;
   todo.Window->AddHandler(WM_CLOSE, WindowClose);
   if (!todo.Window->Show()) return 1;
-  LayerProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-      todo.Window->Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SessionProc)));
+  LayerProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(todo.Window->Handle, GWLP_WNDPROC,
+                                                          reinterpret_cast<LONG_PTR>(SessionProc)));
   WindowsLoopFilter = FilterKeys;
   TString path;
   CommandLineFile(path);

@@ -4,6 +4,7 @@ are read from outside (WindowSurvey.exe), the input is real (xdotool)."""
 
 import functools
 import os
+import time
 
 from driver import CheckFailed, Found, check, check_table, scenario, step, wait_until
 from scenarios import restore_keyboard
@@ -35,7 +36,7 @@ def todo_scenario(fn):
 class ToDo:
     """One ToDo.exe started for a scenario, its main window (it never moves) and its controls."""
 
-    def __init__(self, session, args=()):
+    def __init__(self, session, args=(), wait_active=True, start_time=30):
         self.session = session
         self.desktop = session.desktop
         session.inspect_name = CAPTION
@@ -44,7 +45,9 @@ class ToDo:
                    expected="none")
         self.program = session.start("ToDo.exe", args=args)
         step("started ToDo.exe")
-        snap = wait_until("the main window 'To-do' shown and active", self._main_active, 30)
+        # A program that shows a message at start (a file it cannot open) is not active itself.
+        snap = wait_until("the main window 'To-do' shown%s" % (" and active" if wait_active else ""),
+                          lambda: self._main_active(wait_active), start_time)
         self.first = snap
         self.main = snap.tops(CAPTION)[0]
         self.metrics = snap.metrics
@@ -57,14 +60,17 @@ class ToDo:
         # Every control that takes the focus, in the order Tab visits them.
         self.tab_order = [self.edit, self.add, self.list, self.delete, self.done, self.combo]
 
-    def _main_active(self):
+    def _main_active(self, active=True):
         if not self.program.running():
             raise CheckFailed("ToDo.exe starting", "running",
                               "ended with exit code %s" % self.program.proc.returncode)
         snap = self.desktop.inspect(CAPTION)
         if snap is None or not snap.tops(CAPTION):
             return False, "no visible window 'To-do'"
-        if snap.gui.get("active") != snap.tops(CAPTION)[0].hwnd:
+        if not snap.tops(CAPTION)[0].text:
+            # Its title is read through the program: still busy (opening a large file, say).
+            return False, "the window 'To-do' not answering yet"
+        if active and snap.gui.get("active") != snap.tops(CAPTION)[0].hwnd:
             return False, "active window: %s" % snap.name_of(snap.gui.get("active"))
         return True, snap
 
@@ -154,9 +160,10 @@ class ToDo:
     def title(self):
         return self.snap().window(self.main.hwnd).text
 
-    def expect_title(self, title):
+    def expect_title(self, title, timeout=5.0):
         step("expect the title %r" % title)
-        wait_until("the title", lambda: (self.title() == title, self.title()), expected=title)
+        wait_until("the title", lambda: (self.title() == title, self.title()), timeout,
+                   expected=title)
 
     def question(self, snap):
         """The message box the program shows now (a top-level dialog of its own), or None."""
@@ -454,3 +461,70 @@ def todo_unsaved_changes(session):
     app.expect_title("*Untitled - To-do")
     app.click_close_box()
     check("ToDo.exe's exit code after No", 0, app.program.wait_exit(10))
+
+
+@todo_scenario
+def todo_bad_files(session):
+    """Files the program cannot take give a message box and lose nothing: invalid UTF-8 and a
+    line over the limit are not opened, a read-only file is not replaced; a file of 100,000
+    tasks opens whole."""
+    folder = session.shots
+
+    def write(name, data):
+        path = os.path.join(folder, name)
+        if os.path.exists(path):
+            os.chmod(path, 0o644)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def answer_error(app, what, words):
+        box = app.wait_question(10)
+        if box is None:
+            raise CheckFailed(what, "a message box", "none")
+        text = app.question_text(box)
+        step("the message: %r" % text)
+        for w in words:
+            if w not in text:
+                raise CheckFailed(what, Found("a message with %r" % w), text)
+        app.key("Return")
+        wait_until("the message answered", lambda: (
+            app.question(app.snap()) is None, "still shown"), expected="gone")
+
+    for name, data, words in (
+            ("bad-utf8.todo", b"[ ]\tNormal\tBuy \xff milk\r\n", ["Could not open", "line 1"]),
+            ("too-long.todo", b"[ ]\tNormal\t" + b"x" * (1 << 20) + b"\r\n",
+             ["Could not open", "line 1"])):
+        app = ToDo(session, args=[windows_path(write(name, data))], wait_active=False)
+        answer_error(app, "the message about %s" % name, words)
+        app.expect("an empty list after %s" % name, count="0 items", lines=[])
+        app.expect_title("Untitled - To-do")
+        app.click_close_box()
+        check("ToDo.exe's exit code", 0, app.program.wait_exit(10))
+
+    saved = b"[ ]\tHigh\tKeep me\r\n"
+    path = write("read-only.todo", saved)
+    os.chmod(path, 0o444)
+    app = ToDo(session, args=[windows_path(path)])
+    app.expect("the read-only file opened", count="1 item", lines=[line("Keep me", "High")])
+    app.add_by_enter("Lost?")
+    app.expect_title("*read-only.todo - To-do")
+    app.key("ctrl+s")
+    answer_error(app, "the message about the read-only file", ["Could not save", "read-only"])
+    app.expect_title("*read-only.todo - To-do")
+    with open(path, "rb") as f:
+        check("the read-only file's bytes after the save", saved, f.read())
+    app.click_close_box()
+    check("ToDo.exe's exit code", 0, app.program.wait_exit(10))
+    os.chmod(path, 0o644)
+
+    many = b"".join(b"[ ]\tLow\tTask %d\r\n" % i for i in range(100000))
+    app = ToDo(session, args=[windows_path(write("many.todo", many))], start_time=90)
+    app.expect_title("many.todo - To-do", 60)
+    snap = app.expect("100,000 tasks", count="100000 items")
+    check("the list's items", 100000, app.snap().window(app.list.hwnd).items)
+    check("its first lines", [line("Task %d" % i, "Low") for i in range(3)], snap["lines"][:3])
+    app.click_close_box()
+    start = time.monotonic()
+    check("ToDo.exe's exit code after 100,000 tasks", 0, app.program.wait_exit(60))
+    step("it ended %.1f s after the close box" % (time.monotonic() - start))

@@ -13,9 +13,10 @@
 //
 // Each line is a kind followed by key=value fields; texts are UTF-8 (read through the W calls, so
 // as the window shows them), quoted with C escapes (\r, \n, \t, \\, \", \xNN below 32).
-// A list box's or combo box's items follow its window line, one "item" line each, one level
-// deeper. Rectangles are left,top,right,bottom in screen pixels; colours are COLORREF values (red
-// in the lowest byte). The only messages sent are queries (BM_GETCHECK, LB_GETCOUNT, LB_GETTEXT,
+// A list box's or combo box's items (the first 100) follow its window line, one "item" line
+// each, one level deeper. Rectangles are left,top,right,bottom in screen pixels; colours are
+// COLORREF values (red in the lowest byte). The only messages sent are queries (BM_GETCHECK,
+// LB_GETCOUNT, LB_GETTEXT,
 // ...), never commands: the driver acts through real input only.
 #include <windows.h>
 #include <stdio.h>
@@ -69,10 +70,13 @@ void WindowText(HWND w, char* out, int size) {
 }
 
 // The items of a list box or combo box (the W item messages, which are marshalled across
-// processes): one "item" line each with its index and text.
+// processes): one "item" line each with its index and text, for the first MaxItems (the window's
+// line has the count: a list of 100,000 tasks would take seconds to read whole).
+const LRESULT MaxItems = 100;
 void PrintItems(HWND w, int depth, UINT countMsg, UINT lengthMsg, UINT textMsg) {
   LRESULT count = 0;
   if (!Query(w, countMsg, count)) return;
+  if (count > MaxItems) count = MaxItems;
   for (LRESULT i = 0; i < count; ++i) {
     LRESULT length = 0;
     wchar_t text[1024] = {};
