@@ -5,7 +5,8 @@
 
 extern const char* const PriorityNames[PriorityCount];
 
-// Saves tasks as the file path without loss. False with a sentence for the user in error.
+// Saves tasks as the file path without loss. False with a sentence for the user in error, which
+// holds errorSize bytes (at least 128).
 bool SaveTasks(const TTaskList& tasks, const char* path, char* error, int errorSize);
 // Reads the file path into tasks, which change only when the whole file was read. False with a
 // sentence for the user in error.

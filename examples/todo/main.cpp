@@ -7,13 +7,12 @@
 // with a task selected, the check box and the combo box show and change that task. The window's
 // title names the file, with "*" before it while there are unsaved changes; closing the window,
 // opening another file, New, and the end of the session ask first about those changes.
-#include "APIObjects.h"
-#include "APIWindow/Layout.h"
-#include "APIWindow/Menu.h"
-#include "TaskFile.h"
-#include "UtilFunc/FileDialog.h"
-
 #include <string.h>
+
+#include <initializer_list>
+
+#include "APIObjects.h"
+#include "TaskFile.h"
 
 namespace {
 
@@ -43,6 +42,22 @@ TToDo* Program = nullptr;  // for the message filter and the end of the session
 
 // --- what the window shows --------------------------------------------------------------------
 
+// The texts one after another in a new block, terminated; the caller frees it (LayerFree).
+// (wsprintfA stops at 1024 characters, and a path may be longer.)
+char* Join(std::initializer_list<const char*> texts) {
+  size_t size = 1;
+  for (const char* t : texts) size += strlen(t);
+  auto* joined = static_cast<char*>(LayerAlloc(size));
+  char* end = joined;
+  for (const char* t : texts) {
+    const size_t n = strlen(t);
+    memcpy(end, t, n);
+    end += n;
+  }
+  *end = 0;
+  return joined;
+}
+
 // The file name part of the path, "Untitled" without one.
 const char* FileName(const TToDo& todo) {
   if (todo.Path.Empty()) return "Untitled";
@@ -54,10 +69,7 @@ const char* FileName(const TToDo& todo) {
 
 // "*name - To-do" while modified, "name - To-do" otherwise.
 void ShowTitle(TToDo& todo) {
-  const char* name = FileName(todo);
-  const int size = lstrlenA(name) + 16;
-  auto* title = static_cast<char*>(LayerAlloc(static_cast<size_t>(size)));
-  (void)wsprintfA(title, "%s%s - %s", todo.Modified ? "*" : "", name, AppName);
+  char* title = Join({todo.Modified ? "*" : "", FileName(todo), " - ", AppName});
   (void)todo.Window->SetCaption(title);
   LayerFree(title);
 }
@@ -203,9 +215,7 @@ void PriorityChanged(TMsgRecord& msg) {
 // --- files ------------------------------------------------------------------------------------
 
 void ShowError(TToDo& todo, const char* what, const char* path, const char* why) {
-  const int size = lstrlenA(what) + lstrlenA(path) + lstrlenA(why) + 8;
-  auto* text = static_cast<char*>(LayerAlloc(static_cast<size_t>(size)));
-  (void)wsprintfA(text, "%s %s:\n%s", what, path, why);
+  char* text = Join({what, " ", path, ":\n", why});
   (void)ShowMessage(todo.Window->Handle, text, AppName, MB_OK | MB_ICONERROR);
   LayerFree(text);
 }
@@ -242,10 +252,7 @@ bool Save(TToDo& todo) {
 // them. False when the user cancels, or chose to save and the save did not happen.
 bool MayDiscard(TToDo& todo) {
   if (!todo.Modified) return true;
-  const char* name = FileName(todo);
-  const int size = lstrlenA(name) + 32;
-  auto* question = static_cast<char*>(LayerAlloc(static_cast<size_t>(size)));
-  (void)wsprintfA(question, "Save the changes to %s?", name);
+  char* question = Join({"Save the changes to ", FileName(todo), "?"});
   const int answer =
       ShowMessage(todo.Window->Handle, question, AppName, MB_YESNOCANCEL | MB_ICONWARNING);
   LayerFree(question);
