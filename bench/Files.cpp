@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "APIControl/StdControls.h"
 #include "UtilFunc/ListFile.h"
 #include "bench/Json.h"
 #include "bench/RawFiles.h"
@@ -85,6 +86,36 @@ bool RawIoRound(const TListWriter& bytes, const std::wstring& path, const std::w
 
 enum { ViaLayer, ViaRaw, ViaRawIo, VariantCount };
 
+const char FillClass[] = "BenchFill";
+
+LRESULT CALLBACK FillParentProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(wnd, msg, wParam, lParam);
+}
+
+// The texts of the list file at path put into a layer list box by AddItem, redraw off while
+// filling (as a program shows a list it has opened): microseconds per item, 0 on a failure.
+double FillUs(const std::string& path, int count) {
+  TListReader reader;
+  if (!reader.Load(path.c_str()) || reader.LineCount() != count || count <= 0) return 0;
+  RegisterPlainClass(FillClass, FillParentProc);
+  const HWND parent = CreateWindowExA(0, FillClass, "Fill", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300,
+                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  TAPIListBox* list = parent ? CreateListBox(parent, 10, 10, 120, 200, nullptr) : nullptr;
+  if (!list || !list->HasWindow()) {
+    if (parent) (void)DestroyWindow(parent);
+    return 0;
+  }
+  const LONGLONG start = Now();
+  (void)SendMessageA(list->Handle, WM_SETREDRAW, FALSE, 0);
+  for (int i = 0; i < count; ++i) (void)list->AddItem(reader.Field(i, 2));
+  (void)SendMessageA(list->Handle, WM_SETREDRAW, TRUE, 0);
+  const double us = NsSince(start) / 1000 / count;
+  const bool whole = SendMessageA(list->Handle, LB_GETCOUNT, 0, 0) == count;
+  (void)DestroyWindow(parent);
+  PumpMessages();
+  return whole ? us : 0;
+}
+
 }  // namespace
 
 TFileFigures MeasureFiles(int count, int rounds) {
@@ -145,6 +176,8 @@ TFileFigures MeasureFiles(int count, int rounds) {
   f.FormatMs = Median(parts[0]);
   f.SaveMs = Median(parts[1]);
   f.LoadMs = Median(parts[2]);
+  f.FillUs = FillUs(layerPath, count);
+  if (f.FillUs <= 0) Fail("files: the list box could not be filled with the items read");
   (void)DeleteFileA(layerPath.c_str());
   (void)DeleteFileW(rawPath.c_str());
   (void)RemoveDirectoryA(folder.c_str());
@@ -162,6 +195,7 @@ void PrintFiles(const TFileFigures& f) {
   printf("  plain C: the bytes saved and read %7.2f\n", f.RawIoMs);
   printf("  layer / plain C                  %8.3f\n", f.PerRaw);
   printf("  layer / plain C I/O alone        %8.3f\n", f.PerRawIo);
+  printf("  a list box filled, us per item   %8.2f (AddItem, redraw off)\n", f.FillUs);
 }
 
 void WriteFiles(TJsonWriter& json, const TFileFigures& f) {
@@ -177,5 +211,6 @@ void WriteFiles(TJsonWriter& json, const TFileFigures& f) {
   json.Number("raw_io_ms", f.RawIoMs, 3);
   json.Number("layer_per_raw", f.PerRaw, 3);
   json.Number("layer_per_raw_io", f.PerRawIo, 3);
+  json.Number("fill_us_per_item", f.FillUs, 3);
   json.End();
 }

@@ -18,6 +18,7 @@ struct TFileFigures {
   double RawIoMs = 0;   // plain C writing, flushing, replacing and reading the bytes alone
   double PerRaw = 0;    // layer / plain C, median of the per-round ratios
   double PerRawIo = 0;  // layer / plain C I/O alone, likewise
+  double FillUs = 0;    // a layer list box filled with the items read, per item, redraw off
 };
 
 // count items (100,000; fewer in a quick run), rounds rounds of both variants, in turn.

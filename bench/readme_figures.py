@@ -283,6 +283,12 @@ def files_paragraph(results):
         " microseconds under Wine), so the formatting and the checked parsing (UTF-8, escapes,"
         " line lengths) are most of the time."
     )
+    if "fill_us_per_item" in files:
+        text += (
+            f" Showing the items read in a layer list box (`AddItem`, redraw off while filling, as"
+            f" the to-do example does) takes {fixed(files['fill_us_per_item'], 1)} us per item,"
+            " reported apart: it is the platform's list box at work."
+        )
     return [""] + wrapped(text)
 
 
