@@ -374,6 +374,17 @@ class Desktop:
             raise CheckFailed("WindowSurvey.exe windows %s" % name, "exit code 0", code)
         return Snapshot(out)
 
+    def inspect_present(self, name, timeout=5.0):
+        """As inspect, for a window that should be there: a listing can miss it for a moment
+        (the survey program racing the desktop), so it is looked for again for up to timeout
+        seconds before that counts as a failure."""
+        def listing():
+            snap = self.inspect(name)
+            return (True, snap) if snap is not None else (False, "none")
+
+        return wait_until("the windows of %r" % name, listing, timeout,
+                          expected="a window %r" % name)
+
     def text_image(self, text):
         """The dark pixels of text drawn in the menu font, as rows of '#' and '.'."""
         if text not in self._images:

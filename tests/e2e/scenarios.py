@@ -105,9 +105,7 @@ class Running:
         if not self.program.running():
             raise CheckFailed("%s running" % self.exe, "running",
                               "ended with exit code %s" % self.program.proc.returncode)
-        snap = self.desktop.inspect(self.caption)
-        if snap is None:
-            raise CheckFailed("%s's windows" % self.exe, "a window %r" % self.caption, "none")
+        snap = self.desktop.inspect_present(self.caption)
         check("processes with a window %r" % self.caption, 1, len(snap.processes))
         return snap
 

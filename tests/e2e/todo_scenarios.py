@@ -80,13 +80,7 @@ class ToDo:
         if not self.program.running():
             raise CheckFailed("ToDo.exe running", "running",
                               "ended with exit code %s" % self.program.proc.returncode)
-        # A listing can miss the window for a moment (the survey program racing the desktop),
-        # so it is looked for again for a few seconds before that counts as a failure.
-        def listing():
-            snap = self.desktop.inspect(CAPTION)
-            return (True, snap) if snap is not None else (False, "none")
-
-        return wait_until("ToDo's windows", listing, expected="a window 'To-do'")
+        return self.desktop.inspect_present(CAPTION)
 
     def state(self, snap):
         """What a person sees of the form: the list's lines and selection, the label, the text
