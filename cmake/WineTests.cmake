@@ -8,7 +8,7 @@
 #     exists, APIObjectsTestSupport, with the project's manifest and version information
 #     (apiobjects_program_resources; NO_COMMON_CONTROLS_6 leaves that dependency out and sets
 #     the target property APIO_NO_COMMON_CONTROLS_6, which the test program_resources reads). DESKTOP: the test depends on focus, activation, mouse or
-#     keyboard (a label; every Wine test takes the "desktop" resource lock and runs alone).
+#     keyboard (a label; every Wine test runs on a desktop of its own, apio_test_desktop).
 #     TIMEOUT defaults to 60 seconds. PARTS: a long program is registered as one CTest entry
 #     per GoogleTest filter, name.1, name.2, ..., each with its own TIMEOUT. DPI144: the program
 #     runs a second time, as name.dpi144 (labelled dpi144), in the architecture's 144-DPI prefix
@@ -16,6 +16,13 @@
 #
 #   apio_add_host_test(NAME name COMMAND command [args...] [WORKING_DIRECTORY dir] [TIMEOUT seconds])
 #     A test that runs on the build host itself (for example a shell script), not under Wine.
+#
+#   apio_test_desktop(test... [DPI144])
+#     The tests run Windows programs: each takes one Wine desktop (a prefix, an Xvfb and a
+#     desktop keeper of its own) as a CTest resource, "desktop", or "desktop_dpi144" for the
+#     144-DPI prefix. scripts/test starts several desktops per preset and hands CTest their list
+#     (--resource-spec-file), so tests run side by side but never two on one desktop; a window
+#     shown by one program can take the activation from another's on the same desktop.
 
 set(APIO_TEST_DEFAULT_TIMEOUT 60 CACHE STRING "Default time limit of a test, in seconds")
 
@@ -82,8 +89,6 @@ function(apio_add_gtest)
     set_tests_properties(${arg_NAME}.dpi144 PROPERTIES LABELS "dpi144")
     list(APPEND tests ${arg_NAME}.dpi144)
   endif()
-  # Every Wine test program takes the desktop lock: a window shown by one program can take the
-  # activation from another's, so they run one at a time. Host tests still run in parallel.
   foreach(t IN LISTS tests)
     set(labels wine)
     if(arg_DESKTOP)
@@ -92,9 +97,22 @@ function(apio_add_gtest)
     if(t MATCHES "\\.dpi144$")
       list(APPEND labels dpi144)
     endif()
-    set_tests_properties(${t} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${labels}"
-      RESOURCE_LOCK desktop)
+    set_tests_properties(${t} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${labels}")
+    if(t MATCHES "\\.dpi144$")
+      apio_test_desktop(${t} DPI144)
+    else()
+      apio_test_desktop(${t})
+    endif()
   endforeach()
+endfunction()
+
+function(apio_test_desktop)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "DPI144" "" "")
+  set(type desktop)
+  if(arg_DPI144)
+    set(type desktop_dpi144)
+  endif()
+  set_tests_properties(${arg_UNPARSED_ARGUMENTS} PROPERTIES RESOURCE_GROUPS "${type}:1")
 endfunction()
 
 # Sets var to the command that runs a Windows program in the 144-DPI prefix of the tests'

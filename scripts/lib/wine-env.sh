@@ -11,6 +11,18 @@
 #   apio_prefix_dpi <prefix>    its DPI (96 for a plain architecture)
 #   apio_key <prefix>       the prefix's name as a variable suffix (win32-dpi144: win32_dpi144)
 #   apio_wine_env <prefix>  exports the Wine settings of prefix build/wine/<prefix>; sets APIO_LOADER
+#
+#   Test desktops: the tests of a preset run side by side, each on a desktop of its own, that is a
+#   Wine prefix of its own (its own wineserver), an Xvfb and a desktop keeper. A desktop is named
+#   <prefix>.<set>-<n> (win32-dpi144.mingw-i686-0), made from the template build/wine/<prefix>.
+#   CTest hands them out as resources (apio_desktop_resource) and scripts/wine-run picks the one
+#   it was given (apio_desktop_of).
+#   apio_desktop_resource <prefix>  its CTest resource type: desktop, or desktop_dpi144
+#   apio_desktop_of <prefix>    the desktop a test runs on: <prefix>.$APIO_DESKTOP_SET-<id> for the
+#                           id CTest gave it; the prefix itself when APIO_DESKTOP_SET is unset
+#   make_desktop_prefix <desktop>   makes build/wine/<desktop> anew from its template
+#   start_desktops <set> <bin> <prefix>=<count>...  makes and starts that many desktops of each
+#                           prefix, and writes their CTest resource file, build/wine/<set>.json
 #   APIO_WINE_RUN           the one launcher of Windows programs (scripts/wine-run)
 #   lock_checkout           one run per checkout at a time (they share the prefixes)
 #   configure_build <preset> [-DNAME=VALUE...] [target...]
@@ -50,21 +62,49 @@ apio_arch() {
 }
 
 apio_prefix_arch() {
-  case $1 in
-    win32 | win64) echo "$1" ;;
-    win32-dpi144 | win64-dpi144) echo "${1%%-*}" ;;
+  local base=${1%%.*}
+  case $base in
+    win32 | win64) echo "$base" ;;
+    win32-dpi144 | win64-dpi144) echo "${base%%-*}" ;;
     *) apio_die "unknown prefix '$1' (win32, win64, or either with -dpi144)" ;;
   esac
 }
 
 apio_prefix_dpi() {
-  case $1 in
-    *-dpi*) echo "${1##*-dpi}" ;;
+  local base=${1%%.*}
+  case $base in
+    *-dpi*) echo "${base##*-dpi}" ;;
     *) echo 96 ;;
   esac
 }
 
-apio_key() { echo "${1//-/_}"; }
+apio_key() {
+  local key=${1//-/_}
+  echo "${key//./_}"
+}
+
+apio_desktop_resource() {
+  local dpi
+  dpi=$(apio_prefix_dpi "$1")
+  [ "$dpi" = 96 ] && echo desktop || echo "desktop_dpi$dpi"
+}
+
+# CTest names a test's resources in CTEST_RESOURCE_GROUP_<i> (the types) and
+# CTEST_RESOURCE_GROUP_<i>_<TYPE> ("id:<id>,slots:1").
+apio_desktop_of() {
+  [ -n "${APIO_DESKTOP_SET:-}" ] || { echo "$1" && return 0; }
+  local type i var value
+  type=$(apio_desktop_resource "$1")
+  for ((i = 0; i < ${CTEST_RESOURCE_GROUP_COUNT:-0}; i++)); do
+    var=CTEST_RESOURCE_GROUP_${i}_${type^^}
+    value=${!var:-}
+    if [[ $value =~ ^id:([0-9]+), ]]; then
+      echo "${1%%.*}.$APIO_DESKTOP_SET-${BASH_REMATCH[1]}"
+      return 0
+    fi
+  done
+  return 1
+}
 
 apio_wine_env() {
   local display_var arch
@@ -183,6 +223,42 @@ start_wine_env() {
     sleep 0.2
   done
   apio_die "the desktop for $arch did not come up within 30 s"
+}
+
+make_desktop_prefix() {
+  local src="$APIO_ROOT/build/wine/${1%%.*}" dst="$APIO_ROOT/build/wine/$1" d
+  [ -f "$src/.apio-ready" ] || apio_die "no prepared Wine prefix at $src: run scripts/setup"
+  # A server left by an interrupted run would keep the old prefix's files.
+  [ ! -d "$dst" ] || end_prefix "$1" || true
+  rm -rf "$dst"
+  mkdir -p "$dst"
+  # The system folders hold most of a prefix (0.6 GB for win32, 1.3 GB for win64), and Wine only
+  # reads them: hard links. The rest, the registry and the users' folders, is copied.
+  tar -C "$src" --exclude=./drive_c/windows/system32 --exclude=./drive_c/windows/syswow64 -cf - . |
+    tar -C "$dst" -xf - || apio_die "copying $src to $dst failed"
+  for d in drive_c/windows/system32 drive_c/windows/syswow64; do
+    [ ! -d "$src/$d" ] || cp -al "$src/$d" "$dst/$d" || apio_die "linking $src/$d failed"
+  done
+}
+
+start_desktops() {
+  local set=$1 bin=$2 entry prefix count n desktop json="$APIO_ROOT/build/wine/$1.json" types=()
+  shift 2
+  for entry; do
+    prefix=${entry%=*}
+    count=${entry#*=}
+    local ids=()
+    for ((n = 0; n < count; n++)); do
+      desktop=$prefix.$set-$n
+      make_desktop_prefix "$desktop"
+      start_display "$desktop"
+      start_wine_env "$desktop" "$bin"
+      ids+=("{\"id\": \"$n\", \"slots\": 1}")
+    done
+    types+=("\"$(apio_desktop_resource "$prefix")\": [$(IFS=, && echo "${ids[*]}")]")
+  done
+  echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{$(IFS=, && echo "${types[*]}")}]}" \
+    >"$json"
 }
 
 stop_all() {

@@ -7,7 +7,7 @@ person does, through real input on the X display, checking what the screen and t
     e2e.py --list
 
 It expects the environment that scripts/test and scripts/demo prepare (Xvfb, the prefix's
-wineserver and desktop; the display in APIO_DISPLAY_<arch>) and starts nothing but the program,
+wineserver and desktop; its display from wine-run --display) and starts nothing but the program,
 which it always ends.
 Input goes through xdotool only (mouse clicks at screen positions, keys to Wine's active window);
 positions and state come from WindowSurvey.exe, which lists the program's windows, and from
@@ -349,10 +349,12 @@ class Desktop:
         self.emulator = emulator  # [wine-run, prefix]: win32, win64, or either with -dpi144
         self.bindir = bindir
         self.exes = exes or {}  # programs outside bindir: file name -> path
-        key = emulator[-1].replace("-", "_")
-        self.display = os.environ.get("APIO_DISPLAY_" + key) or os.environ.get("DISPLAY")
-        if not self.display:
-            sys.exit("driver: no display (APIO_DISPLAY_%s): run it through scripts/test" % key)
+        # The display of the prefix, or of the desktop CTest gave this test.
+        r = subprocess.run([emulator[0], "--display", emulator[1]], stdout=subprocess.PIPE,
+                           stdin=subprocess.DEVNULL, universal_newlines=True, timeout=30)
+        self.display = r.stdout.strip()
+        if r.returncode != 0 or not self.display:
+            sys.exit("driver: no display for %s: run it through scripts/test" % emulator[1])
         self.xenv = dict(os.environ, DISPLAY=self.display)
         self._images = {}
 
@@ -412,6 +414,13 @@ class Desktop:
 
     def click(self, x, y):
         self.xdotool("mousemove", x, y, "click", 1)
+
+    def point_at_caption(self, window):
+        """Puts the mouse pointer on window's caption. Xvfb has no window manager, so keys go
+        to the X window under the pointer: a program gets them only while the pointer is on one
+        of its windows, wherever the test before left it."""
+        self.xdotool("mousemove", (window.rect.l + window.rect.r) // 2,
+                     window.rect.t + (window.client.t - window.rect.t) // 2)
 
     def key(self, *keys):
         self.xdotool("key", *keys)

@@ -78,6 +78,7 @@ class Running:
                           lambda: self._started(ready), 30)
         self.first = snap
         self.main = snap.tops(caption)[0]
+        self.desktop.point_at_caption(self.main)
         self.metrics, self.colors, self.dpi = snap.metrics, snap.colors, snap.dpi
         self.program.close = self.click_close_box
 
@@ -222,24 +223,25 @@ class App(Running):
         b = dialog.find_one("Button", "&Close")
         self.click(*b.rect.centre, what="Close in dialog 0x%x" % dialog.hwnd)
 
-    def drag_caption(self, window, left, top, tries=3):
+    def drag_caption(self, window, left, top, steps=40, tries=3):
         """Drags window by its caption so that its top-left corner lands on (left, top);
-        returns the snapshot that shows it there. Wine's move loop now and then moves a
-        window further than the mouse went (seen under load): then, as a person would, drag
-        it again from where it landed, a bounded number of times."""
+        returns the snapshot that shows it there. Wine's move loop now and then moves a window
+        twice as far as the mouse went (seen under load, with a raw C window too), so the mouse
+        goes in short steps: after each one the window's place is read, and the next step aims
+        at what is left, up to steps steps. Let go, the window must be there; otherwise, as a
+        person would, drag it again from where it landed, a bounded number of times."""
         want = Rect(left, top, left + window.rect.width, top + window.rect.height)
         frame = self.metrics["dlgframe"][1]
         for attempt in range(tries):
             grab = (window.rect.l + 30, window.rect.t + frame + self.metrics["smcaption"] // 2)
-            target = (grab[0] + left - window.rect.l, grab[1] + top - window.rect.t)
-            step("drag dialog 0x%x by its caption from (%d,%d) to (%d,%d)" %
-                 ((window.hwnd,) + grab + target))
+            step("drag dialog 0x%x by its caption from (%d,%d) so that it lands at %r" %
+                 ((window.hwnd,) + grab + (want,)))
             self.desktop.xdotool("mousemove", *grab)
             self.desktop.xdotool("mousedown", 1)
             try:
-                self.wait("dialog 0x%x being moved by the mouse" % window.hwnd,
-                          lambda s: s.gui.get("inmovesize") == 1)
-                self.desktop.xdotool("mousemove", *target)
+                snap = self.wait("dialog 0x%x being moved by the mouse" % window.hwnd,
+                                 lambda s: s.gui.get("inmovesize") == 1)
+                self.move_towards(window.hwnd, want, grab, snap, steps)
             finally:
                 self.desktop.xdotool("mouseup", 1)
             snap = self.wait("dialog 0x%x let go" % window.hwnd,
@@ -250,6 +252,27 @@ class App(Running):
             step("it landed at %r instead of %r" % (window.rect, want))
         raise CheckFailed("dialog 0x%x dragged by its caption, %d times" % (window.hwnd, tries),
                           want, window.rect)
+
+    def move_towards(self, hwnd, want, mouse, snap, steps, longest=40):
+        """In a move loop begun with the mouse at mouse: moves the mouse by at most longest
+        pixels a step, each aimed at what is left between the window's place and want, until
+        the window is there or steps steps are done."""
+        at = snap.window(hwnd).rect
+        for _ in range(steps):
+            dx, dy = want.l - at.l, want.t - at.t
+            if (dx, dy) == (0, 0):
+                return
+            mouse = (mouse[0] + max(-longest, min(longest, dx)),
+                     mouse[1] + max(-longest, min(longest, dy)))
+            self.desktop.xdotool("mousemove", *mouse)
+            # The move loop follows the mouse a little later: the next step starts from the
+            # place it took, or from where the window still is after a second.
+            try:
+                snap = self.wait("dialog 0x%x following the mouse" % hwnd,
+                                 lambda s, before=at: s.window(hwnd).rect != before, 1.0)
+            except CheckFailed:
+                snap = self.snap()
+            at = snap.window(hwnd).rect
 
     # --- checking ----------------------------------------------------------------------------
 

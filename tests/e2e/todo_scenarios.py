@@ -50,6 +50,7 @@ class ToDo:
                           lambda: self._main_active(wait_active), start_time)
         self.first = snap
         self.main = snap.tops(CAPTION)[0]
+        self.desktop.point_at_caption(self.main)
         self.metrics = snap.metrics
         self.program.close = self.click_close_box
         m = self.main

@@ -167,9 +167,15 @@ std::string BinDir() {
 }
 
 DWORD RunChildProcess(const char* exe, const char* arg, std::string& output) {
-  std::string log = BinDir() + exe + "_" + arg + ".txt";
-  for (char& c : log)
+  // In the prefix's temporary folder: tests run side by side, each in a prefix of its own, and
+  // two of them may run the same probe with the same argument.
+  char temp[MAX_PATH];
+  const DWORD n = GetTempPathA(MAX_PATH, temp);
+  if (n == 0 || n >= MAX_PATH) return 0xFFFFFFFF;
+  std::string name = std::string(exe) + "_" + arg + ".txt";
+  for (char& c : name)
     if (c == ' ') c = '_';
+  const std::string log = std::string(temp, n) + name;
   SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
   HANDLE file = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);

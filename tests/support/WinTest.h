@@ -81,8 +81,9 @@ void ClickWindow(HWND wnd);
 // helper programs are there too).
 std::string BinDir();
 // Runs the program exe (a file name in the test program's own folder) with one argument, quoted,
-// its stdout and stderr into a file; waits at most 10 seconds (then ends it). Answers the exit
-// code (0xFFFFFFFE when it could not start or was ended) and puts what it wrote in output.
+// its stdout and stderr into a file of the temporary folder; waits at most 10 seconds (then ends
+// it). Answers the exit code (0xFFFFFFFE when it could not start or was ended) and puts what it
+// wrote in output.
 DWORD RunChildProcess(const char* exe, const char* arg, std::string& output);
 // A real press and release of the key vk (SendInput), not pumped.
 void PressKeyInput(WORD vk);
