@@ -221,6 +221,37 @@ TEST_F(FileTest, ReadsByteOrderMarkAndBareLineFeeds) {
   }
 }
 
+// U+FEFF at the start of the first field is data, not the file's mark: the file then starts
+// with a mark of its own, and every such field reads back byte for byte.
+TEST_F(FileTest, LeadingU_FEFFReadsBack) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string full = mark + std::string(static_cast<size_t>(MaxListLineBytes) - 3, 'a');
+  const struct {
+    const char* Name;
+    TLines Lines;
+    std::string Bytes;
+  } cases[] = {
+      {"the mark alone", {{mark}}, mark + mark + "\r\n"},
+      {"twice, then text", {{mark + mark + "a", "b"}}, mark + mark + mark + "a\tb\r\n"},
+      {"on the first line and the second",
+       {{mark + "a"}, {mark + "c"}},
+       mark + mark + "a\r\n" + mark + "c\r\n"},
+      {"in a later field only", {{"a", mark}}, "a\t" + mark + "\r\n"},
+      {"a line of 1 MiB beginning with it", {{full}}, mark + full + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = Format(c.Lines);
+    EXPECT_TRUE(bytes == c.Bytes) << c.Name << ": the bytes written";
+    TFileStatus status;
+    ASSERT_TRUE(SaveFile(Path("mark.todo").c_str(), bytes.data(), bytes.size(), &status))
+        << Describe(status);
+    TListReader reader;
+    ASSERT_TRUE(reader.Load(Path("mark.todo").c_str()))
+        << c.Name << ": " << Describe(reader.Status);
+    EXPECT_TRUE(Lines(reader) == c.Lines) << c.Name << ": the fields read back";
+  }
+}
+
 TEST_F(FileTest, BadTextIsRefusedWholeNamingTheLine) {
   const std::string longLine(static_cast<size_t>(MaxListLineBytes) + 1, 'x');
   struct TCase {
