@@ -69,6 +69,13 @@ bool TListWriter::AddLine(const char* const* fields, int count) {
   const size_t start = Bytes.Size;
   const int line = Lines + 1;
   TFileError error = FileOk;
+  // A first field that begins with U+FEFF would be read as the file's byte-order mark: such a
+  // file starts with a mark of its own, the one the reader skips.
+  size_t lineStart = start;
+  if (start == 0 && count > 0 && fields[0] && strncmp(fields[0], "\xEF\xBB\xBF", 3) == 0) {
+    Bytes.Append("\xEF\xBB\xBF", 3);
+    lineStart = 3;
+  }
   for (int f = 0; f < (count < 1 ? 1 : count) && error == FileOk; ++f) {
     const unsigned char* p =
         reinterpret_cast<const unsigned char*>(count > 0 && fields[f] ? fields[f] : "");
@@ -102,15 +109,15 @@ bool TListWriter::AddLine(const char* const* fields, int count) {
       }
     }
     Bytes.Size = static_cast<size_t>(out - Bytes.Data);
-    if (error == FileOk && Bytes.Size - start > static_cast<size_t>(MaxListLineBytes))
+    if (error == FileOk && Bytes.Size - lineStart > static_cast<size_t>(MaxListLineBytes))
       error = FileLineTooLong;
     // Nothing that LoadFile would refuse to read back.
     if (error == FileOk && Bytes.Size + 2 > MaxLoadBytes) error = FileTooLarge;
   }
   if (error != FileOk) {
     Bytes.Size = start;
+    Status = TFileStatus();
     Status.Error = error;
-    Status.SystemError = 0;
     Status.Line = line;
     return false;
   }
@@ -132,8 +139,8 @@ bool TListReader::Fail(TFileError error, int line) {
   Starts.Clear();
   Firsts.Clear();
   Lines = 0;
+  Status = TFileStatus();
   Status.Error = error;
-  Status.SystemError = 0;
   Status.Line = line;
   return false;
 }

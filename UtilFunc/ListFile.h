@@ -1,11 +1,12 @@
 // The list file: a text file of items, one a line, each item a few fields separated by tabs.
 //
-//   UTF-8 without a byte-order mark (one is skipped on reading); lines end with CR LF (LF alone
-//   is read too); a tab, a line feed, a carriage return or a backslash inside a field is written
-//   \t, \n, \r or \\, and any other backslash sequence is an error. A line holds at most
-//   MaxListLineBytes bytes as stored (escapes counted, its line break not), no zero byte and no
-//   carriage return but in its line break. An empty line is an item of one empty field; a last
-//   line without a line break is read as any other.
+//   UTF-8 without a byte-order mark (one is skipped on reading), but for a file whose first field
+//   begins with U+FEFF: it starts with a mark, so that the field keeps its own. Lines end with
+//   CR LF (LF alone is read too); a tab, a line feed, a carriage return or a backslash inside a
+//   field is written \t, \n, \r or \\, and any other backslash sequence is an error. A line
+//   holds at most MaxListLineBytes bytes as stored (escapes counted, its line break not), no zero
+//   byte and no carriage return but in its line break. An empty line is an item of one empty
+//   field; a last line without a line break is read as any other.
 //
 // TListWriter makes the bytes of a file (SaveFile writes them without loss); TListReader takes
 // them apart, all or nothing: a file with one bad line gives no items and says which line.

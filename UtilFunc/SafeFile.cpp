@@ -34,12 +34,14 @@ TFileError OpenError(DWORD code, TFileError otherwise) {
 
 bool Answer(TFileStatus* status, TFileError error, DWORD code) {
   if (status) {
+    *status = TFileStatus();
     status->Error = error;
     status->SystemError = code;
-    status->Line = 0;
   }
   return error == FileOk;
 }
+
+bool Exists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 
 // Appends text to a UTF-16 path of units units; false when it does not fit.
 bool AppendWide(wchar_t* path, int units, const wchar_t* text) {
@@ -79,6 +81,10 @@ const char* FileErrorText(TFileError error) {
       return "a backslash is not followed by t, n, r or a backslash";
     case FileLineTooLong:
       return "the line is longer than 1 MiB";
+    case FileKeptNew:
+      return "the file could not be replaced: the old file is gone, the new data is kept beside it";
+    case FileKeptBoth:
+      return "the file could not be replaced: the new data and the old are kept beside it";
   }
   return "unknown error";
 }
@@ -89,6 +95,10 @@ int FormatFileStatus(const TFileStatus& status, char* buffer, int size) {
   int n = 0;
   if (status.Line > 0) n = wsprintfA(text, "line %d: ", status.Line);
   n += wsprintfA(text + n, "%s", FileErrorText(status.Error));
+  if (status.Kept[0] && status.Error == FileKeptNew)
+    n += wsprintfA(text + n, " as %s.tmp", status.Kept);
+  else if (status.Kept[0] && status.Error == FileKeptBoth)
+    n += wsprintfA(text + n, " as %s.tmp and %s.bak", status.Kept, status.Kept);
   if (status.SystemError) (void)wsprintfA(text + n, " (system error %lu)", status.SystemError);
   const int length = Utf8Cut(text, static_cast<int>(strlen(text)), size - 1);
   memcpy(buffer, text, static_cast<size_t>(length));
@@ -132,7 +142,8 @@ bool TSafeFileWriter::Fail(TFileError error, DWORD code) {
 void TSafeFileWriter::Release() {
   LayerFree(Target);
   LayerFree(Temp);
-  Target = Temp = nullptr;
+  LayerFree(Backup);
+  Target = Temp = Backup = nullptr;
 }
 
 void TSafeFileWriter::Abandon() {
@@ -160,16 +171,26 @@ bool TSafeFileWriter::Begin(const char* path) {
   } else if (attributes & FILE_ATTRIBUTE_READONLY) {
     return Fail(FileReadOnly, 0);
   }
-  // "<name>.~<process>-<n>.tmp" beside the target: the same folder, so the same volume, which
-  // the replacing needs; a name left by an earlier save that was cut short is skipped.
+  // "~<process>-<n>.tmp" and "~<process>-<n>.bak" in the target's folder: the same volume,
+  // which the replacing needs, and names short enough beside any name the folder can hold. A
+  // name left by an earlier save that was cut short is skipped.
+  int folder = units;
+  while (folder > 0 && Target[folder - 1] != L'\\') --folder;
   Temp = NewPath();
-  memcpy(Temp, Target, (static_cast<size_t>(units) + 1) * sizeof(wchar_t));
-  DWORD code = 0;
+  Backup = NewPath();
+  memcpy(Temp, Target, static_cast<size_t>(folder) * sizeof(wchar_t));
+  memcpy(Backup, Target, static_cast<size_t>(folder) * sizeof(wchar_t));
+  DWORD code = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    wchar_t suffix[40];
-    (void)wsprintfW(suffix, L".~%lu-%d.tmp", GetCurrentProcessId(), attempt);
-    Temp[units] = 0;
-    if (!AppendWide(Temp, units, suffix)) return Fail(FileBadPath, 0);
+    (void)wsprintfA(Stem, "~%lu-%d", GetCurrentProcessId(), attempt);
+    wchar_t name[24];
+    (void)wsprintfW(name, L"%hs.tmp", Stem);
+    Temp[folder] = 0;
+    if (!AppendWide(Temp, folder, name)) return Fail(FileBadPath, 0);
+    (void)wsprintfW(name, L"%hs.bak", Stem);
+    Backup[folder] = 0;
+    if (!AppendWide(Backup, folder, name)) return Fail(FileBadPath, 0);
+    if (Exists(Backup)) continue;
     File = CreateFileW(Temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (File != INVALID_HANDLE_VALUE) return true;
     code = GetLastError();
@@ -207,28 +228,62 @@ bool TSafeFileWriter::Commit() {
   const HANDLE file = File;
   File = INVALID_HANDLE_VALUE;
   if (!CloseHandle(file)) return Fail(FileWriteFailed, GetLastError());
-  // An existing target: ReplaceFileW keeps its attributes and security; without a backup name a
-  // failure leaves it as it was. A target that went away meanwhile (or never was): a move.
-  if (!ReplaceFileW(Target, Temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-    DWORD code = GetLastError();
-    if (code != ERROR_FILE_NOT_FOUND ||
-        !MoveFileExW(Temp, Target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      if (code == ERROR_FILE_NOT_FOUND) code = GetLastError();
-      return Fail(OpenError(code, FileWriteFailed), code);
-    }
-  } else {
-    // Wine's ReplaceFileW leaves the replacement's attributes (hidden, system, archive) on the
-    // file; Windows keeps the target's. The file is saved either way: this only puts them back.
-    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    const DWORD now = GetFileAttributesW(Target);
-    if (Attributes != INVALID_FILE_ATTRIBUTES && now != INVALID_FILE_ATTRIBUTES &&
-        (now & kept) != (Attributes & kept))
-      (void)SetFileAttributesW(
-          Target, (now & ~kept & ~static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL)) | (Attributes & kept));
-  }
+  // An existing target: ReplaceFileW keeps its attributes and security, the old file going to
+  // the backup name on the way, so that it can always be found. A target that went away
+  // meanwhile (or never was): a move.
+  if (!ReplaceFileW(Target, Temp, Backup, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+    return Recover(GetLastError());
+  (void)DeleteFileW(Backup);
+  KeepAttributes();
   Release();
   return true;
+}
+
+// The target is as it was at Begin (there or not), and the old file was not moved away.
+bool TSafeFileWriter::Unchanged() const {
+  return !Exists(Backup) && Exists(Target) == (Attributes != INVALID_FILE_ATTRIBUTES);
+}
+
+// After a failed ReplaceFileW. The platform documents where the files then are (for
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT the new data under the temporary name, the old under its own
+// or, without a backup name, gone; for ..._2 the old under the backup name), but the layer looks
+// for itself: it removes the temporary file only where the target holds the old data or the new.
+bool TSafeFileWriter::Recover(DWORD code) {
+  const bool halfway =
+      code == ERROR_UNABLE_TO_MOVE_REPLACEMENT || code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+  if (halfway || !Exists(Target) || Exists(Backup)) {
+    // Saved after all, with the security the folder gives a new file.
+    if (MoveFileExW(Temp, Target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      (void)DeleteFileW(Backup);
+      KeepAttributes();
+      Release();
+      return true;
+    }
+    if (code == ERROR_FILE_NOT_FOUND) code = GetLastError();
+    if (!Exists(Target) && Exists(Backup))
+      (void)MoveFileExW(Backup, Target, MOVEFILE_WRITE_THROUGH);
+  }
+  if (Unchanged()) return Fail(OpenError(code, FileWriteFailed), code);
+  // Neither copy is in the target's place: both stay, and the status names them.
+  const TFileError error = Exists(Backup) ? FileKeptBoth : FileKeptNew;
+  LayerFree(Temp);
+  Temp = nullptr;
+  (void)Fail(error, code);
+  memcpy(Status.Kept, Stem, sizeof(Status.Kept));
+  return false;
+}
+
+// Wine's ReplaceFileW leaves the replacement's attributes (hidden, system, archive) on the file,
+// as a move does everywhere; Windows' keeps the target's. The file is saved either way: this only
+// puts them back.
+void TSafeFileWriter::KeepAttributes() {
+  const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  const DWORD now = GetFileAttributesW(Target);
+  if (Attributes != INVALID_FILE_ATTRIBUTES && now != INVALID_FILE_ATTRIBUTES &&
+      (now & kept) != (Attributes & kept))
+    (void)SetFileAttributesW(
+        Target, (now & ~kept & ~static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL)) | (Attributes & kept));
 }
 
 bool SaveFile(const char* path, const void* data, size_t size, TFileStatus* status) {

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,8 +123,11 @@ protected:
   void TearDown() override { RemoveTree(Folder); }
   std::string Path(const std::string& name) const { return Folder + "\\" + name; }
   // Only the named files are in the folder: no temporary file was left behind.
-  void ExpectOnly(const std::vector<std::string>& names) const {
-    EXPECT_EQ(Names(Folder), names) << "in " << Folder;
+  void ExpectOnly(std::vector<std::string> names) const {
+    std::vector<std::string> found = Names(Folder);
+    std::sort(found.begin(), found.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(found, names) << "in " << Folder;
   }
 
   std::string Folder;
@@ -218,6 +222,37 @@ TEST_F(FileTest, ReadsByteOrderMarkAndBareLineFeeds) {
     EXPECT_TRUE(reader.Parse(c.Bytes.data(), c.Bytes.size()))
         << c.Name << ": " << Describe(reader.Status);
     EXPECT_EQ(Lines(reader), c.Lines) << c.Name;
+  }
+}
+
+// U+FEFF at the start of the first field is data, not the file's mark: the file then starts
+// with a mark of its own, and every such field reads back byte for byte.
+TEST_F(FileTest, LeadingU_FEFFReadsBack) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string full = mark + std::string(static_cast<size_t>(MaxListLineBytes) - 3, 'a');
+  const struct {
+    const char* Name;
+    TLines Lines;
+    std::string Bytes;
+  } cases[] = {
+      {"the mark alone", {{mark}}, mark + mark + "\r\n"},
+      {"twice, then text", {{mark + mark + "a", "b"}}, mark + mark + mark + "a\tb\r\n"},
+      {"on the first line and the second",
+       {{mark + "a"}, {mark + "c"}},
+       mark + mark + "a\r\n" + mark + "c\r\n"},
+      {"in a later field only", {{"a", mark}}, "a\t" + mark + "\r\n"},
+      {"a line of 1 MiB beginning with it", {{full}}, mark + full + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = Format(c.Lines);
+    EXPECT_TRUE(bytes == c.Bytes) << c.Name << ": the bytes written";
+    TFileStatus status;
+    ASSERT_TRUE(SaveFile(Path("mark.todo").c_str(), bytes.data(), bytes.size(), &status))
+        << Describe(status);
+    TListReader reader;
+    ASSERT_TRUE(reader.Load(Path("mark.todo").c_str()))
+        << c.Name << ": " << Describe(reader.Status);
+    EXPECT_TRUE(Lines(reader) == c.Lines) << c.Name << ": the fields read back";
   }
 }
 
@@ -398,15 +433,255 @@ TEST_F(FileTest, PathLongerThanMaxPath) {
   EXPECT_EQ(LongPathOf("a.todo", buffer, 5), 0) << "a buffer too small";
 }
 
+const DWORD HiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
 TEST_F(FileTest, ReplacingKeepsTheTargetsAttributes) {
-  ASSERT_TRUE(WriteBytes(Path("hidden.todo"), "old\r\n"));
-  ASSERT_TRUE(SetFileAttributesW(Long(Path("hidden.todo")).c_str(), FILE_ATTRIBUTE_HIDDEN));
-  ASSERT_TRUE(GetFileAttributesW(Long(Path("hidden.todo")).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+  const struct {
+    const char* Name;
+    DWORD Attributes;
+  } cases[] = {
+      {"hidden", FILE_ATTRIBUTE_HIDDEN},
+      {"system", FILE_ATTRIBUTE_SYSTEM},
+      {"hidden and system", HiddenSystem},
+  };
+  for (const auto& c : cases) {
+    const std::wstring path = Long(Path("kept.todo"));
+    ASSERT_TRUE(WriteBytes(Path("kept.todo"), "old\r\n"));
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), c.Attributes));
+    ASSERT_EQ(GetFileAttributesW(path.c_str()) & HiddenSystem, c.Attributes) << c.Name;
+    TFileStatus status;
+    ASSERT_TRUE(SaveFile(Path("kept.todo").c_str(), "new\r\n", 5, &status))
+        << c.Name << ": " << Describe(status);
+    EXPECT_EQ(ReadBytes(Path("kept.todo")), "new\r\n") << c.Name;
+    EXPECT_EQ(GetFileAttributesW(path.c_str()) & HiddenSystem, c.Attributes) << c.Name;
+    ExpectOnly({"kept.todo"});
+    (void)SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    (void)DeleteFileW(path.c_str());
+  }
+}
+
+// A name of 245 to 255 characters (the limit of one name) is saved, new and replaced: the
+// temporary file's name does not grow from the target's.
+TEST_F(FileTest, NamesUpToTheLimitOfANameAreSaved) {
+  for (size_t length = 245; length <= 255; ++length) {
+    const std::string name = std::string(length - 5, 'n') + ".todo";
+    for (const char* bytes : {"new\r\n", "replaced\r\n"}) {
+      TFileStatus status;
+      EXPECT_TRUE(SaveFile(Path(name).c_str(), bytes, strlen(bytes), &status))
+          << length << " characters: " << Describe(status);
+      EXPECT_EQ(ReadBytes(Path(name)), bytes) << length << " characters";
+    }
+    ExpectOnly({name});
+    (void)DeleteFileW(Long(Path(name)).c_str());
+  }
+}
+
+// A replace the platform refuses (another program holds the target open without sharing): the
+// save fails, the old file is as it was and the temporary file is gone.
+TEST_F(FileTest, RefusedReplaceKeepsTheOldFile) {
+  ASSERT_TRUE(WriteBytes(Path("held.todo"), "old\r\n"));
+  const HANDLE held = CreateFileW(Long(Path("held.todo")).c_str(), GENERIC_READ, 0, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
   TFileStatus status;
-  ASSERT_TRUE(SaveFile(Path("hidden.todo").c_str(), "new\r\n", 5, &status)) << Describe(status);
-  EXPECT_EQ(ReadBytes(Path("hidden.todo")), "new\r\n");
-  EXPECT_TRUE(GetFileAttributesW(Long(Path("hidden.todo")).c_str()) & FILE_ATTRIBUTE_HIDDEN);
-  ExpectOnly({"hidden.todo"});
+  EXPECT_FALSE(SaveFile(Path("held.todo").c_str(), "new\r\n", 5, &status));
+  CloseHandle(held);
+  EXPECT_NE(status.Error, FileOk);
+  EXPECT_NE(status.SystemError, 0u) << Describe(status);
+  EXPECT_EQ(ReadBytes(Path("held.todo")), "old\r\n");
+  ExpectOnly({"held.todo"});
+}
+
+// Points this program's import of a kernel32 function at another function while it lives. The
+// layer is linked into the program, so its calls go through these entries: this is how a test
+// makes the platform answer a failure Wine never gives.
+class ImportPatch {
+public:
+  ImportPatch(const ImportPatch&) = delete;
+  ImportPatch& operator=(const ImportPatch&) = delete;
+  ImportPatch(const char* name, FARPROC replacement)
+      : Real(GetProcAddress(GetModuleHandleA("kernel32.dll"), name)) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         Real && d->Name && !Slot; ++d)
+      for (auto* t = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk); t->u1.Function; ++t)
+        if (t->u1.Function == reinterpret_cast<ULONG_PTR>(Real)) Slot = &t->u1.Function;
+    if (Slot) Set(reinterpret_cast<ULONG_PTR>(replacement));
+  }
+  ~ImportPatch() {
+    if (Slot) Set(reinterpret_cast<ULONG_PTR>(Real));
+  }
+  bool Patched() const { return Slot != nullptr; }
+  template <class T>
+  T RealAs() const {
+    return reinterpret_cast<T>(reinterpret_cast<void (*)()>(Real));
+  }
+
+private:
+  void Set(ULONG_PTR value) {
+    DWORD old = 0;
+    (void)VirtualProtect(Slot, sizeof(*Slot), PAGE_READWRITE, &old);
+    *Slot = value;
+    (void)VirtualProtect(Slot, sizeof(*Slot), old, &old);
+  }
+  FARPROC Real;
+  ULONG_PTR* Slot = nullptr;
+};
+
+typedef BOOL(WINAPI* TMoveFileExW)(LPCWSTR, LPCWSTR, DWORD);
+typedef BOOL(WINAPI* TReadFile)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
+
+// A read that fails half way leaves the buffer empty, not holding the part read before. (Wine
+// does not refuse a read of a range another handle has locked: the failure is the patched
+// import's.)
+int ReadsLeft = 0;
+TReadFile RealRead = nullptr;
+
+BOOL WINAPI FailingRead(HANDLE file, LPVOID data, DWORD size, LPDWORD read, LPOVERLAPPED over) {
+  if (ReadsLeft-- > 0) return RealRead(file, data, size, read, over);
+  SetLastError(ERROR_LOCK_VIOLATION);
+  return FALSE;
+}
+
+TEST_F(FileTest, FailedReadLeavesNothing) {
+  const size_t mib = static_cast<size_t>(1) << 20;
+  ASSERT_TRUE(WriteBytes(Path("big.todo"), std::string(3 * mib, 'x')));
+  TByteBuffer out;
+  out.Append("before", 6);
+  TFileStatus status;
+  bool loaded = false;
+  {
+    const ImportPatch read("ReadFile", reinterpret_cast<FARPROC>(&FailingRead));
+    ASSERT_TRUE(read.Patched());
+    RealRead = read.RealAs<TReadFile>();
+    ReadsLeft = 2;  // 1 MiB each
+    loaded = LoadFile(Path("big.todo").c_str(), out, &status);
+  }
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(status.Error, FileReadFailed) << Describe(status);
+  EXPECT_EQ(status.SystemError, static_cast<DWORD>(ERROR_LOCK_VIOLATION)) << Describe(status);
+  EXPECT_EQ(out.Size, 0u) << "nothing of the 2 MiB read before the failure";
+  EXPECT_TRUE(LoadFile(Path("big.todo").c_str(), out, &status)) << Describe(status);
+  EXPECT_EQ(out.Size, 3 * mib);
+}
+
+// ReplaceFileW failing half way, as Windows documents it can and Wine never does: the patched
+// ReplaceFileW puts the files where Windows leaves them, then answers the error; the patched
+// MoveFileExW may refuse to move the temporary file or the backup. Where the old file is left:
+enum TOldFile { OldInPlace, OldGone, OldAsBackup };
+
+struct THalfwayPlan {
+  DWORD Error = 0;
+  TOldFile Old = OldInPlace;
+  bool TempMoveFails = false;    // a move of the temporary file answers ERROR_ACCESS_DENIED
+  bool BackupMoveFails = false;  // and so does one of the backup
+  TMoveFileExW RealMove = nullptr;
+  std::wstring Backup;  // the backup name the layer gave
+} Plan;
+
+bool EndsWith(const std::wstring& text, const wchar_t* end) {
+  const size_t n = wcslen(end);
+  return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
+}
+
+BOOL WINAPI HalfwayReplace(LPCWSTR replaced, LPCWSTR, LPCWSTR backup, DWORD, LPVOID, LPVOID) {
+  Plan.Backup = backup ? backup : L"";
+  if (Plan.Old == OldGone) (void)DeleteFileW(replaced);
+  if (Plan.Old == OldAsBackup)
+    (void)Plan.RealMove(replaced, backup ? backup : (std::wstring(replaced) + L".old").c_str(), 0);
+  SetLastError(Plan.Error);
+  return FALSE;
+}
+
+BOOL WINAPI RefusingMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
+  if ((Plan.TempMoveFails && EndsWith(from, L".tmp")) ||
+      (Plan.BackupMoveFails && EndsWith(from, L".bak"))) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return Plan.RealMove(from, to, flags);
+}
+
+TEST_F(FileTest, ReplaceFailingHalfWayLosesNothing) {
+  const DWORD gone = ERROR_UNABLE_TO_MOVE_REPLACEMENT;     // 1176
+  const DWORD moved = ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;  // 1177
+  const struct {
+    const char* Name;
+    DWORD Error;
+    TOldFile Old;
+    bool TempMoveFails, BackupMoveFails;
+    TFileError Answer;
+    const char* Target;  // the target's bytes afterwards
+    const char* Kept;    // the extensions of the files kept beside it: "", "tmp", "tmp bak"
+  } cases[] = {
+      // The temporary file is moved into place.
+      {"1176, the old file gone", gone, OldGone, false, false, FileOk, "new", ""},
+      {"1176, both under their names", gone, OldInPlace, false, false, FileOk, "new", ""},
+      {"1177, the old file as the backup", moved, OldAsBackup, false, false, FileOk, "new", ""},
+      // That move fails: the old file is in place, or put back.
+      {"1176, both under their names, no move", gone, OldInPlace, true, false, FileWriteFailed,
+       "old", ""},
+      {"1177, no move: the backup put back", moved, OldAsBackup, true, false, FileWriteFailed,
+       "old", ""},
+      // Nothing can be put in place: every copy stays.
+      {"1176, the old file gone, no move", gone, OldGone, true, false, FileKeptNew, "<missing>",
+       "tmp"},
+      {"1177, no move at all", moved, OldAsBackup, true, true, FileKeptBoth, "<missing>",
+       "tmp bak"},
+  };
+  const std::string target = Path("list.todo");
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteBytes(target, "old"));
+    ASSERT_TRUE(SetFileAttributesW(Long(target).c_str(), HiddenSystem));
+    Plan = THalfwayPlan();
+    Plan.Error = c.Error;
+    Plan.Old = c.Old;
+    Plan.TempMoveFails = c.TempMoveFails;
+    Plan.BackupMoveFails = c.BackupMoveFails;
+    TFileStatus status;
+    bool saved = false;
+    {
+      const ImportPatch move("MoveFileExW", reinterpret_cast<FARPROC>(&RefusingMove));
+      const ImportPatch replace("ReplaceFileW", reinterpret_cast<FARPROC>(&HalfwayReplace));
+      ASSERT_TRUE(move.Patched() && replace.Patched()) << "the program imports both";
+      Plan.RealMove = move.RealAs<TMoveFileExW>();
+      saved = SaveFile(target.c_str(), "new", 3, &status);
+    }
+    EXPECT_EQ(saved, c.Answer == FileOk) << c.Name << ": " << Describe(status);
+    EXPECT_EQ(status.Error, c.Answer) << c.Name << ": " << Describe(status);
+    EXPECT_EQ(ReadBytes(target), c.Target) << c.Name;
+    if (c.Answer == FileOk)
+      EXPECT_EQ(GetFileAttributesW(Long(target).c_str()) & HiddenSystem, HiddenSystem)
+          << c.Name << ": the attributes kept";
+    if (c.Answer == FileWriteFailed)
+      EXPECT_NE(Describe(status).find("the old file is unchanged"), std::string::npos) << c.Name;
+    // The backup the layer named: in the target's folder, short.
+    const std::wstring folder = Long(Folder) + L"\\";
+    EXPECT_EQ(Plan.Backup.compare(0, folder.size(), folder), 0) << c.Name;
+    EXPECT_LT(Plan.Backup.size() - folder.size(), 20u) << c.Name;
+
+    std::vector<std::string> kept;
+    const std::string stem = status.Kept;
+    std::string extensions;
+    for (const char* extension : {"tmp", "bak"}) {
+      const std::string name = stem + "." + extension;
+      if (stem.empty() || ReadBytes(Path(name)) == "<missing>") continue;
+      kept.push_back(name);
+      extensions += (extensions.empty() ? "" : " ") + std::string(extension);
+      EXPECT_EQ(ReadBytes(Path(name)), *extension == 't' ? "new" : "old") << c.Name << ": " << name;
+      EXPECT_NE(Describe(status).find(name), std::string::npos)
+          << c.Name << ": " << Describe(status);
+    }
+    EXPECT_EQ(extensions, c.Kept) << c.Name << ": " << Describe(status);
+    if (c.Target[0] != '<') kept.push_back("list.todo");
+    ExpectOnly(kept);
+    RemoveTree(Folder);
+    ASSERT_TRUE(CreateDirectoryW(Long(Folder).c_str(), nullptr));
+  }
 }
 
 // A save ended by TerminateProcess while it writes its temporary file: the old file is found
@@ -440,7 +715,8 @@ TEST_F(FileTest, InterruptedSaveLeavesTheOldFileWhole) {
   CloseHandle(pi.hThread);
   CloseHandle(half);
   ASSERT_EQ(during.size(), 2u) << "the target and the temporary file";
-  EXPECT_EQ(temp.find("list.todo.~"), 0u) << temp;
+  EXPECT_TRUE(temp.size() > 5 && temp[0] == '~' && temp.compare(temp.size() - 4, 4, ".tmp") == 0)
+      << temp;
   EXPECT_GT(written, 1000000u) << "a large part written";
 
   EXPECT_EQ(ReadBytes(target), old) << "the old file is whole";
