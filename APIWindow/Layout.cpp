@@ -56,7 +56,10 @@ bool Live(const TLayout::TEntry& e, HWND parent) {
          e.Control->Handle == e.Wnd && GetParent(e.Wnd) == parent;
 }
 
-const UINT MoveFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+// SWP_NOCOPYBITS: each moved child repaints all of itself. Under Wine the bits a batch copies from
+// the children's old places can land on a neighbour (a drop-down then shows a text box's old
+// pixels until it is clicked); on Windows the flag costs a repaint of the moved controls only.
+const UINT MoveFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOCOPYBITS;
 }  // namespace
 
 const TClassTag TLayout::ClassTag(&TObject::ClassTag, "TLayout");

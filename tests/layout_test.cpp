@@ -2,7 +2,10 @@
 // for every kind of anchor, the one DeferWindowPos batch, the program's own WM_SIZE hook, the
 // minimum track size, a control freed before its window, and no leak.
 #include <gtest/gtest.h>
+#include <string.h>
 
+#include "APIControl/ComboBox.h"
+#include "APIControl/Edit.h"
 #include "APIWindow/Layout.h"
 #include "tests/ControlFixtures.h"
 #include "tests/support/TestAllocator.h"
@@ -419,4 +422,105 @@ TEST_F(LayoutTest, AWindowDestroyedDuringItsOwnResize) {
   }
 }
 
+// The screen's pixels in r (screen coordinates), row by row.
+std::vector<COLORREF> ScreenPixels(const RECT& r) {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  std::vector<COLORREF> px(static_cast<size_t>(w * h));
+  const HDC screen = GetDC(nullptr);
+  const HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  const HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = SelectObject(mem, bmp);
+  (void)BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  memcpy(px.data(), bits, px.size() * sizeof(COLORREF));
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return px;
+}
+
+// A drag with the left button from (x, y) by (dx, dy), in steps, through the input queue: the
+// events come from a thread of their own while this one runs the platform's sizing loop.
+struct TDrag {
+  int X, Y, Dx, Dy;
+};
+DWORD WINAPI DragThread(void* param) {
+  const TDrag& d = *static_cast<const TDrag*>(param);
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  const int steps = 8;
+  for (int k = -1; k <= steps + 1; ++k) {
+    const int i = k < 0 ? 0 : (k > steps ? steps : k);
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = ((d.X + d.Dx * i / steps) * 65536 + sw - 1) / sw;
+    in.mi.dy = ((d.Y + d.Dy * i / steps) * 65536 + sh - 1) / sh;
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    if (k == 0) in.mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    if (k == steps + 1) in.mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    (void)SendInput(1, &in, sizeof(INPUT));
+    Sleep(30);
+  }
+  return 0;
+}
+void DragBy(int x, int y, int dx, int dy) {
+  TDrag d = {x, y, dx, dy};
+  const HANDLE t = CreateThread(nullptr, 0, DragThread, &d, 0, nullptr);
+  ASSERT_NE(t, nullptr);
+  for (int i = 0; i < 500; ++i) {
+    PumpMessages();
+    if (MsgWaitForMultipleObjects(1, &t, FALSE, 10, QS_ALLINPUT) == WAIT_OBJECT_0) break;
+  }
+  (void)WaitForSingleObject(t, 5000);
+  CloseHandle(t);
+  for (int i = 0; i < 10; ++i) {
+    PumpMessages();
+    Sleep(10);
+  }
+}
+
+// A text box and a drop-down list anchored right|top, the window resized by its lower right
+// corner with the mouse: the screen in each control's rectangle is what the control paints after
+// a forced full repaint (under Wine the moved controls' old bits were copied where the drop-down
+// went, and stayed there until it was clicked).
+TEST_F(LayoutTest, AMouseResizeLeavesEveryAnchoredControlPainted) {
+  TSDIMainWindow* w = MakeWindow("LayoutPaint");
+  SetClientSize(w->Handle, 560, 400);
+  (void)SetWindowPos(w->Handle, nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  TAPIEdit* edit = CreateEdit(w->Handle, 340, 28, 80, 23, "12.50", nullptr);
+  TAPIComboBox* combo = CreateComboBox(w->Handle, 430, 28, 110, 23, nullptr);
+  ASSERT_EQ(combo->AddItem("Food"), 0);
+  combo->SetText("Food");
+  ASSERT_TRUE(Anchor(edit, AnchorRight | AnchorTop));
+  ASSERT_TRUE(Anchor(combo, AnchorRight | AnchorTop));
+  (void)SetFocus(w->Handle);  // no caret, no highlighted field
+  PumpMessages();
+  RECT outer;
+  ASSERT_TRUE(GetWindowRect(w->Handle, &outer));
+  DragBy(outer.right - 2, outer.bottom - 2, 207, 161);
+  const SIZE s = ClientSize(w->Handle);
+  ASSERT_EQ(s.cx, 560 + 207) << "the drag resized the window";
+  ASSERT_EQ(s.cy, 400 + 161);
+  EXPECT_EQ(PlaceInParent(edit->Handle).X, 340 + 207);
+  for (HWND c : {edit->Handle, combo->Handle}) {
+    const char* name = c == edit->Handle ? "text box" : "drop-down list";
+    RECT r;
+    ASSERT_TRUE(GetWindowRect(c, &r));
+    const std::vector<COLORREF> shown = ScreenPixels(r);
+    (void)RedrawWindow(c, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpMessages();
+    const std::vector<COLORREF> painted = ScreenPixels(r);
+    int wrong = 0;
+    for (size_t i = 0; i < shown.size(); ++i) wrong += shown[i] != painted[i];
+    EXPECT_EQ(wrong, 0) << "pixels of the " << name << " that its own repaint changes";
+  }
+}
 }  // namespace
