@@ -7,6 +7,7 @@
 #include "APIControl/ComboBox.h"
 #include "APIControl/Edit.h"
 #include "APIWindow/Layout.h"
+#include "UtilFunc/Dpi.h"
 #include "tests/ControlFixtures.h"
 #include "tests/support/TestAllocator.h"
 
@@ -128,6 +129,40 @@ TEST_F(LayoutTest, MinimisingMovesNothingAndRestoringLaysOutAgain) {
   EXPECT_EQ(PlaceInParent(b->Handle), (TBox{40, 30, s.cx - 300, s.cy - 260})) << "restored";
 }
 
+// Anchored while the window is minimised (its client area is empty then): the distances are the
+// ones to the client area the window has once restored, so restoring moves nothing and growing
+// moves each kind of anchor as it would without the minimise.
+TEST_F(LayoutTest, AnchorsTakenWhileMinimisedCountFromTheRestoredClientArea) {
+  TSDIMainWindow* w = MakeWindow("LayoutAnchorMinimised");
+  TAPIButton* buttons[CaseCount];
+  for (int i = 0; i < CaseCount; ++i)
+    buttons[i] = CreateButton(w->Handle, Start.X, Start.Y, Start.Width, Start.Height, "b", nullptr);
+  (void)ShowWindow(w->Handle, SW_MINIMIZE);
+  PumpMessages();
+  ASSERT_TRUE(IsIconic(w->Handle));
+  for (int i = 0; i < CaseCount; ++i)
+    ASSERT_TRUE(Anchor(buttons[i], AnchorCases[i].Edges)) << AnchorCases[i].Name;
+  (void)ShowWindow(w->Handle, SW_RESTORE);
+  PumpMessages();
+  ASSERT_EQ(ClientSize(w->Handle).cx, StartW) << "restored to its size";
+  for (int i = 0; i < CaseCount; ++i)
+    EXPECT_EQ(PlaceInParent(buttons[i]->Handle), Start) << AnchorCases[i].Name << " restored";
+  SetClientSize(w->Handle, GrownW, GrownH);
+  for (int i = 0; i < CaseCount; ++i)
+    EXPECT_EQ(PlaceInParent(buttons[i]->Handle), AnchorCases[i].Grown)
+        << AnchorCases[i].Name << " after growing to " << GrownW << " x " << GrownH;
+  // Recaptured while minimised: the same.
+  (void)ShowWindow(w->Handle, SW_MINIMIZE);
+  PumpMessages();
+  RecaptureAnchors(w->Handle);
+  (void)ShowWindow(w->Handle, SW_RESTORE);
+  PumpMessages();
+  SetClientSize(w->Handle, StartW, StartH);
+  for (int i : {1, 3, 6})
+    EXPECT_EQ(PlaceInParent(buttons[i]->Handle), Start)
+        << AnchorCases[i].Name << ", recaptured in 500 x 360 while minimised, back in 400 x 300";
+}
+
 // One resize moves every anchored child in one DeferWindowPos batch: each gets exactly one
 // WM_WINDOWPOSCHANGED, all of them inside the parent's WM_SIZE, and the default anchor none.
 TEST_F(LayoutTest, OneResizeMovesTheChildrenInOneBatch) {
@@ -234,6 +269,19 @@ TEST_F(LayoutTest, TheMinimumClientSizeLimitsTheWindow) {
     const SIZE s = ClientSize(w->Handle);
     EXPECT_EQ(s.cx, MulDiv(320, dpi, 96));
     EXPECT_EQ(s.cy, MulDiv(200, dpi, 96));
+    // At another DPI (WM_DPICHANGED sent in-process: Wine never sends it) the minimum is scaled
+    // by the window's new DPI.
+    const int other = dpi * 3 / 2;
+    (void)SendMessageA(w->Handle, WM_DPICHANGED, MAKEWPARAM(other, other), 0);
+    RECT scaled = {0, 0, MulDiv(320, other, 96), MulDiv(200, other, 96)};
+    (void)AdjustWindowRectEx(&scaled, static_cast<DWORD>(GetWindowLongPtrA(w->Handle, GWL_STYLE)),
+                             withMenu,
+                             static_cast<DWORD>(GetWindowLongPtrA(w->Handle, GWL_EXSTYLE)));
+    info = {};
+    (void)SendMessageA(w->Handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, scaled.right - scaled.left) << "at " << other << " DPI";
+    EXPECT_EQ(info.ptMinTrackSize.y, scaled.bottom - scaled.top) << "at " << other << " DPI";
+    (void)SendMessageA(w->Handle, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0);
     // 0 x 0 takes the limit away again.
     ASSERT_TRUE(SetMinClientSize(w, 0, 0));
     SetClientSize(w->Handle, 150, 100);
@@ -305,6 +353,51 @@ TEST_F(LayoutTest, ADpiChangeKeepsTheScaledDistances) {
   EXPECT_EQ(PlaceInParent(corner->Handle),
             (TBox{c.cx + 100 - 520 - 200, c.cy + 50 - 460 - 80, 200, 80}));
   (void)SendMessageA(w->Handle, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&r));
+}
+
+// Through 96 -> 144 -> 120 -> 96 DPI (each WM_DPICHANGED suggesting the client area scaled by
+// the units rule) every control is where the rule puts its place at each DPI, whatever its
+// anchor: a 75 x 25 button is 113 x 38 at 144 DPI. Back at 96, every pixel is where it was, also
+// after a resize at another DPI.
+TEST_F(LayoutTest, DpiChangesScaleFromThePlacesInUnitsAndComeBackExactly) {
+  TSDIMainWindow* w = MakeWindow("LayoutDpiRoundTrip");
+  const TBox place = {11, 121, 75, 25};
+  TAPIButton* buttons[CaseCount];
+  for (int i = 0; i < CaseCount; ++i) {
+    buttons[i] = CreateButton(w->Handle, place.X, place.Y, place.Width, place.Height, "b", nullptr);
+    ASSERT_TRUE(Anchor(buttons[i], AnchorCases[i].Edges)) << AnchorCases[i].Name;
+  }
+  const UINT dpi = WindowDpi(w->Handle);
+  ASSERT_EQ(dpi, 96u) << "layout_test runs in the 96-DPI prefix";
+  // WM_DPICHANGED to d, suggesting the outer rectangle whose client area is StartW x StartH in
+  // units at d.
+  auto changeTo = [&](UINT d) {
+    RECT outer, client;
+    (void)GetWindowRect(w->Handle, &outer);
+    (void)GetClientRect(w->Handle, &client);
+    const RECT s = {outer.left, outer.top, outer.right + ScaleToDpi(StartW, d) - client.right,
+                    outer.bottom + ScaleToDpi(StartH, d) - client.bottom};
+    (void)SendMessageA(w->Handle, WM_DPICHANGED, MAKEWPARAM(d, d), reinterpret_cast<LPARAM>(&s));
+    const SIZE c = ClientSize(w->Handle);
+    EXPECT_EQ(c.cx, ScaleToDpi(StartW, d)) << "the suggested client width at " << d;
+    EXPECT_EQ(c.cy, ScaleToDpi(StartH, d)) << "the suggested client height at " << d;
+  };
+  for (UINT d : {144u, 120u, 96u, 192u, 144u, 96u}) {
+    changeTo(d);
+    const TBox want = {ScaleToDpi(place.X, d), ScaleToDpi(place.Y, d), ScaleToDpi(place.Width, d),
+                       ScaleToDpi(place.Height, d)};
+    for (int i = 0; i < CaseCount; ++i)
+      EXPECT_EQ(PlaceInParent(buttons[i]->Handle), want) << AnchorCases[i].Name << " at " << d;
+  }
+  EXPECT_EQ(PlaceInParent(buttons[0]->Handle), place);
+  // A resize at 144 DPI, then back to 96: the anchored distances of the 96-DPI record hold.
+  changeTo(144);
+  SetClientSize(w->Handle, ScaleToDpi(StartW, 144) + 31, ScaleToDpi(StartH, 144) + 17);
+  EXPECT_EQ(PlaceInParent(buttons[3]->Handle), (TBox{17 + 31, 182 + 17, 113, 38}))
+      << "right|bottom, grown at 144 DPI";
+  changeTo(96);
+  for (int i = 0; i < CaseCount; ++i)
+    EXPECT_EQ(PlaceInParent(buttons[i]->Handle), place) << AnchorCases[i].Name << " back at 96";
 }
 
 // A window with a layout clips its children and its class no longer redraws the whole client
