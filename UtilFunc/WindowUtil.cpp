@@ -101,65 +101,37 @@ HFONT ControlFontFor(HWND parent) {
 }
 
 namespace {
-// Each child's place as ApplyDpiChange last left it, kept once: x, y, width and height in pixels
-// at the DPI it was taken at, in three window properties named by atoms of the layer's own (a
-// string name would add an atom reference at each SetProp), 16 bits a value. The platform drops
-// them with the window.
-ATOM PlaceAtoms[3];  // x and y, width and height, the DPI
+// Each child's place as ApplyDpiChange last left it, kept once: x and y, width and height in
+// pixels (16 bits each) at the DPI it was taken at, in window properties the platform drops with
+// the window.
+const char* const PlaceProps[2] = {"DPIPLACE", "DPISIZE"};
+const char PlaceDpiProp[] = "DPIOF";
 
-bool PlaceAtomsReady() {
-  static const char* const names[3] = {"APIObjects.DpiPlace.XY", "APIObjects.DpiPlace.Size",
-                                       "APIObjects.DpiPlace.Dpi"};
-  for (int i = 0; i < 3; ++i)
-    if (!PlaceAtoms[i]) PlaceAtoms[i] = GlobalAddAtomA(names[i]);
-  return PlaceAtoms[0] && PlaceAtoms[1] && PlaceAtoms[2];
-}
-
-bool FitsShort(LONG v) { return v >= -32768 && v <= 32767; }
-
-HANDLE Pack(LONG low, LONG high) {
-  const DWORD v = static_cast<DWORD>(low & 0xFFFF) | (static_cast<DWORD>(high & 0xFFFF) << 16);
-  return reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(v));
-}
-
-void Unpack(HANDLE h, LONG& low, LONG& high) {
-  const DWORD v = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(h));
-  low = static_cast<SHORT>(LOWORD(v));
-  high = static_cast<SHORT>(HIWORD(v));
-}
-
-// The kept place of child (x, y, width, height) and its DPI; false when none is kept.
-bool KeptPlace(HWND child, RECT& r, UINT& dpi) {
-  dpi = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(GetPropA(child, MAKEINTATOM(PlaceAtoms[2]))));
-  if (!dpi) return false;
-  Unpack(GetPropA(child, MAKEINTATOM(PlaceAtoms[0])), r.left, r.top);
-  Unpack(GetPropA(child, MAKEINTATOM(PlaceAtoms[1])), r.right, r.bottom);
-  return true;
-}
-
-void KeepPlace(HWND child, const RECT& r, UINT dpi) {
-  if (!FitsShort(r.left) || !FitsShort(r.top) || !FitsShort(r.right) || !FitsShort(r.bottom)) {
-    (void)RemovePropA(child, MAKEINTATOM(PlaceAtoms[2]));  // not kept: taken afresh each time
-    return;
+// The kept place of child, or false when none is kept.
+bool KeptPlace(HWND child, LONG (&v)[4], UINT& dpi) {
+  dpi = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(GetPropA(child, PlaceDpiProp)));
+  for (int i = 0; i < 2; ++i) {
+    const ULONG_PTR p = reinterpret_cast<ULONG_PTR>(GetPropA(child, PlaceProps[i]));
+    v[2 * i] = static_cast<SHORT>(p & 0xFFFF);
+    v[2 * i + 1] = static_cast<SHORT>((p >> 16) & 0xFFFF);
   }
-  (void)SetPropA(child, MAKEINTATOM(PlaceAtoms[0]), Pack(r.left, r.top));
-  (void)SetPropA(child, MAKEINTATOM(PlaceAtoms[1]), Pack(r.right, r.bottom));
-  (void)SetPropA(child, MAKEINTATOM(PlaceAtoms[2]),
-                 reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(dpi)));
+  return dpi != 0;
 }
 
-// A place kept at from, at to: each value through 96-DPI units.
-RECT PlaceAtDpi(const RECT& r, UINT from, UINT to) {
-  RECT p;
-  p.left = PixelsAtDpi(static_cast<int>(r.left), from, to);
-  p.top = PixelsAtDpi(static_cast<int>(r.top), from, to);
-  p.right = PixelsAtDpi(static_cast<int>(r.right), from, to);
-  p.bottom = PixelsAtDpi(static_cast<int>(r.bottom), from, to);
-  return p;
+void KeepPlace(HWND child, const LONG (&v)[4], UINT dpi) {
+  for (const LONG value : v)
+    if (value < -32768 || value > 32767) dpi = 0;  // too far to keep: taken afresh each time
+  for (int i = 0; i < 2; ++i) {
+    const ULONG_PTR p = static_cast<ULONG_PTR>(v[2 * i] & 0xFFFF) |
+                        (static_cast<ULONG_PTR>(v[2 * i + 1] & 0xFFFF) << 16);
+    (void)SetPropA(child, PlaceProps[i], reinterpret_cast<HANDLE>(p));
+  }
+  (void)SetPropA(child, PlaceDpiProp, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(dpi)));
 }
 
-bool SamePlace(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+// The kept place v at from, at to: each value through 96-DPI units.
+void PlaceAtDpi(const LONG (&v)[4], UINT from, UINT to, LONG (&at)[4]) {
+  for (int i = 0; i < 4; ++i) at[i] = PixelsAtDpi(static_cast<int>(v[i]), from, to);
 }
 }  // namespace
 
@@ -168,7 +140,6 @@ LRESULT ApplyDpiChange(HWND wnd, UINT oldDpi, WPARAM wParam, LPARAM lParam) {
   const UINT from = oldDpi;  // never 0: a window's DPI
   if (to && to != from) {
     if (DpiFontsChange) DpiFontsChange(wnd, oldDpi, to);
-    const bool keep = PlaceAtomsReady();
     POINT origin = {0, 0};
     (void)ClientToScreen(wnd, &origin);
     for (HWND child = GetWindow(wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -178,23 +149,24 @@ LRESULT ApplyDpiChange(HWND wnd, UINT oldDpi, WPARAM wParam, LPARAM lParam) {
       RECT dropped;
       if (SendMessageA(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)))
         r.bottom = dropped.bottom;
-      r.right -= r.left;
-      r.bottom -= r.top;
-      r.left -= origin.x;
-      r.top -= origin.y;
+      LONG now[4] = {r.left - origin.x, r.top - origin.y, r.right - r.left, r.bottom - r.top};
       // Placed from the place kept for the child while it is still there (straight from pixel
       // to pixel the rounding piles up: 121 at 96 DPI was 122 after 144 and 120); a child
       // moved since is kept afresh where it is now.
-      RECT kept;
+      LONG kept[4], p[4];
       UINT keptDpi = 0;
-      if (!keep || !KeptPlace(child, kept, keptDpi) ||
-          !SamePlace(PlaceAtDpi(kept, keptDpi, from), r)) {
-        kept = r;
-        keptDpi = from;
-        if (keep) KeepPlace(child, kept, keptDpi);
+      bool still = KeptPlace(child, kept, keptDpi);
+      if (still) {
+        PlaceAtDpi(kept, keptDpi, from, p);
+        still = memcmp(p, now, sizeof(p)) == 0;
       }
-      const RECT p = PlaceAtDpi(kept, keptDpi, to);
-      (void)MoveWindow(child, p.left, p.top, p.right, p.bottom, TRUE);
+      if (!still) {
+        memcpy(kept, now, sizeof(kept));
+        keptDpi = from;
+        KeepPlace(child, kept, keptDpi);
+      }
+      PlaceAtDpi(kept, keptDpi, to, p);
+      (void)MoveWindow(child, p[0], p[1], p[2], p[3], TRUE);
     }
   }
   // After the children: a layout that answers the resize finds them at the new DPI already.
