@@ -13,35 +13,41 @@ const char LayoutProperty[] = "LAYOUT";
 const UINT Unmoved = AnchorLeft | AnchorTop;
 
 // One axis: where the control goes and how long it is for a client length of now, from its
-// recorded start and end within a client length of then.
-void PlaceAxis(bool nearEdge, bool farEdge, LONG start, LONG end, LONG then, int now, int& pos,
+// recorded start and length within a client length of then.
+void PlaceAxis(bool nearEdge, bool farEdge, int start, int len, int then, int now, int& pos,
                int& length) {
-  const int len = static_cast<int>(end - start);
-  const int farDistance = static_cast<int>(then - end);
+  const int farDistance = then - start - len;
   if (nearEdge && farEdge) {
-    pos = static_cast<int>(start);
+    pos = start;
     length = now - farDistance - pos;
     if (length < 0) length = 0;
   } else if (farEdge) {
     pos = now - farDistance - len;
     length = len;
   } else if (nearEdge || then <= 0) {
-    pos = static_cast<int>(start);
+    pos = start;
     length = len;
   } else {
     // Neither edge: the centre keeps its proportion of the client length.
-    const int centre = static_cast<int>(start) + len / 2;
-    pos = MulDiv(centre, now, static_cast<int>(then)) - len / 2;
+    const int centre = start + len / 2;
+    pos = MulDiv(centre, now, then) - len / 2;
     length = len;
   }
 }
 
-RECT Place(const TLayout::TEntry& e, int width, int height) {
+// value, recorded in pixels at from, as pixels at to: through 96-DPI units, so that a position
+// and a size each scale by the units rule, and the record itself never changes: back at its DPI
+// every control is where it was.
+int AtDpi(LONG value, UINT from, UINT to) { return PixelsAtDpi(static_cast<int>(value), from, to); }
+
+RECT Place(const TLayout::TEntry& e, int width, int height, UINT dpi) {
   int x, y, w, h;
-  PlaceAxis((e.Edges & AnchorLeft) != 0, (e.Edges & AnchorRight) != 0, e.Bounds.left,
-            e.Bounds.right, e.Client.cx, width, x, w);
-  PlaceAxis((e.Edges & AnchorTop) != 0, (e.Edges & AnchorBottom) != 0, e.Bounds.top,
-            e.Bounds.bottom, e.Client.cy, height, y, h);
+  PlaceAxis((e.Edges & AnchorLeft) != 0, (e.Edges & AnchorRight) != 0,
+            AtDpi(e.Bounds.left, e.Dpi, dpi), AtDpi(e.Bounds.right, e.Dpi, dpi),
+            AtDpi(e.Client.cx, e.Dpi, dpi), width, x, w);
+  PlaceAxis((e.Edges & AnchorTop) != 0, (e.Edges & AnchorBottom) != 0,
+            AtDpi(e.Bounds.top, e.Dpi, dpi), AtDpi(e.Bounds.bottom, e.Dpi, dpi),
+            AtDpi(e.Client.cy, e.Dpi, dpi), height, y, h);
   RECT r = {x, y, w, h};  // x, y, width, height
   return r;
 }
@@ -56,7 +62,10 @@ bool Live(const TLayout::TEntry& e, HWND parent) {
          e.Control->Handle == e.Wnd && GetParent(e.Wnd) == parent;
 }
 
-const UINT MoveFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+// SWP_NOCOPYBITS: each moved child repaints all of itself. Under Wine the bits a batch copies from
+// the children's old places can land on a neighbour (a drop-down then shows a text box's old
+// pixels until it is clicked); on Windows the flag costs a repaint of the moved controls only.
+const UINT MoveFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOCOPYBITS;
 }  // namespace
 
 const TClassTag TLayout::ClassTag(&TObject::ClassTag, "TLayout");
@@ -101,24 +110,26 @@ void TLayout::Record(TEntry& e) {
   RECT r = {};
   (void)GetWindowRect(e.Wnd, &r);
   (void)MapWindowPoints(nullptr, Parent, reinterpret_cast<POINT*>(&r), 2);
-  e.Bounds = r;
+  e.Bounds = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  e.Dpi = LayoutDpi(Parent);
+  // A minimised window's client area is empty, and the controls are not laid out for it: the
+  // client size is taken at the next WM_SIZE that is not a minimise (see Settle).
+  if (IsIconic(Parent)) {
+    e.Client = {-1, -1};
+    return;
+  }
   RECT client = {};
   (void)GetClientRect(Parent, &client);
-  e.Client.cx = client.right;
-  e.Client.cy = client.bottom;
-  e.Dpi = LayoutDpi(Parent);
+  e.Client = {client.right, client.bottom};
 }
 
-void TLayout::FollowDpi(TEntry& e, UINT dpi) {
-  if (e.Dpi == dpi || e.Dpi == 0 || dpi == 0) return;
-  const int to = static_cast<int>(dpi), from = static_cast<int>(e.Dpi);
-  e.Bounds.left = MulDiv(e.Bounds.left, to, from);
-  e.Bounds.top = MulDiv(e.Bounds.top, to, from);
-  e.Bounds.right = MulDiv(e.Bounds.right, to, from);
-  e.Bounds.bottom = MulDiv(e.Bounds.bottom, to, from);
-  e.Client.cx = MulDiv(e.Client.cx, to, from);
-  e.Client.cy = MulDiv(e.Client.cy, to, from);
-  e.Dpi = dpi;
+void TLayout::Settle(int width, int height) {
+  const UINT dpi = LayoutDpi(Parent);
+  for (int i = 0; i < Count; ++i) {
+    TEntry& e = Entries[i];
+    if (e.Client.cx >= 0) continue;
+    e.Client = {AtDpi(width, dpi, e.Dpi), AtDpi(height, dpi, e.Dpi)};
+  }
 }
 
 void TLayout::Set(TSelfSubClass* control, UINT edges) {
@@ -169,16 +180,16 @@ void TLayout::Apply(int width, int height) {
     if (Entries[i].Edges != Unmoved) ++moving;
   LastPass.Moved = 0;
   LastPass.Deferred = false;
-  if (moving == 0) return;
-  // After a DPI change the distances recorded at the old DPI are scaled to the new one, as the
-  // children themselves were.
+  // A minimised window has nothing to lay out; restoring it lays out again.
+  if (moving == 0 || IsIconic(Parent)) return;
+  Settle(width, height);
+  // After a DPI change the records, kept at the DPI they were taken at, are placed at the new one.
   const UINT dpi = LayoutDpi(Parent);
-  for (int i = 0; i < Count; ++i) FollowDpi(Entries[i], dpi);
   HDWP batch = BeginDeferWindowPos(moving);
   for (int i = 0; batch && i < Count; ++i) {
     const TEntry& e = Entries[i];
     if (e.Edges == Unmoved) continue;
-    const RECT r = Place(e, width, height);
+    const RECT r = Place(e, width, height, dpi);
     batch = DeferWindowPos(batch, e.Control->Handle, nullptr, r.left, r.top, r.right, r.bottom,
                            MoveFlags);
   }
@@ -195,7 +206,7 @@ void TLayout::Apply(int width, int height) {
   for (int i = 0; i < Count; ++i) {
     const TEntry e = Entries[i];
     if (e.Edges == Unmoved || !Live(e, Parent)) continue;
-    const RECT r = Place(e, width, height);
+    const RECT r = Place(e, width, height, dpi);
     (void)SetWindowPos(e.Control->Handle, nullptr, r.left, r.top, r.right, r.bottom, MoveFlags);
     if (guard.Freed()) return;
     ++moved;

@@ -41,7 +41,8 @@ public:
   void Set(TSelfSubClass* control, UINT edges);
   // Records the distances of every entry afresh, from where the controls are now.
   void Recapture();
-  // Moves the anchored controls for a client area of width x height.
+  // Moves the anchored controls for a client area of width x height (nothing while the window is
+  // minimised).
   void Apply(int width, int height);
   // Raises the minimum track size in info to MinWidth x MinHeight of client area.
   void LimitTrackSize(MINMAXINFO& info) const;
@@ -53,9 +54,11 @@ public:
     TSelfSubClass* Control;
     HWND Wnd;
     UINT Edges;
-    RECT Bounds;  // the control's rectangle in the parent's client area when recorded
-    SIZE Client;  // the parent's client size when recorded
-    UINT Dpi;     // the parent's DPI when recorded: a resize at another DPI scales the distances
+    RECT Bounds;  // x, y, width, height in the parent's client area, in pixels when recorded
+    SIZE Client;  // the parent's client size then; -1 x -1 until the first WM_SIZE after a
+                  // record taken while the parent was minimised
+    UINT Dpi;     // the parent's DPI then: at another DPI the record is scaled through 96-DPI
+                  // units, position and size each, and is itself never changed
   };
   TEntry* Entries = nullptr;
   int Count = 0;
@@ -72,12 +75,14 @@ private:
   // Drops the entries whose control was freed or whose window left the parent.
   void Prune();
   void Record(TEntry& e);
-  static void FollowDpi(TEntry& e, UINT dpi);
+  // Gives the records taken while the parent was minimised the client size width x height.
+  void Settle(int width, int height);
 };
 
 // Anchors control (its window and parent must exist) to the edges of its parent's client area,
 // AnchorLeft|AnchorTop being the default, which never moves it. The distances are taken from
-// where the control is now, in pixels. A second call replaces the edges and distances. False,
+// where the control is now, in pixels (while the window is minimised, to the client size of its
+// next WM_SIZE that is not a minimise). A second call replaces the edges and distances. False,
 // and nothing changed, for a control without a window or edges beyond AnchorAll.
 bool Anchor(TSelfSubClass* control, UINT edges);
 // The edges control is anchored to, or AnchorLeft|AnchorTop when it has no anchor.

@@ -28,3 +28,8 @@ int ScaleToDpi(int units, UINT dpi) {
 int UnitsFromDpi(int pixels, UINT dpi) {
   return MulDiv(pixels, USER_DEFAULT_SCREEN_DPI, static_cast<int>(dpi));
 }
+
+int PixelsAtDpi(int pixels, UINT from, UINT to) {
+  if (from == to || from == 0 || to == 0) return pixels;
+  return ScaleToDpi(UnitsFromDpi(pixels, from), to);
+}

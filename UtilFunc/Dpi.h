@@ -15,3 +15,7 @@ UINT WindowDpi(HWND wnd);
 int ScaleToDpi(int units, UINT dpi);
 // pixels at dpi as 96-DPI units: MulDiv(pixels, 96, dpi). -1 for dpi 0 or an overflowing result.
 int UnitsFromDpi(int pixels, UINT dpi);
+// pixels at from as pixels at to through 96-DPI units, ScaleToDpi(UnitsFromDpi(pixels, from), to):
+// a position or a size that follows the units rule at from follows it at to. pixels itself when
+// from equals to or either is 0.
+int PixelsAtDpi(int pixels, UINT from, UINT to);

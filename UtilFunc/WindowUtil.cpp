@@ -100,11 +100,46 @@ HFONT ControlFontFor(HWND parent) {
   return ControlFontForParent ? ControlFontForParent(parent) : ControlFont;
 }
 
+namespace {
+// Each child's place as ApplyDpiChange last left it, kept once: x and y, width and height in
+// pixels (16 bits each) at the DPI it was taken at, in window properties the platform drops with
+// the window.
+const char* const PlaceProps[2] = {"DPIPLACE", "DPISIZE"};
+const char PlaceDpiProp[] = "DPIOF";
+
+// The kept place of child, or false when none is kept.
+bool KeptPlace(HWND child, LONG (&v)[4], UINT& dpi) {
+  dpi = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(GetPropA(child, PlaceDpiProp)));
+  for (int i = 0; i < 2; ++i) {
+    const ULONG_PTR p = reinterpret_cast<ULONG_PTR>(GetPropA(child, PlaceProps[i]));
+    v[2 * i] = static_cast<SHORT>(p & 0xFFFF);
+    v[2 * i + 1] = static_cast<SHORT>((p >> 16) & 0xFFFF);
+  }
+  return dpi != 0;
+}
+
+void KeepPlace(HWND child, const LONG (&v)[4], UINT dpi) {
+  for (const LONG value : v)
+    if (value < -32768 || value > 32767) dpi = 0;  // too far to keep: taken afresh each time
+  for (int i = 0; i < 2; ++i) {
+    const ULONG_PTR p = static_cast<ULONG_PTR>(v[2 * i] & 0xFFFF) |
+                        (static_cast<ULONG_PTR>(v[2 * i + 1] & 0xFFFF) << 16);
+    (void)SetPropA(child, PlaceProps[i], reinterpret_cast<HANDLE>(p));
+  }
+  (void)SetPropA(child, PlaceDpiProp, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(dpi)));
+}
+
+// The kept place v at from, at to: each value through 96-DPI units.
+void PlaceAtDpi(const LONG (&v)[4], UINT from, UINT to, LONG (&at)[4]) {
+  for (int i = 0; i < 4; ++i) at[i] = PixelsAtDpi(static_cast<int>(v[i]), from, to);
+}
+}  // namespace
+
 LRESULT ApplyDpiChange(HWND wnd, UINT oldDpi, WPARAM wParam, LPARAM lParam) {
-  const int to = LOWORD(wParam);
-  const int from = static_cast<int>(oldDpi);  // never 0: a window's DPI
+  const UINT to = LOWORD(wParam);
+  const UINT from = oldDpi;  // never 0: a window's DPI
   if (to && to != from) {
-    if (DpiFontsChange) DpiFontsChange(wnd, oldDpi, static_cast<UINT>(to));
+    if (DpiFontsChange) DpiFontsChange(wnd, oldDpi, to);
     POINT origin = {0, 0};
     (void)ClientToScreen(wnd, &origin);
     for (HWND child = GetWindow(wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -114,11 +149,24 @@ LRESULT ApplyDpiChange(HWND wnd, UINT oldDpi, WPARAM wParam, LPARAM lParam) {
       RECT dropped;
       if (SendMessageA(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)))
         r.bottom = dropped.bottom;
-      r.right -= r.left;
-      r.bottom -= r.top;
-      r.left -= origin.x;
-      r.top -= origin.y;
-      (void)MoveScaled(child, r, to, from);
+      LONG now[4] = {r.left - origin.x, r.top - origin.y, r.right - r.left, r.bottom - r.top};
+      // Placed from the place kept for the child while it is still there (straight from pixel
+      // to pixel the rounding piles up: 121 at 96 DPI was 122 after 144 and 120); a child
+      // moved since is kept afresh where it is now.
+      LONG kept[4], p[4];
+      UINT keptDpi = 0;
+      bool still = KeptPlace(child, kept, keptDpi);
+      if (still) {
+        PlaceAtDpi(kept, keptDpi, from, p);
+        still = memcmp(p, now, sizeof(p)) == 0;
+      }
+      if (!still) {
+        memcpy(kept, now, sizeof(kept));
+        keptDpi = from;
+        KeepPlace(child, kept, keptDpi);
+      }
+      PlaceAtDpi(kept, keptDpi, to, p);
+      (void)MoveWindow(child, p[0], p[1], p[2], p[3], TRUE);
     }
   }
   // After the children: a layout that answers the resize finds them at the new DPI already.

@@ -31,8 +31,10 @@ bool ResizeInUnits(HWND wnd, int units, bool vertical, bool client, int growThis
 // What a window of the layer does at WM_DPICHANGED (wParam, lParam as the message brings them)
 // when its children are laid out at oldDpi: if the new DPI (wParam's low word) and oldDpi are
 // nonzero and differ, the DPI-following fonts change (SetControlFontForDpi) and each child window
-// is moved and sized by new / old DPI (a combo box with its dropped-down list); then wnd moves to
-// the suggested rectangle lParam points to (screen pixels; null: it stays). Answers 0.
+// is moved and sized (a combo box with its dropped-down list) from its place kept once, at the
+// DPI it was first seen at or moved to since, through 96-DPI units, position and size each:
+// going back to a DPI restores every pixel. Then wnd moves to the suggested rectangle lParam
+// points to (screen pixels; null: it stays). Answers 0.
 LRESULT ApplyDpiChange(HWND wnd, UINT oldDpi, WPARAM wParam, LPARAM lParam);
 
 // The next identifier of a program-wide counter of child-window identifiers, which WM_COMMAND

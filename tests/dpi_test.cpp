@@ -284,9 +284,9 @@ protected:
   TAPIButton* Own = nullptr;
 };
 
-// The window takes the suggested rectangle, every child is scaled by new / old DPI (x, y, width,
-// height, the combo box with its list), the message font is replaced by a taller one for the new
-// DPI, a font of the caller's own stays; the message is answered 0.
+// The window takes the suggested rectangle, every child is scaled from old to new DPI through
+// 96-DPI units (x, y, width, height, the combo box with its list), the message font is replaced by
+// a taller one for the new DPI, a font of the caller's own stays; the message is answered 0.
 TEST_F(DpiChange, WindowMovesAndChildrenScaleAndFontsFollow) {
   const UINT to = Dpi * 2;
   const std::vector<RECT> before = Places();
@@ -305,11 +305,10 @@ TEST_F(DpiChange, WindowMovesAndChildrenScaleAndFontsFollow) {
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < after.size(); ++i) {
     const RECT& b = before[i];
+    // Through 96-DPI units, position and size each.
+    auto at = [&](LONG v) { return std::to_string(ScaleToDpi(UnitsFromDpi(v, Dpi), to)); };
     const std::string want =
-        std::to_string(MulDiv(b.left, static_cast<int>(to), static_cast<int>(Dpi))) + "," +
-        std::to_string(MulDiv(b.top, static_cast<int>(to), static_cast<int>(Dpi))) + " " +
-        std::to_string(MulDiv(b.right - b.left, static_cast<int>(to), static_cast<int>(Dpi))) +
-        "x" + std::to_string(MulDiv(b.bottom - b.top, static_cast<int>(to), static_cast<int>(Dpi)));
+        at(b.left) + "," + at(b.top) + " " + at(b.right - b.left) + "x" + at(b.bottom - b.top);
     const RECT& a = after[i];
     EXPECT_EQ(std::to_string(a.left) + "," + std::to_string(a.top) + " " +
                   std::to_string(a.right - a.left) + "x" + std::to_string(a.bottom - a.top),
@@ -340,6 +339,36 @@ TEST_F(DpiChange, WindowMovesAndChildrenScaleAndFontsFollow) {
   EXPECT_EQ(GetObjectType(largest), 0u);
   EXPECT_EQ(PlaceOf(Button->Handle), Scaled(10, 120, 150, 30, Dpi)) << "back where it was";
   EXPECT_EQ(PlaceOf(List->Handle), Scaled(10, 10, 150, 100, Dpi));
+}
+
+// Through 144, 120, 96 and 192 DPI and back, each child is at each DPI where the units rule puts
+// its place (a 75 x 25 button at 11, 121 is 113 x 38 at 144), and back at the first DPI every
+// pixel of every child is where it was, the radio items laid out in pixels too. A child the
+// program moved meanwhile goes on from its new place.
+TEST_F(DpiChange, GoingBackToADpiRestoresEveryPixel) {
+  TAPIButton* odd = CreateButton(Wnd, 11, 121, 75, 25, "Odd", nullptr);
+  const std::vector<RECT> before = Places();
+  for (UINT d : {144u, 120u, 96u, 192u, 120u}) {
+    if (d == Dpi) continue;  // no change
+    EXPECT_EQ(SendDpiChanged(Wnd, d, nullptr), 0);
+    EXPECT_EQ(PlaceOf(odd->Handle), Scaled(11, 121, 75, 25, d)) << "at " << d << " DPI";
+    EXPECT_EQ(PlaceOf(Button->Handle), Scaled(10, 120, 150, 30, d)) << "at " << d << " DPI";
+  }
+  EXPECT_EQ(SendDpiChanged(Wnd, Dpi, nullptr), 0);
+  const std::vector<RECT> after = Places();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i)
+    EXPECT_EQ(Rect(after[i]), Rect(before[i])) << "child " << i << " back at " << Dpi << " DPI";
+
+  // Moved by the program at 144 DPI (in pixels, off the units grid): from there on that place.
+  EXPECT_EQ(SendDpiChanged(Wnd, 144, nullptr), 0);
+  ASSERT_TRUE(MoveWindow(odd->Handle, 31, 47, 101, 29, TRUE));
+  EXPECT_EQ(SendDpiChanged(Wnd, 120, nullptr), 0);
+  EXPECT_EQ(PlaceOf(odd->Handle), Scaled(UnitsFromDpi(31, 144), UnitsFromDpi(47, 144),
+                                         UnitsFromDpi(101, 144), UnitsFromDpi(29, 144), 120));
+  EXPECT_EQ(SendDpiChanged(Wnd, 144, nullptr), 0);
+  EXPECT_EQ(PlaceOf(odd->Handle), "31,47 101x29") << "the program's own pixels, back at 144";
+  EXPECT_EQ(SendDpiChanged(Wnd, Dpi, nullptr), 0);
 }
 
 // Bad input loses nothing: a DPI of 0 moves no child (the window still takes the rectangle), no

@@ -2,8 +2,12 @@
 // for every kind of anchor, the one DeferWindowPos batch, the program's own WM_SIZE hook, the
 // minimum track size, a control freed before its window, and no leak.
 #include <gtest/gtest.h>
+#include <string.h>
 
+#include "APIControl/ComboBox.h"
+#include "APIControl/Edit.h"
 #include "APIWindow/Layout.h"
+#include "UtilFunc/Dpi.h"
 #include "tests/ControlFixtures.h"
 #include "tests/support/TestAllocator.h"
 
@@ -125,6 +129,40 @@ TEST_F(LayoutTest, MinimisingMovesNothingAndRestoringLaysOutAgain) {
   EXPECT_EQ(PlaceInParent(b->Handle), (TBox{40, 30, s.cx - 300, s.cy - 260})) << "restored";
 }
 
+// Anchored while the window is minimised (its client area is empty then): the distances are the
+// ones to the client area the window has once restored, so restoring moves nothing and growing
+// moves each kind of anchor as it would without the minimise.
+TEST_F(LayoutTest, AnchorsTakenWhileMinimisedCountFromTheRestoredClientArea) {
+  TSDIMainWindow* w = MakeWindow("LayoutAnchorMinimised");
+  TAPIButton* buttons[CaseCount];
+  for (int i = 0; i < CaseCount; ++i)
+    buttons[i] = CreateButton(w->Handle, Start.X, Start.Y, Start.Width, Start.Height, "b", nullptr);
+  (void)ShowWindow(w->Handle, SW_MINIMIZE);
+  PumpMessages();
+  ASSERT_TRUE(IsIconic(w->Handle));
+  for (int i = 0; i < CaseCount; ++i)
+    ASSERT_TRUE(Anchor(buttons[i], AnchorCases[i].Edges)) << AnchorCases[i].Name;
+  (void)ShowWindow(w->Handle, SW_RESTORE);
+  PumpMessages();
+  ASSERT_EQ(ClientSize(w->Handle).cx, StartW) << "restored to its size";
+  for (int i = 0; i < CaseCount; ++i)
+    EXPECT_EQ(PlaceInParent(buttons[i]->Handle), Start) << AnchorCases[i].Name << " restored";
+  SetClientSize(w->Handle, GrownW, GrownH);
+  for (int i = 0; i < CaseCount; ++i)
+    EXPECT_EQ(PlaceInParent(buttons[i]->Handle), AnchorCases[i].Grown)
+        << AnchorCases[i].Name << " after growing to " << GrownW << " x " << GrownH;
+  // Recaptured while minimised: the same.
+  (void)ShowWindow(w->Handle, SW_MINIMIZE);
+  PumpMessages();
+  RecaptureAnchors(w->Handle);
+  (void)ShowWindow(w->Handle, SW_RESTORE);
+  PumpMessages();
+  SetClientSize(w->Handle, StartW, StartH);
+  for (int i : {1, 3, 6})
+    EXPECT_EQ(PlaceInParent(buttons[i]->Handle), Start)
+        << AnchorCases[i].Name << ", recaptured in 500 x 360 while minimised, back in 400 x 300";
+}
+
 // One resize moves every anchored child in one DeferWindowPos batch: each gets exactly one
 // WM_WINDOWPOSCHANGED, all of them inside the parent's WM_SIZE, and the default anchor none.
 TEST_F(LayoutTest, OneResizeMovesTheChildrenInOneBatch) {
@@ -231,6 +269,19 @@ TEST_F(LayoutTest, TheMinimumClientSizeLimitsTheWindow) {
     const SIZE s = ClientSize(w->Handle);
     EXPECT_EQ(s.cx, MulDiv(320, dpi, 96));
     EXPECT_EQ(s.cy, MulDiv(200, dpi, 96));
+    // At another DPI (WM_DPICHANGED sent in-process: Wine never sends it) the minimum is scaled
+    // by the window's new DPI.
+    const int other = dpi * 3 / 2;
+    (void)SendMessageA(w->Handle, WM_DPICHANGED, MAKEWPARAM(other, other), 0);
+    RECT scaled = {0, 0, MulDiv(320, other, 96), MulDiv(200, other, 96)};
+    (void)AdjustWindowRectEx(&scaled, static_cast<DWORD>(GetWindowLongPtrA(w->Handle, GWL_STYLE)),
+                             withMenu,
+                             static_cast<DWORD>(GetWindowLongPtrA(w->Handle, GWL_EXSTYLE)));
+    info = {};
+    (void)SendMessageA(w->Handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, scaled.right - scaled.left) << "at " << other << " DPI";
+    EXPECT_EQ(info.ptMinTrackSize.y, scaled.bottom - scaled.top) << "at " << other << " DPI";
+    (void)SendMessageA(w->Handle, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0);
     // 0 x 0 takes the limit away again.
     ASSERT_TRUE(SetMinClientSize(w, 0, 0));
     SetClientSize(w->Handle, 150, 100);
@@ -302,6 +353,51 @@ TEST_F(LayoutTest, ADpiChangeKeepsTheScaledDistances) {
   EXPECT_EQ(PlaceInParent(corner->Handle),
             (TBox{c.cx + 100 - 520 - 200, c.cy + 50 - 460 - 80, 200, 80}));
   (void)SendMessageA(w->Handle, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&r));
+}
+
+// Through 96 -> 144 -> 120 -> 96 DPI (each WM_DPICHANGED suggesting the client area scaled by
+// the units rule) every control is where the rule puts its place at each DPI, whatever its
+// anchor: a 75 x 25 button is 113 x 38 at 144 DPI. Back at 96, every pixel is where it was, also
+// after a resize at another DPI.
+TEST_F(LayoutTest, DpiChangesScaleFromThePlacesInUnitsAndComeBackExactly) {
+  TSDIMainWindow* w = MakeWindow("LayoutDpiRoundTrip");
+  const TBox place = {11, 121, 75, 25};
+  TAPIButton* buttons[CaseCount];
+  for (int i = 0; i < CaseCount; ++i) {
+    buttons[i] = CreateButton(w->Handle, place.X, place.Y, place.Width, place.Height, "b", nullptr);
+    ASSERT_TRUE(Anchor(buttons[i], AnchorCases[i].Edges)) << AnchorCases[i].Name;
+  }
+  const UINT dpi = WindowDpi(w->Handle);
+  ASSERT_EQ(dpi, 96u) << "layout_test runs in the 96-DPI prefix";
+  // WM_DPICHANGED to d, suggesting the outer rectangle whose client area is StartW x StartH in
+  // units at d.
+  auto changeTo = [&](UINT d) {
+    RECT outer, client;
+    (void)GetWindowRect(w->Handle, &outer);
+    (void)GetClientRect(w->Handle, &client);
+    const RECT s = {outer.left, outer.top, outer.right + ScaleToDpi(StartW, d) - client.right,
+                    outer.bottom + ScaleToDpi(StartH, d) - client.bottom};
+    (void)SendMessageA(w->Handle, WM_DPICHANGED, MAKEWPARAM(d, d), reinterpret_cast<LPARAM>(&s));
+    const SIZE c = ClientSize(w->Handle);
+    EXPECT_EQ(c.cx, ScaleToDpi(StartW, d)) << "the suggested client width at " << d;
+    EXPECT_EQ(c.cy, ScaleToDpi(StartH, d)) << "the suggested client height at " << d;
+  };
+  for (UINT d : {144u, 120u, 96u, 192u, 144u, 96u}) {
+    changeTo(d);
+    const TBox want = {ScaleToDpi(place.X, d), ScaleToDpi(place.Y, d), ScaleToDpi(place.Width, d),
+                       ScaleToDpi(place.Height, d)};
+    for (int i = 0; i < CaseCount; ++i)
+      EXPECT_EQ(PlaceInParent(buttons[i]->Handle), want) << AnchorCases[i].Name << " at " << d;
+  }
+  EXPECT_EQ(PlaceInParent(buttons[0]->Handle), place);
+  // A resize at 144 DPI, then back to 96: the anchored distances of the 96-DPI record hold.
+  changeTo(144);
+  SetClientSize(w->Handle, ScaleToDpi(StartW, 144) + 31, ScaleToDpi(StartH, 144) + 17);
+  EXPECT_EQ(PlaceInParent(buttons[3]->Handle), (TBox{17 + 31, 182 + 17, 113, 38}))
+      << "right|bottom, grown at 144 DPI";
+  changeTo(96);
+  for (int i = 0; i < CaseCount; ++i)
+    EXPECT_EQ(PlaceInParent(buttons[i]->Handle), place) << AnchorCases[i].Name << " back at 96";
 }
 
 // A window with a layout clips its children and its class no longer redraws the whole client
@@ -419,4 +515,105 @@ TEST_F(LayoutTest, AWindowDestroyedDuringItsOwnResize) {
   }
 }
 
+// The screen's pixels in r (screen coordinates), row by row.
+std::vector<COLORREF> ScreenPixels(const RECT& r) {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  std::vector<COLORREF> px(static_cast<size_t>(w * h));
+  const HDC screen = GetDC(nullptr);
+  const HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  const HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = SelectObject(mem, bmp);
+  (void)BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  memcpy(px.data(), bits, px.size() * sizeof(COLORREF));
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return px;
+}
+
+// A drag with the left button from (x, y) by (dx, dy), in steps, through the input queue: the
+// events come from a thread of their own while this one runs the platform's sizing loop.
+struct TDrag {
+  int X, Y, Dx, Dy;
+};
+DWORD WINAPI DragThread(void* param) {
+  const TDrag& d = *static_cast<const TDrag*>(param);
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  const int steps = 8;
+  for (int k = -1; k <= steps + 1; ++k) {
+    const int i = k < 0 ? 0 : (k > steps ? steps : k);
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = ((d.X + d.Dx * i / steps) * 65536 + sw - 1) / sw;
+    in.mi.dy = ((d.Y + d.Dy * i / steps) * 65536 + sh - 1) / sh;
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    if (k == 0) in.mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    if (k == steps + 1) in.mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    (void)SendInput(1, &in, sizeof(INPUT));
+    Sleep(30);
+  }
+  return 0;
+}
+void DragBy(int x, int y, int dx, int dy) {
+  TDrag d = {x, y, dx, dy};
+  const HANDLE t = CreateThread(nullptr, 0, DragThread, &d, 0, nullptr);
+  ASSERT_NE(t, nullptr);
+  for (int i = 0; i < 500; ++i) {
+    PumpMessages();
+    if (MsgWaitForMultipleObjects(1, &t, FALSE, 10, QS_ALLINPUT) == WAIT_OBJECT_0) break;
+  }
+  (void)WaitForSingleObject(t, 5000);
+  CloseHandle(t);
+  for (int i = 0; i < 10; ++i) {
+    PumpMessages();
+    Sleep(10);
+  }
+}
+
+// A text box and a drop-down list anchored right|top, the window resized by its lower right
+// corner with the mouse: the screen in each control's rectangle is what the control paints after
+// a forced full repaint (under Wine the moved controls' old bits were copied where the drop-down
+// went, and stayed there until it was clicked).
+TEST_F(LayoutTest, AMouseResizeLeavesEveryAnchoredControlPainted) {
+  TSDIMainWindow* w = MakeWindow("LayoutPaint");
+  SetClientSize(w->Handle, 560, 400);
+  (void)SetWindowPos(w->Handle, nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  TAPIEdit* edit = CreateEdit(w->Handle, 340, 28, 80, 23, "12.50", nullptr);
+  TAPIComboBox* combo = CreateComboBox(w->Handle, 430, 28, 110, 23, nullptr);
+  ASSERT_EQ(combo->AddItem("Food"), 0);
+  combo->SetText("Food");
+  ASSERT_TRUE(Anchor(edit, AnchorRight | AnchorTop));
+  ASSERT_TRUE(Anchor(combo, AnchorRight | AnchorTop));
+  (void)SetFocus(w->Handle);  // no caret, no highlighted field
+  PumpMessages();
+  RECT outer;
+  ASSERT_TRUE(GetWindowRect(w->Handle, &outer));
+  DragBy(outer.right - 2, outer.bottom - 2, 207, 161);
+  const SIZE s = ClientSize(w->Handle);
+  ASSERT_EQ(s.cx, 560 + 207) << "the drag resized the window";
+  ASSERT_EQ(s.cy, 400 + 161);
+  EXPECT_EQ(PlaceInParent(edit->Handle).X, 340 + 207);
+  for (HWND c : {edit->Handle, combo->Handle}) {
+    const char* name = c == edit->Handle ? "text box" : "drop-down list";
+    RECT r;
+    ASSERT_TRUE(GetWindowRect(c, &r));
+    const std::vector<COLORREF> shown = ScreenPixels(r);
+    (void)RedrawWindow(c, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpMessages();
+    const std::vector<COLORREF> painted = ScreenPixels(r);
+    int wrong = 0;
+    for (size_t i = 0; i < shown.size(); ++i) wrong += shown[i] != painted[i];
+    EXPECT_EQ(wrong, 0) << "pixels of the " << name << " that its own repaint changes";
+  }
+}
 }  // namespace
