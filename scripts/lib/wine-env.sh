@@ -131,10 +131,11 @@ apio_wait_gone() {
   ! kill -0 "$pid" 2>/dev/null
 }
 
-# Runs a long command in the background and waits for it, so that INT/TERM reach our trap at
-# once rather than after the command; stop_all ends it. Returns the command's exit status.
+# Runs a long command in the background, in a process group of its own, and waits for it, so
+# that INT/TERM reach our trap at once rather than after the command; stop_all ends it and all
+# that it started (clang-tidy's parallel runs, say). Returns the command's exit status.
 run_waiting() {
-  "$@" &
+  setsid "$@" &
   APIO_FG_PID=$!
   local rc=0
   wait "$APIO_FG_PID" || rc=$?
@@ -266,10 +267,12 @@ stop_all() {
   # A second signal must not cut the clean-up short.
   trap '' INT TERM HUP
   set +e
+  [ -z "$APIO_FG_PID" ] || kill -- "-$APIO_FG_PID" 2>/dev/null
   for pid in $APIO_FG_PID $APIO_STARTED_KEEPERS; do
     kill "$pid" 2>/dev/null
     apio_wait_gone "$pid" 50 || kill -9 "$pid" 2>/dev/null
   done
+  [ -z "$APIO_FG_PID" ] || kill -9 -- "-$APIO_FG_PID" 2>/dev/null
   for arch in $APIO_STARTED_ARCHS; do
     end_prefix "$arch"
   done
