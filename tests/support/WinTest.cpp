@@ -166,7 +166,7 @@ std::string BinDir() {
   return s.substr(0, s.find_last_of('\\') + 1);
 }
 
-DWORD RunChildProcess(const char* exe, const char* arg, std::string& output) {
+DWORD RunChildProcess(const char* exe, const char* arg, std::string& output, int showCommand) {
   std::string log = BinDir() + exe + "_" + arg + ".txt";
   for (char& c : log)
     if (c == ' ') c = '_';
@@ -179,6 +179,10 @@ DWORD RunChildProcess(const char* exe, const char* arg, std::string& output) {
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdOutput = file;
   si.hStdError = file;
+  if (showCommand >= 0) {
+    si.dwFlags |= STARTF_USESHOWWINDOW;
+    si.wShowWindow = static_cast<WORD>(showCommand);
+  }
   PROCESS_INFORMATION pi = {};
   const std::string path = BinDir() + exe;
   std::string cmd = "\"" + path + "\" \"" + arg + "\"";
