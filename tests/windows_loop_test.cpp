@@ -125,6 +125,83 @@ TEST_F(WindowsLoop, TabStaysInTheActiveWindowAndEachWindowGetsItsFocusBack) {
   }
 }
 
+TEST_F(WindowsLoop, TheRememberedFocusComesBackAtActivationOnlyAndYieldsToTheProgramsChoice) {
+  const HWND main = Set.Tops[0];
+  // Away to dialog A and back to the main window, clicking where neither has a control.
+  auto leaveAndComeBack = [main] {
+    ClickClient(Set.Tops[1], 150, 80);
+    ASSERT_EQ(GetActiveWindow(), Set.Tops[1]);
+    ClickClient(main, 150, 80);
+    ASSERT_EQ(GetActiveWindow(), main);
+  };
+  ClickWindow(Set.Buttons[0][1]);
+  leaveAndComeBack();
+  ASSERT_EQ(FocusIn(0), 1) << "the activation gives the focus back to Second";
+  (void)SetFocus(main);
+  PumpAsWindowsLoop();
+  EXPECT_EQ(GetFocus(), main) << "a SetFocus on the window itself, later, stands";
+
+  Set.Main->AddHandler(WM_SETFOCUS, [](TMsgRecord&) { (void)SetFocus(Set.Buttons[0][0]); });
+  (void)SetFocus(Set.Buttons[0][1]);
+  leaveAndComeBack();
+  EXPECT_EQ(FocusIn(0), 0) << "the window's own WM_SETFOCUS handler chose First: it stands";
+}
+
+// A label's Alt+letter: IsDialogMessage asks the window it was given (the top-level one) with
+// WM_NEXTDLGCTL to move the focus to the label, then to the next control.
+TEST_F(WindowsLoop, ALabelsAltLetterMovesTheFocusToTheControlAfterIt) {
+  const HWND main = Set.Tops[0];
+  (void)CreateLabel(main, 10, 40, 50, 20, "&Name");
+  const HWND name = CreateEdit(main, 70, 40, 100, 22, nullptr, nullptr)->Handle;
+  TAPIGroupBox* group = CreateGroupBox(main, 10, 70, 230, 60, "Address");
+  group->SetControlParent(true);
+  (void)CreateLabel(group->Handle, 10, 20, 50, 20, "&City");
+  const HWND city = CreateEdit(group->Handle, 70, 20, 100, 22, nullptr, nullptr)->Handle;
+  const HWND dialog = Set.Tops[1];
+  (void)CreateLabel(dialog, 10, 40, 40, 20, "&Zip");
+  const HWND zip = CreateEdit(dialog, 60, 40, 100, 22, nullptr, nullptr)->Handle;
+  const struct {
+    const char* Name;
+    HWND Start;  // the control clicked first
+    WORD Letter;
+    HWND Next;  // the control the focus moves to
+  } cases[] = {{"a label on the main window", Set.Buttons[0][0], 'N', name},
+               {"a label inside a group box", Set.Buttons[0][1], 'C', city},
+               {"a label on a modeless dialog", Set.Buttons[1][0], 'Z', zip}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ClickWindow(c.Start);
+    ASSERT_EQ(GetFocus(), c.Start);
+    PressKey(c.Letter, VK_MENU);
+    EXPECT_EQ(GetFocus(), c.Next) << "Alt+" << static_cast<char>(c.Letter)
+                                  << " moves to the text box after the label";
+  }
+}
+
+// Tab in a multi-line edit: the edit sends WM_NEXTDLGCTL to its parent, and the focus moves on
+// once, whether that parent is a layer window or a group box on one.
+TEST_F(WindowsLoop, TabInAMultiLineEditMovesOnOnceFromADialogOrAGroupBox) {
+  TAPIGroupBox* group = CreateGroupBox(Set.Tops[0], 10, 40, 230, 120, "Notes");
+  group->SetControlParent(true);
+  const HWND inGroup =
+      CreateMultiLineEdit(group->Handle, 10, 20, 150, 50, nullptr, nullptr)->Handle;
+  const HWND inside = CreateButton(group->Handle, 10, 80, 80, 24, "Inside", nullptr)->Handle;
+  const HWND onDialog = CreateMultiLineEdit(Set.Tops[1], 10, 40, 150, 50, nullptr, nullptr)->Handle;
+  const struct {
+    const char* Name;
+    HWND Edit;
+    HWND Next;
+  } cases[] = {{"inside a group box", inGroup, inside},
+               {"on a modeless dialog, the last tab stop", onDialog, Set.Buttons[1][0]}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ClickWindow(c.Edit);
+    ASSERT_EQ(GetFocus(), c.Edit);
+    PressKey(VK_TAB);
+    EXPECT_EQ(GetFocus(), c.Next) << "one step on in the tab order";
+  }
+}
+
 // ShowModal
 
 struct TModalCase {
