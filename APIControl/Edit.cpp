@@ -1,5 +1,6 @@
 #include "APIControl/Edit.h"
 
+#include "APIWindow/ObjectWindowProc.h"
 #include "UtilClass/Utf8.h"
 #include "UtilFunc/WindowUtil.h"
 
@@ -43,7 +44,8 @@ void TAPIEdit::AfterCreate() {
 
 void TAPIMultiLineEdit::AfterCreate() {
   TAPIEdit::AfterCreate();
-  MessageDispatcher->AddRoute(WM_NEXTDLGCTL, this);
+  // A layer window answers WM_NEXTDLGCTL itself; a second answer here would move the focus twice.
+  if (!IsLayerWindow(Parent)) MessageDispatcher->AddRoute(WM_NEXTDLGCTL, this);
 }
 
 void TAPIMultiLineEdit::DefaultHandler(TMsgRecord& msg) {
@@ -51,8 +53,9 @@ void TAPIMultiLineEdit::DefaultHandler(TMsgRecord& msg) {
     TAPIEdit::DefaultHandler(msg);
     return;
   }
-  // Answered once for the parent (the first multi-line edit there), whichever edit sent it; the
-  // tab order is the top-level window's, group boxes that hold controls included.
+  // Answered once for the parent (a window the layer did not make, such as a group box: the
+  // first multi-line edit there), whichever edit sent it; the tab order is the top-level
+  // window's, group boxes that hold controls included.
   MoveDialogFocus(GetAncestor(Parent, GA_ROOT), msg.WParam, msg.LParam);
   msg.Result = 1;
 }

@@ -57,7 +57,8 @@ public:
 
 // A multi-line text box: a vertical scroll bar, and Enter makes a new line. Under the
 // dialog-message handling (RunMessageLoop's cell, IsDialogMessage) Tab moves on to the next
-// control (the edit sends WM_NEXTDLGCTL to its parent, where it answers it) and Esc is left to
+// control (the edit sends WM_NEXTDLGCTL to its parent: a layer window answers it itself, on
+// any other parent the edit answers it) and Esc is left to
 // the window (a dialog closes, a main window stays): the edit never sees it.
 class TAPIMultiLineEdit : public TAPIEdit {
 public:
@@ -73,8 +74,8 @@ public:
                                                0,
                                                &EditCalls};
 
-  // TAPIEdit's routes, and WM_NEXTDLGCTL arriving at the parent: the edit sends it on Tab once
-  // the dialog-message handling has asked for its keys.
+  // TAPIEdit's routes, and WM_NEXTDLGCTL arriving at a parent the layer did not make: the edit
+  // sends it on Tab once the dialog-message handling has asked for its keys.
   void AfterCreate() override;
   // WM_NEXTDLGCTL moves the focus as the dialog manager does; the rest as TAPIEdit.
   void DefaultHandler(TMsgRecord& msg) override;

@@ -3,9 +3,10 @@
 #include "APIControl/ControlColors.h"
 
 // Left-aligned static text ("STATIC", SS_LEFT), not a tab stop; an '&' in the text underlines
-// the next character, whose Alt key moves the focus to the next control that takes it. On a
-// layer window it paints in the window's colour unless SetColors gives it its own. Freed with
-// its window or its parent window (see TSelfSubClass); the caller never frees it.
+// the next character, whose Alt key moves the focus to the next control that takes it (the
+// dialog-message handling asks the top-level window with WM_NEXTDLGCTL, which a layer window
+// answers). On a layer window it paints in the window's colour unless SetColors gives it its
+// own. Freed with its window or its parent window (see TSelfSubClass); the caller never frees it.
 class TAPILabel : public TAPIControl {
 public:
   // A visible label with the text "APILabel" at 0, 0 with no size.

@@ -151,8 +151,11 @@ HWND TModelessDialog::Show() {
   if (guard.Freed()) return nullptr;
   Handle = wnd;
   if (!wnd) return nullptr;
-  // From here on only the local handle is used: showing delivers messages that may close us.
-  (void)ShowWindow(wnd, StartupShowCommand());
+  // A modal dialog is always shown: started hidden or minimised, the program would otherwise
+  // wait on a dialog nobody sees while its owner is disabled.
+  const int command = Modal ? SW_SHOW : StartupShowCommand();
+  // From here on only the local values are used: showing delivers messages that may close us.
+  (void)ShowWindow(wnd, command);
   (void)UpdateWindow(wnd);
   return wnd;
 }

@@ -81,10 +81,12 @@ public:
   // TAPIDialog's creation, then the pop-up style, WS_EX_TOOLWINDOW, the class name and the
   // caption "APIModolessDialog".
   virtual void Create(HWND parent, const char* windowClassName);
-  // Registers the class (an existing one is reused), creates the window at 100 by 100, shows and
-  // paints it; returns the window, or 0 when creation failed or the dialog was closed meanwhile.
+  // Registers the class (an existing one is reused), creates the window at 100 by 100, shows it
+  // with the program's start-up show command and paints it; returns the window, or 0 when
+  // creation failed or the dialog was closed meanwhile.
   HWND Show();
-  // Runs the dialog modally: disables Parent, shows the dialog and dispatches messages (with the
+  // Runs the dialog modally: disables Parent, shows the dialog (SW_SHOW, whatever the start-up
+  // show command) and dispatches messages (with the
   // dialog keys of RunWindowsLoop) until the dialog is closed; the owner is enabled again before
   // the dialog's window is destroyed (EndModal, Close, Esc, the close box), so activation goes
   // back to it. A WM_QUIT met meanwhile closes the dialog and is posted again for the outer loop.

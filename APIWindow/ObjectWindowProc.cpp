@@ -19,6 +19,10 @@ LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
       created->Dpi = WindowDpi(wnd);
     }
   }
+  // The message number as tested after the handler: read there from a variable the compiler may
+  // assume nothing about, or it copies the handler's call into a path of its own for each message
+  // tested before it, more code than APIDemo.exe's size allows.
+  const volatile UINT number = msg;
   TMsgRecord rec = {msg, wParam, lParam, 0};
   // Looked up anew for every message: before binding and after freeing there is no object.
   auto* obj = static_cast<TWindowObject*>(GetPropA(wnd, ObjectProperty));
@@ -30,28 +34,37 @@ LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
     }
     return 0;
   }
-  if (msg == WM_NCDESTROY && obj) {
-    // The window goes without having had WM_DESTROY (Wine skips it when WM_CREATE refuses the
-    // creation): free the object now, so that it neither leaks nor outlives its window.
+  if (!obj || msg == WM_NCDESTROY) {
+    // At WM_NCDESTROY the window goes without having had WM_DESTROY (Wine skips it when
+    // WM_CREATE refuses the creation): free the object now, so that it neither leaks nor
+    // outlives its window.
     delete obj;
     return DefWindowProcA(wnd, msg, wParam, lParam);
   }
-  if (!obj) return DefWindowProcA(wnd, msg, wParam, lParam);
   if (msg == WM_ACTIVATE && LowWord(wParam) == WA_INACTIVE) {
     const HWND focus = GetFocus();
-    if (focus && IsChild(wnd, focus)) obj->FocusChild = focus;
+    if (IsChild(wnd, focus)) obj->FocusChild = focus;  // false for no focus
   }
-  const HWND restore = msg == WM_SETFOCUS ? obj->FocusChild : nullptr;
+  // The child remembered at the deactivation gets the focus back once, at the first WM_SETFOCUS
+  // after it: the activation's. A later SetFocus on the window finds nothing remembered.
+  HWND restore = nullptr;
+  if (msg == WM_SETFOCUS) {
+    restore = obj->FocusChild;
+    obj->FocusChild = nullptr;
+  }
   UINT oldDpi = 0;
   if (msg == WM_DPICHANGED) {
     oldDpi = obj->Dpi;
     if (LowWord(wParam)) obj->Dpi = LowWord(wParam);  // a DPI of 0 changes nothing
   }
   obj->HandleMessage(rec);
-  // Only the local values are read from here on: the handler may have freed the object.
-  if (restore && IsChild(wnd, restore)) (void)SetFocus(restore);
+  // Only the local values are read from here on: the handler may have freed the object. A
+  // handler that moved the focus elsewhere keeps its choice.
+  if (restore && GetFocus() == wnd && IsChild(wnd, restore)) (void)SetFocus(restore);
   if (rec.Result) return rec.Result;
-  if (msg == WM_DPICHANGED) return ApplyDpiChange(wnd, oldDpi, wParam, lParam);
+  if (number == WM_DPICHANGED) return ApplyDpiChange(wnd, oldDpi, wParam, lParam);
+  // As a dialog does; the default processing then answers 0.
+  if (number == WM_NEXTDLGCTL) MoveDialogFocus(wnd, wParam, lParam);
   return DefWindowProcA(wnd, msg, wParam, lParam);
 }
 

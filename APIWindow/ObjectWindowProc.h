@@ -15,7 +15,8 @@ public:
   ~TWindowObject() override;
 
   HWND Handle = nullptr;      // the object's window; 0 until WM_NCCREATE
-  HWND FocusChild = nullptr;  // the child that had the focus when the window was deactivated
+  HWND FocusChild = nullptr;  // the child that had the focus when the window was deactivated,
+                              // until the window gets the focus again
   UINT Dpi = 0;  // the DPI its children are laid out at: the window's at WM_NCCREATE, then each
                  // WM_DPICHANGED's
 };
@@ -29,9 +30,12 @@ bool IsLayerWindow(HWND wnd);
 // object's nonzero Result or else DefWindowProcA, and frees the object after WM_DESTROY, which
 // it answers 0 without default processing (or at WM_NCDESTROY, if no WM_DESTROY came). It keeps
 // the focus of the window's controls across activation: at WM_ACTIVATE WA_INACTIVE it remembers
-// the child that has the focus (FocusChild), and when the window itself gets the focus again
-// (WM_SETFOCUS, as the default activation gives it) it hands it back to that child. A
-// WM_DPICHANGED the object leaves unanswered (Result 0) it answers 0 after ApplyDpiChange: the
-// children scaled from the object's Dpi to the new one (the message's low word), the window moved
-// to the suggested rectangle.
+// the child that has the focus (FocusChild), and at the next WM_SETFOCUS (the activation's, as
+// the default processing gives the focus to the window itself) it hands it back to that child,
+// once, after the object's handler and only if the focus is still on the window: a focus the
+// handler moved stays, and a later SetFocus on the window finds nothing remembered. A WM_DPICHANGED
+// the object leaves unanswered (Result 0) it answers 0 after ApplyDpiChange: the children scaled
+// from the object's Dpi to the new one (the message's low word), the window moved to the
+// suggested rectangle. A WM_NEXTDLGCTL left unanswered moves the focus as a dialog does
+// (MoveDialogFocus on the window) and is answered 0.
 LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);

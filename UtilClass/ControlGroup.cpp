@@ -44,23 +44,18 @@ void TControlGroup::Arrange() {
   if (n == 0) return;
   // Bounds and Spacing are 96-DPI units: the layout is made in the parent's pixels.
   const UINT dpi = WindowDpi(Parent);
-  RECT b = Bounds;
+  RECT b = Bounds;  // left, top, width, height
   ScaleRect(b, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
-  const int left = b.left;
-  const int top = b.top;
-  const int width = b.right;
-  const int height = b.bottom;
   const int s = ScaleToDpi(Spacing, dpi);
-  // C++ division truncates toward zero, as the layout requires; the size may come out 0 or
-  // negative when the gaps take more than the room. One loop for both directions: each item
-  // moves along the group's direction and spans its other side.
-  const int size = ((Vertical ? height : width) - (n - 1) * s) / n;
-  for (int i = 0; i < n; ++i) {
-    const int offset = i * (size + s);
-    (void)MoveWindow(AsWindow(ItemHandles.Get(i)), Vertical ? left : left + offset,
-                     Vertical ? top + offset : top, Vertical ? width : size,
-                     Vertical ? size : height, TRUE);
-  }
+  // One rectangle for every item: it moves along the group's direction by the item's size and
+  // the gap, and spans the group's other side. C++ division truncates toward zero, as the layout
+  // requires; the size may come out 0 or negative when the gaps take more than the room.
+  LONG& start = Vertical ? b.top : b.left;
+  LONG& size = Vertical ? b.bottom : b.right;
+  const int step = (size - (n - 1) * s) / n + s;
+  size = step - s;
+  for (int i = 0; i < n; ++i, start += step)
+    (void)MoveWindow(AsWindow(ItemHandles.Get(i)), b.left, b.top, b.right, b.bottom, TRUE);
 }
 
 // TRadioGroup

@@ -196,9 +196,3 @@ int TakeChildID(int& next, int first, bool& wrapped, HWND parent) {
   }
   return next - 1;  // every identifier is in use under parent: the last one tried
 }
-
-void MoveDialogFocus(HWND wnd, WPARAM wParam, LPARAM lParam) {
-  const HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
-                                     : GetNextDlgTabItem(wnd, GetFocus(), wParam != 0);
-  if (target) (void)SetFocus(target);  // answers the previous focus
-}

@@ -72,7 +72,13 @@ HFONT UseMessageFont();
 // Answers WM_NEXTDLGCTL on wnd as the dialog manager does: lParam's low word nonzero, the focus
 // goes to the window wParam; otherwise to the next tab stop after the focus (wParam 0) or the
 // previous one (the text of an edit it reaches stays as it was, unselected).
-void MoveDialogFocus(HWND wnd, WPARAM wParam, LPARAM lParam);
+// Inline: the window procedure of every layer window answers with it, and a call would cost
+// more than the few lines do.
+inline void MoveDialogFocus(HWND wnd, WPARAM wParam, LPARAM lParam) {
+  const HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                     : GetNextDlgTabItem(wnd, GetFocus(), wParam != 0);
+  if (target) (void)SetFocus(target);  // answers the previous focus
+}
 
 // The program's module instance.
 HINSTANCE ProgramInstance();

@@ -12,11 +12,12 @@ TAPIButton* CloseButton = nullptr;
 static const char* const ColorCaptions[5] = {"&Red", "&Green", "&Blue", "&Aqua", "&Lime"};
 
 void OpenColorDialog(HWND parent) {
-  ColorDialog = new TModelessDialog;
-  ColorDialog->Create(parent, "ModelessDLG");
-  ColorDialog->ActiveHandleCell = &DialogHandle;
-  ColorDialog->OnCreate = ColorDialogCreate;
-  (void)ColorDialog->Show();
+  auto* const dialog = new TModelessDialog;
+  ColorDialog = dialog;
+  dialog->Create(parent, "ModelessDLG");
+  dialog->ActiveHandleCell = &DialogHandle;
+  dialog->OnCreate = ColorDialogCreate;
+  (void)dialog->Show();
 }
 
 // The order of the controls fixes their identifiers.

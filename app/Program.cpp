@@ -12,16 +12,18 @@ void MainWindowDestroy(TMsgRecord&) { PostQuitMessage(0); }
 static const int NoMainWindowExitCode = 1;
 
 bool CreateMainWindow(const char* title) {
-  MainWindow = new TSDIMainWindow;
-  MainWindow->Create(nullptr, title);
-  MainWindow->OnCreate = MainWindowCreate;
-  MainWindow->OnDestroy = MainWindowDestroy;
-  MainWindow->OnCommand = MainWindowCommand;
-  TLiveGuard guard(*MainWindow);
-  if (MainWindow->Show()) return true;
+  // Through a local, which the calls cannot change (each read of the global is code).
+  auto* const window = new TSDIMainWindow;
+  MainWindow = window;
+  window->Create(nullptr, title);
+  window->OnCreate = MainWindowCreate;
+  window->OnDestroy = MainWindowDestroy;
+  window->OnCommand = MainWindowCommand;
+  TLiveGuard guard(*window);
+  if (window->Show()) return true;
   // A window destroyed during its creation has freed the object; one never created leaves it
   // with us. Either way no reference to it is kept.
-  if (!guard.Freed()) delete MainWindow;
+  if (!guard.Freed()) delete window;
   MainWindow = nullptr;
   return false;
 }

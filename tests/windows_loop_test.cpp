@@ -12,8 +12,9 @@
 
 namespace {
 
-// A real key press (with Shift held when shift), then the loop's dispatch.
-void PressKey(WORD vk, bool shift = false) {
+// A real key press (with the key modifier held, VK_SHIFT or VK_MENU, when one is given), then
+// the loop's dispatch.
+void PressKey(WORD vk, WORD modifier = 0) {
   INPUT in[4] = {};
   int n = 0;
   auto key = [&](WORD k, DWORD flags) {
@@ -22,10 +23,10 @@ void PressKey(WORD vk, bool shift = false) {
     in[n].ki.dwFlags = flags;
     ++n;
   };
-  if (shift) key(VK_SHIFT, 0);
+  if (modifier) key(modifier, 0);
   key(vk, 0);
   key(vk, KEYEVENTF_KEYUP);
-  if (shift) key(VK_SHIFT, KEYEVENTF_KEYUP);
+  if (modifier) key(modifier, KEYEVENTF_KEYUP);
   (void)SendInput(static_cast<UINT>(n), in, sizeof(INPUT));
   PumpAsWindowsLoop();
 }
@@ -102,7 +103,7 @@ TEST_F(WindowsLoop, TabStaysInTheActiveWindowAndEachWindowGetsItsFocusBack) {
   EXPECT_EQ(FocusIn(1), 1) << "Tab moves to A's second button";
   PressKey(VK_TAB);
   EXPECT_EQ(FocusIn(1), 0) << "and wraps within A";
-  PressKey(VK_TAB, true);
+  PressKey(VK_TAB, VK_SHIFT);
   EXPECT_EQ(FocusIn(1), 1) << "Shift+Tab goes back, wrapping";
   ClickWindow(Set.Buttons[2][0]);
   ASSERT_EQ(GetActiveWindow(), Set.Tops[2]) << "dialog B active";
@@ -121,6 +122,83 @@ TEST_F(WindowsLoop, TabStaysInTheActiveWindowAndEachWindowGetsItsFocusBack) {
     EXPECT_EQ(FocusIn(c.Window), c.Focus) << "the focus came back to the control that had it";
     PressKey(VK_TAB);
     EXPECT_EQ(FocusIn(c.Window), 1 - c.Focus) << "Tab works there";
+  }
+}
+
+TEST_F(WindowsLoop, TheRememberedFocusComesBackAtActivationOnlyAndYieldsToTheProgramsChoice) {
+  const HWND main = Set.Tops[0];
+  // Away to dialog A and back to the main window, clicking where neither has a control.
+  auto leaveAndComeBack = [main] {
+    ClickClient(Set.Tops[1], 150, 80);
+    ASSERT_EQ(GetActiveWindow(), Set.Tops[1]);
+    ClickClient(main, 150, 80);
+    ASSERT_EQ(GetActiveWindow(), main);
+  };
+  ClickWindow(Set.Buttons[0][1]);
+  leaveAndComeBack();
+  ASSERT_EQ(FocusIn(0), 1) << "the activation gives the focus back to Second";
+  (void)SetFocus(main);
+  PumpAsWindowsLoop();
+  EXPECT_EQ(GetFocus(), main) << "a SetFocus on the window itself, later, stands";
+
+  Set.Main->AddHandler(WM_SETFOCUS, [](TMsgRecord&) { (void)SetFocus(Set.Buttons[0][0]); });
+  (void)SetFocus(Set.Buttons[0][1]);
+  leaveAndComeBack();
+  EXPECT_EQ(FocusIn(0), 0) << "the window's own WM_SETFOCUS handler chose First: it stands";
+}
+
+// A label's Alt+letter: IsDialogMessage asks the window it was given (the top-level one) with
+// WM_NEXTDLGCTL to move the focus to the label, then to the next control.
+TEST_F(WindowsLoop, ALabelsAltLetterMovesTheFocusToTheControlAfterIt) {
+  const HWND main = Set.Tops[0];
+  (void)CreateLabel(main, 10, 40, 50, 20, "&Name");
+  const HWND name = CreateEdit(main, 70, 40, 100, 22, nullptr, nullptr)->Handle;
+  TAPIGroupBox* group = CreateGroupBox(main, 10, 70, 230, 60, "Address");
+  group->SetControlParent(true);
+  (void)CreateLabel(group->Handle, 10, 20, 50, 20, "&City");
+  const HWND city = CreateEdit(group->Handle, 70, 20, 100, 22, nullptr, nullptr)->Handle;
+  const HWND dialog = Set.Tops[1];
+  (void)CreateLabel(dialog, 10, 40, 40, 20, "&Zip");
+  const HWND zip = CreateEdit(dialog, 60, 40, 100, 22, nullptr, nullptr)->Handle;
+  const struct {
+    const char* Name;
+    HWND Start;  // the control clicked first
+    WORD Letter;
+    HWND Next;  // the control the focus moves to
+  } cases[] = {{"a label on the main window", Set.Buttons[0][0], 'N', name},
+               {"a label inside a group box", Set.Buttons[0][1], 'C', city},
+               {"a label on a modeless dialog", Set.Buttons[1][0], 'Z', zip}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ClickWindow(c.Start);
+    ASSERT_EQ(GetFocus(), c.Start);
+    PressKey(c.Letter, VK_MENU);
+    EXPECT_EQ(GetFocus(), c.Next) << "Alt+" << static_cast<char>(c.Letter)
+                                  << " moves to the text box after the label";
+  }
+}
+
+// Tab in a multi-line edit: the edit sends WM_NEXTDLGCTL to its parent, and the focus moves on
+// once, whether that parent is a layer window or a group box on one.
+TEST_F(WindowsLoop, TabInAMultiLineEditMovesOnOnceFromADialogOrAGroupBox) {
+  TAPIGroupBox* group = CreateGroupBox(Set.Tops[0], 10, 40, 230, 120, "Notes");
+  group->SetControlParent(true);
+  const HWND inGroup =
+      CreateMultiLineEdit(group->Handle, 10, 20, 150, 50, nullptr, nullptr)->Handle;
+  const HWND inside = CreateButton(group->Handle, 10, 80, 80, 24, "Inside", nullptr)->Handle;
+  const HWND onDialog = CreateMultiLineEdit(Set.Tops[1], 10, 40, 150, 50, nullptr, nullptr)->Handle;
+  const struct {
+    const char* Name;
+    HWND Edit;
+    HWND Next;
+  } cases[] = {{"inside a group box", inGroup, inside},
+               {"on a modeless dialog, the last tab stop", onDialog, Set.Buttons[1][0]}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ClickWindow(c.Edit);
+    ASSERT_EQ(GetFocus(), c.Edit);
+    PressKey(VK_TAB);
+    EXPECT_EQ(GetFocus(), c.Next) << "one step on in the tab order";
   }
 }
 
@@ -186,6 +264,69 @@ TEST_F(WindowsLoop, ShowModalWithoutAWindowLeavesTheOwnerEnabledAndTheObjectToIt
   EXPECT_EQ(d->Modal, nullptr) << "no running ShowModal is left recorded";
   delete d;
   EXPECT_TRUE(IsWindowEnabled(Set.Main->Handle));
+}
+
+// ShowModal in a program started with a show command of its own (a shortcut set to run
+// minimised, a launcher that starts it hidden): the test program runs the disabled test below
+// in a process of its own, given each command.
+
+bool ChildModalVisible = false;
+bool ChildModalIconic = true;
+
+TEST(StartupShowCommand, DISABLED_InAChildProcess) {
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
+  GetStartupInfoA(&si);
+  ASSERT_TRUE(si.dwFlags & STARTF_USESHOWWINDOW) << "started without a show command";
+  const WORD command = si.wShowWindow;
+  auto* main = new TSDIMainWindow;
+  main->Create(nullptr, "StartupMain");
+  ASSERT_TRUE(main->Show());
+  auto* modeless = new TModelessDialog;
+  modeless->Create(main->Handle, "StartupModeless");
+  const HWND tool = modeless->Show();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(IsWindowVisible(tool) != FALSE, command != SW_HIDE)
+      << "a modeless dialog takes the start-up command";
+  EXPECT_EQ(IsIconic(tool) != FALSE, command == SW_SHOWMINNOACTIVE);
+
+  static TModelessDialog* modal;
+  modal = new TModelessDialog;
+  modal->Create(main->Handle, "StartupModal");
+  main->AddHandler(WM_APP, [](TMsgRecord&) {
+    ChildModalVisible = IsWindowVisible(modal->Handle) != FALSE;
+    ChildModalIconic = IsIconic(modal->Handle) != FALSE;
+    modal->EndModal(1);
+  });
+  (void)PostMessageA(main->Handle, WM_APP, 0, 0);
+  EXPECT_EQ(modal->ShowModal(), 1);
+  EXPECT_TRUE(ChildModalVisible) << "the modal dialog is shown";
+  EXPECT_FALSE(ChildModalIconic) << "and not minimised";
+  (void)DestroyWindow(main->Handle);
+}
+
+TEST(StartupShowCommand, ShowModalShowsItsDialogWhateverTheProgramWasStartedWith) {
+  char path[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  const std::string self(path, n);
+  const std::string exe = self.substr(self.find_last_of('\\') + 1);
+  (void)SetEnvironmentVariableA("GTEST_ALSO_RUN_DISABLED_TESTS", "1");
+  const struct {
+    const char* Name;
+    int Command;
+  } cases[] = {{"SW_HIDE", SW_HIDE},
+               {"SW_SHOWMINNOACTIVE", SW_SHOWMINNOACTIVE},
+               {"SW_SHOWNORMAL", SW_SHOWNORMAL}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string output;
+    EXPECT_EQ(
+        RunChildProcess(exe.c_str(), "--gtest_filter=StartupShowCommand.DISABLED_InAChildProcess",
+                        output, c.Command),
+        0u)
+        << output;
+  }
+  (void)SetEnvironmentVariableA("GTEST_ALSO_RUN_DISABLED_TESTS", nullptr);
 }
 
 }  // namespace

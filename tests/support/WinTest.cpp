@@ -166,7 +166,7 @@ std::string BinDir() {
   return s.substr(0, s.find_last_of('\\') + 1);
 }
 
-DWORD RunChildProcess(const char* exe, const char* arg, std::string& output) {
+DWORD RunChildProcess(const char* exe, const char* arg, std::string& output, int showCommand) {
   // In the prefix's temporary folder: tests run side by side, each in a prefix of its own, and
   // two of them may run the same probe with the same argument.
   char temp[MAX_PATH];
@@ -185,6 +185,10 @@ DWORD RunChildProcess(const char* exe, const char* arg, std::string& output) {
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdOutput = file;
   si.hStdError = file;
+  if (showCommand >= 0) {
+    si.dwFlags |= STARTF_USESHOWWINDOW;
+    si.wShowWindow = static_cast<WORD>(showCommand);
+  }
   PROCESS_INFORMATION pi = {};
   const std::string path = BinDir() + exe;
   std::string cmd = "\"" + path + "\" \"" + arg + "\"";

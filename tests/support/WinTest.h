@@ -83,8 +83,9 @@ std::string BinDir();
 // Runs the program exe (a file name in the test program's own folder) with one argument, quoted,
 // its stdout and stderr into a file of the temporary folder; waits at most 10 seconds (then ends
 // it). Answers the exit code (0xFFFFFFFE when it could not start or was ended) and puts what it
-// wrote in output.
-DWORD RunChildProcess(const char* exe, const char* arg, std::string& output);
+// wrote in output. A showCommand of 0 or more is given to it as its start-up show command
+// (STARTF_USESHOWWINDOW).
+DWORD RunChildProcess(const char* exe, const char* arg, std::string& output, int showCommand = -1);
 // A real press and release of the key vk (SendInput), not pumped.
 void PressKeyInput(WORD vk);
 // Dispatches the waiting messages as RunWindowsLoop does (DispatchWindowsMessage), until the
