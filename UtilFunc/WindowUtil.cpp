@@ -110,7 +110,7 @@ const char PlaceDpiProp[] = "DPIOF";
 // The kept place of child, or false when none is kept.
 bool KeptPlace(HWND child, LONG (&v)[4], UINT& dpi) {
   dpi = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(GetPropA(child, PlaceDpiProp)));
-  for (int i = 0; i < 2; ++i) {
+  for (size_t i = 0; i < 2; ++i) {
     const ULONG_PTR p = reinterpret_cast<ULONG_PTR>(GetPropA(child, PlaceProps[i]));
     v[2 * i] = static_cast<SHORT>(p & 0xFFFF);
     v[2 * i + 1] = static_cast<SHORT>((p >> 16) & 0xFFFF);
@@ -121,7 +121,7 @@ bool KeptPlace(HWND child, LONG (&v)[4], UINT& dpi) {
 void KeepPlace(HWND child, const LONG (&v)[4], UINT dpi) {
   for (const LONG value : v)
     if (value < -32768 || value > 32767) dpi = 0;  // too far to keep: taken afresh each time
-  for (int i = 0; i < 2; ++i) {
+  for (size_t i = 0; i < 2; ++i) {
     const ULONG_PTR p = static_cast<ULONG_PTR>(v[2 * i] & 0xFFFF) |
                         (static_cast<ULONG_PTR>(v[2 * i + 1] & 0xFFFF) << 16);
     (void)SetPropA(child, PlaceProps[i], reinterpret_cast<HANDLE>(p));

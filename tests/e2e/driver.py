@@ -357,6 +357,7 @@ class Desktop:
             sys.exit("driver: no display for %s: run it through scripts/test" % emulator[1])
         self.xenv = dict(os.environ, DISPLAY=self.display)
         self._images = {}
+        self.helper_errors = ""
 
     def exe(self, name):
         return self.exes.get(name) or os.path.join(self.bindir, name)
@@ -365,6 +366,8 @@ class Desktop:
         # WindowSurvey prints texts as UTF-8.
         r = subprocess.run(self.emulator + [self.exe("WindowSurvey.exe")] + list(args),
                            stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+        # What it or Wine said on a failure, for the report.
+        self.helper_errors = r.stderr.decode("utf-8", errors="replace")[-2000:]
         return r.returncode, r.stdout.decode("utf-8", errors="replace")
 
     def inspect(self, name):
@@ -391,7 +394,8 @@ class Desktop:
         """The dark pixels of text drawn in the menu font, as rows of '#' and '.'."""
         if text not in self._images:
             code, out = self.run_helper("text-image", text)
-            check("WindowSurvey.exe text-image %r" % text, 0, code)
+            check("WindowSurvey.exe text-image %r" % text, 0,
+                  code if code == 0 else "%d: %s" % (code, self.helper_errors.strip()))
             self._images[text] = [unquote(l.split(None, 1)[1]) for l in out.splitlines()
                                   if l.strip().startswith("row ")]
         return self._images[text]
