@@ -59,8 +59,15 @@ void TMessageDispatcher::Register(TSubClass* obj) {
   const HWND parent = obj->Parent;
   if (IsNotSubclassed(parent)) {
     Handles.Add(AsItem(parent));
-    PrevProcs.Add(static_cast<TListItem>(GetWindowLongPtrA(parent, GWLP_WNDPROC)));
-    (void)SetWindowLongPtrA(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DispatcherProc));
+    // A Unicode window (a text box, say) stays one: an ANSI procedure on top would turn it into
+    // an ANSI window, whose typed characters pass through the code page.
+    if (IsWindowUnicode(parent)) {
+      PrevProcs.Add(static_cast<TListItem>(GetWindowLongPtrW(parent, GWLP_WNDPROC)));
+      (void)SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DispatcherProcW));
+    } else {
+      PrevProcs.Add(static_cast<TListItem>(GetWindowLongPtrA(parent, GWLP_WNDPROC)));
+      (void)SetWindowLongPtrA(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DispatcherProc));
+    }
   }
 }
 
@@ -104,9 +111,14 @@ bool TMessageDispatcher::ReplacePreviousProc(HWND wnd, WNDPROC from, WNDPROC to)
 }
 
 bool TMessageDispatcher::Unhook(HWND wnd) {
+  const LONG_PTR prev = reinterpret_cast<LONG_PTR>(PreviousProc(wnd));
+  if (GetWindowLongPtrW(wnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(DispatcherProcW)) {
+    (void)SetWindowLongPtrW(wnd, GWLP_WNDPROC, prev);
+    return true;
+  }
   if (GetWindowLongPtrA(wnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(DispatcherProc))
     return false;
-  (void)SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PreviousProc(wnd)));
+  (void)SetWindowLongPtrA(wnd, GWLP_WNDPROC, prev);
   return true;
 }
 
@@ -167,13 +179,17 @@ void TMessageDispatcher::Deliver(HWND wnd, TMsgRecord& copy) {
 
 // DispatcherProc
 
-LRESULT CALLBACK DispatcherProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+namespace {
+// Both procedures' steps; unicode: the window's messages are in their W form, and the previous
+// procedure gets them so.
+LRESULT Dispatch(bool unicode, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   TMessageDispatcher* dispatcher = MessageDispatcher;
   if (!dispatcher) return 0;
   const int index = dispatcher->Handles.IndexOf(AsItem(wnd));
   if (index == -1) return 0;
   const WNDPROC prev = reinterpret_cast<WNDPROC>(dispatcher->PrevProcs.Get(index));
-  const LRESULT r = CallWindowProcA(prev, wnd, msg, wParam, lParam);
+  const LRESULT r = unicode ? CallWindowProcW(prev, wnd, msg, wParam, lParam)
+                            : CallWindowProcA(prev, wnd, msg, wParam, lParam);
   TMsgRecord rec = {msg, wParam, lParam, reinterpret_cast<LRESULT>(wnd)};
   // WM_NCDESTROY reaches this procedure when no WM_DESTROY came through it (Wine skips
   // WM_DESTROY when WM_CREATE refuses the creation; or the window was subclassed during its
@@ -185,4 +201,13 @@ LRESULT CALLBACK DispatcherProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam
   dispatcher->HandleMessage(rec);
   if (unhooked || msg == WM_NCDESTROY) dispatcher->Forget(wnd);
   return rec.Result ? rec.Result : r;
+}
+}  // namespace
+
+LRESULT CALLBACK DispatcherProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return Dispatch(false, wnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK DispatcherProcW(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return Dispatch(true, wnd, msg, wParam, lParam);
 }

@@ -31,7 +31,8 @@ public:
   ~TMessageDispatcher() override;
   // Creates the seven lists; done by TSubClass::Create for the first object.
   void Create();
-  // Appends obj; subclasses obj->Parent when it is not subclassed yet.
+  // Appends obj; subclasses obj->Parent when it is not subclassed yet (DispatcherProcW on a
+  // Unicode window, DispatcherProc on an ANSI one).
   void Register(TSubClass* obj);
   // Forgets obj and all its routes (also in the snapshot being walked).
   void Unregister(TSubClass* obj);
@@ -57,7 +58,7 @@ public:
   TIntegerList SnapTargets;
   bool RoutesChanged = false;  // routes changed since the copy was taken
 
-  // Takes DispatcherProc off wnd when it is on top of the chain, putting the saved procedure
+  // Takes the registry's procedure off wnd when it is on top of the chain, putting the saved one
   // back; false when another procedure was put on top later, which still calls it.
   bool Unhook(HWND wnd);
   // Forgets wnd's saved procedure: the window is unhooked or gone.
@@ -78,3 +79,6 @@ extern TMessageDispatcher* MessageDispatcher;
 // its own is still on top; otherwise it keeps forwarding until the window's WM_NCDESTROY, so that
 // the chain above it stays intact.
 LRESULT CALLBACK DispatcherProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// DispatcherProc for Unicode windows (IsWindowUnicode when subclassed): the same steps with the
+// W calls, so that the window stays a Unicode one and its targets see the W form of messages.
+LRESULT CALLBACK DispatcherProcW(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);

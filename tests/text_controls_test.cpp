@@ -449,6 +449,29 @@ TEST_F(TextControls, TypedTextArrivesWhole) {
   }
 }
 
+int Ticks = 0;
+void CountTick(TMsgRecord&) { ++Ticks; }
+
+TEST_F(TextControls, ARouteOnATextBoxKeepsItAUnicodeWindow) {
+  HWND p = Parent();
+  TAPIEdit* e = CreateEdit(p, 10, 10, 300, 22, nullptr, nullptr);
+  // The registry subclasses the text box itself for its timer's WM_TIMER.
+  Ticks = 0;
+  TTimer* timer = CreateTimer(e->Handle, 10, true, CountTick);
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(IsWindowUnicode(e->Handle)) << "the timer's procedure took the W form";
+  Front(p, e->Handle);
+  ASSERT_EQ(GetFocus(), e->Handle);
+  const std::string typed = "\xE4\xBE\xA1 \xC3\xA9";  // U+4FA1, an e acute
+  TypeUnicode(Wide(typed));
+  EXPECT_TRUE(PumpUntil(&p, [e, &typed] { return TextOf(*e).size() >= typed.size(); }));
+  EXPECT_EQ(TextOf(*e), typed);
+  EXPECT_TRUE(PumpUntil(&p, [] { return Ticks > 0; })) << "and the timer runs";
+  // The object goes first, the window after: the chain comes apart as it was made.
+  delete timer;
+  (void)DestroyWindow(e->Handle);
+}
+
 TEST_F(TextControls, MultiLineEditTakesEnterPassesTabAndLeavesEscToTheWindow) {
   HWND p = Parent();
   TAPIEdit* before = CreateEdit(p, 10, 10, 200, 22, nullptr, nullptr);
