@@ -68,19 +68,28 @@ int ListItemText(HWND wnd, const TItemMessages& m, int index, char* buffer, int 
   if (!InRange(wnd, m, index, 0)) return -1;
   const WPARAM w = static_cast<WPARAM>(index);
   if (buffer && size > 0) buffer[0] = 0;
-  // The messages take no buffer size: the text is copied only when it fits whole.
-  const int units = static_cast<int>(SendMessageA(wnd, m.TextLength, w, 0));
+  // Read in UTF-16 from the class's own procedure: under Wine the classes of Common Controls 6
+  // are Unicode only and convert an ANSI read through a fixed buffer of 512 units, which a longer
+  // item overruns; and an ANSI procedure of the layer's in the chain would convert it again.
+  // Windows has no such limit; the W read is right there too.
+  const auto proc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(wnd, GCLP_WNDPROC));
+  const LRESULT units = CallWindowProcW(proc, wnd, m.TextLength, w, 0);
   if (units < 0) return -1;
-  if (!m.Unicode) {
-    if (buffer && units < size)
-      (void)SendMessageA(wnd, m.Text, w, reinterpret_cast<LPARAM>(buffer));
-    return units;
+  TScratch<wchar_t, 256> wide(static_cast<int>(units) + 1);
+  const LRESULT got = CallWindowProcW(proc, wnd, m.Text, w, reinterpret_cast<LPARAM>(wide.Data));
+  if (got < 0 || got > units) return -1;
+  // The messages take no buffer size: the text is copied only when it fits whole. An ANSI
+  // list's items went in through the code page (UTF-8 under the program's manifest) and come
+  // back through it, byte for byte.
+  const UINT codePage = m.Unicode ? CP_UTF8 : CP_ACP;
+  const int n = static_cast<int>(got);
+  const int bytes =
+      n > 0 ? WideCharToMultiByte(codePage, 0, wide.Data, n, nullptr, 0, nullptr, nullptr) : 0;
+  if (buffer && bytes < size) {
+    if (bytes > 0)
+      (void)WideCharToMultiByte(codePage, 0, wide.Data, n, buffer, size, nullptr, nullptr);
+    buffer[bytes] = 0;
   }
-  TScratch<wchar_t, 256> wide(units + 1);
-  const LRESULT got = SendMessageW(wnd, m.Text, w, reinterpret_cast<LPARAM>(wide.Data));
-  if (got < 0) return -1;
-  const int bytes = Utf8Length(wide.Data, static_cast<int>(got));
-  if (buffer && bytes < size) (void)WideToUtf8(wide.Data, static_cast<int>(got), buffer, size);
   return bytes;
 }
 

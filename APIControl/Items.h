@@ -4,7 +4,8 @@
 #include <windows.h>
 
 // The messages of one kind of item list, and whether its window is a Unicode one (its item texts
-// are then converted between UTF-8 and UTF-16; an ANSI window takes the bytes as they are).
+// are then converted between UTF-8 and UTF-16; an ANSI window takes the bytes as they are, and
+// they are read back in UTF-16 through the code page, as the A messages would).
 struct TItemMessages {
   UINT Add, Insert, Delete, Count, GetSel, SetSel, TextLength, Text, SetData, GetData;
   bool Unicode;
