@@ -1,5 +1,7 @@
 #include "APIControl/Edit.h"
 
+#include <limits.h>
+
 #include "UtilClass/Utf8.h"
 #include "UtilFunc/WindowUtil.h"
 
@@ -7,7 +9,9 @@ namespace {
 bool SetEditText(TAPIControl& control, const char* text) {
   auto& edit = static_cast<TAPIEdit&>(control);
   if (!edit.Handle) return false;
-  const int limit = static_cast<int>(SendMessageW(edit.Handle, EM_GETLIMITTEXT, 0, 0));
+  // Only the program's own limit: the platform's typing limit (30,000 under Wine, 32,767 on
+  // Windows until SetLimit) binds the user, never WM_SETTEXT.
+  const int limit = edit.Limit > 0 ? edit.Limit : -1;
   // The edit's EN_CHANGE arrives at the parent during the call, whose hooks may free the edit.
   TLiveGuard guard(edit);
   edit.SettingText = true;
@@ -92,8 +96,8 @@ bool TAPIEdit::SetPassword(bool password) {
 
 bool TAPIEdit::SetLimit(int characters) {
   if (!Handle) return false;
-  (void)SendMessageW(Handle, EM_SETLIMITTEXT, static_cast<WPARAM>(characters < 0 ? 0 : characters),
-                     0);  // no answer
+  Limit = characters < 0 ? 0 : characters;
+  (void)SendMessageW(Handle, EM_SETLIMITTEXT, static_cast<WPARAM>(Limit), 0);  // no answer
   // The platform keeps a longer text as it is; the layer's limit holds for what is there too.
   if (GetWindowTextLengthW(Handle) > GetLimit()) {
     const int bytes = GetTextLength() + 1;
@@ -105,7 +109,10 @@ bool TAPIEdit::SetLimit(int characters) {
 }
 
 int TAPIEdit::GetLimit() const {
-  return Handle ? static_cast<int>(SendMessageW(Handle, EM_GETLIMITTEXT, 0, 0)) : 0;
+  if (!Handle) return 0;
+  // Unsigned: a multi-line edit without a limit answers 0xFFFFFFFF, beyond an int.
+  const auto limit = static_cast<DWORD>(SendMessageW(Handle, EM_GETLIMITTEXT, 0, 0));
+  return limit > static_cast<DWORD>(INT_MAX) ? INT_MAX : static_cast<int>(limit);
 }
 
 TAPIEdit* CreateEdit(HWND parent, int x, int y, int width, int height, const char* text,

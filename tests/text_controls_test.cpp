@@ -155,11 +155,15 @@ TEST_F(TextControls, TheLimitBindsSetTextWithoutCuttingACharacter) {
   EXPECT_EQ(TextOf(*e), "0123");
 }
 
-TEST_F(TextControls, AMegabyteIsCutAtTheLimit) {
+TEST_F(TextControls, LongTextsAreKeptWholeOrCutAtTheLimitSet) {
   HWND p = Parent();
   const std::string ascii(1 << 20, 'm');
   std::string latin;
   for (int i = 0; i < (1 << 19); ++i) latin += "\xC3\xA9";  // a megabyte of two-byte characters
+  // A file of 100,000 characters in lines of 100, and a line of as many.
+  const std::string line(100000, 'f');
+  std::string file;
+  for (int i = 0; i < 1000; ++i) file += std::string(98, static_cast<char>('a' + i % 26)) + "\r\n";
   const struct {
     const char* Name;
     bool MultiLine;
@@ -167,23 +171,41 @@ TEST_F(TextControls, AMegabyteIsCutAtTheLimit) {
     const std::string* Text;
     size_t Bytes;  // -1: the default limit's
   } cases[] = {
-      {"single line, default limit", false, -1, &ascii, static_cast<size_t>(-1)},
+      // No limit set: the platform's typing limit (30,000 under Wine) binds the user only.
+      {"single line, no limit set", false, -1, &line, line.size()},
+      {"multi-line, no limit set", true, -1, &file, file.size()},
       {"single line, 1000", false, 1000, &ascii, 1000},
       {"multi-line, 1000 two-byte characters", true, 1000, &latin, 2000},
+      {"multi-line, limit 0: as many as the platform allows", true, 0, &file, file.size()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TAPIEdit* e = c.MultiLine ? CreateMultiLineEdit(p, 10, 10, 200, 60, nullptr, nullptr)
                               : CreateEdit(p, 10, 10, 200, 22, nullptr, nullptr);
     if (c.Limit >= 0) (void)e->SetLimit(c.Limit);
-    const size_t bytes =
-        c.Bytes == static_cast<size_t>(-1) ? static_cast<size_t>(e->GetLimit()) : c.Bytes;
+    const LRESULT typing = SendMessageW(e->Handle, EM_GETLIMITTEXT, 0, 0);
     const long blocks = LiveBlocks();
     EXPECT_TRUE(e->SetText(c.Text->c_str()));
     EXPECT_EQ(LiveBlocks(), blocks) << "the long text's scratch block is given back";
     const std::string text = TextOf(*e);
-    EXPECT_EQ(text.size(), bytes);
-    EXPECT_EQ(text, c.Text->substr(0, bytes));
+    EXPECT_EQ(text.size(), c.Bytes);
+    EXPECT_TRUE(text == c.Text->substr(0, c.Bytes)) << "the text set, or its start";
+    EXPECT_EQ(SendMessageW(e->Handle, EM_GETLIMITTEXT, 0, 0), typing)
+        << "SetText leaves the typing limit as it is";
+    (void)DestroyWindow(e->Handle);
+  }
+}
+
+TEST_F(TextControls, WithoutALimitGetLimitAnswersThePlatformsAsAPositiveNumber) {
+  HWND p = Parent();
+  for (bool multiLine : {false, true}) {
+    SCOPED_TRACE(multiLine ? "multi-line" : "single line");
+    TAPIEdit* e = multiLine ? CreateMultiLineEdit(p, 10, 10, 200, 60, nullptr, nullptr)
+                            : CreateEdit(p, 10, 10, 200, 22, nullptr, nullptr);
+    EXPECT_GE(e->GetLimit(), 30000) << "the typing limit before any SetLimit";
+    EXPECT_TRUE(e->SetLimit(0));
+    // A multi-line edit answers 0xFFFFFFFF, which is no int.
+    EXPECT_GE(e->GetLimit(), 0x7FFFFFFE) << "as many as the platform allows";
     (void)DestroyWindow(e->Handle);
   }
 }
