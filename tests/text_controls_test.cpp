@@ -306,6 +306,34 @@ TEST_F(TextControls, ComboBoxHeightIsTheClosedHeightAndTheListHasRoom) {
   EXPECT_STREQ(text, "item 1") << "its text is the selected item's";
 }
 
+TEST_F(TextControls, ComboBoxSetTextSelectsTheItemOfExactlyThatText) {
+  HWND p = Parent();
+  TAPIComboBox* c = CreateComboBox(p, 10, 20, 150, 24, nullptr);
+  for (const char* item : {"Apple", "Banana", "apple", "\xC3\x84pfel", "\xC3\xA4pfel", "apple"})
+    (void)c->AddItem(item);
+  const struct {
+    const char* Text;
+    bool Set;
+    int Index;  // selected afterwards, -1 none
+  } cases[] = {
+      {"apple", true, 2},  // not "Apple", which only differs in case
+      {"Apple", true, 0},
+      {"APPLE", false, -1},
+      {"\xC3\xA4pfel", true, 4},
+      {"\xC3\x84PFEL", false, -1},
+      {"Banana", true, 1},
+      {"Banan", false, -1},
+      {"", true, -1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Text);
+    c->SetItemIndex(1);
+    EXPECT_EQ(c->SetText(k.Text), k.Set);
+    EXPECT_EQ(c->GetItemIndex(), k.Index) << "no match selects nothing";
+    EXPECT_EQ(TextOf(*c), k.Index >= 0 ? k.Text : "");
+  }
+}
+
 // The item calls, on a list box and a drop-down list alike.
 struct TItems {
   const char* Name;
