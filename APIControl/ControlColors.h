@@ -3,6 +3,7 @@
 // links none of it.
 #pragma once
 #include "APIControl/Control.h"
+#include "APIWindow/Misuse.h"
 
 // The colours of one control that asks its parent with a WM_CTLCOLOR... message: its own back
 // and text colour when set, otherwise the background colour of the nearest layer window above it

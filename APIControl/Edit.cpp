@@ -2,6 +2,7 @@
 
 #include <limits.h>
 
+#include "APIWindow/Misuse.h"
 #include "UtilClass/Utf8.h"
 #include "UtilFunc/WindowUtil.h"
 
@@ -80,14 +81,17 @@ void TAPIEdit::DefaultHandler(TMsgRecord& msg) {
 }
 
 bool TAPIEdit::SetReadOnly(bool readOnly) {
+  CheckLive(this, "TAPIEdit", "SetReadOnly");
   return SendMessageW(Handle, EM_SETREADONLY, readOnly, 0) != 0;  // 0: failed, or no window
 }
 
 bool TAPIEdit::IsReadOnly() const {
+  CheckLive(this, "TAPIEdit", "IsReadOnly");
   return (GetWindowLongPtrW(Handle, GWL_STYLE) & ES_READONLY) != 0;  // 0 without a window
 }
 
 bool TAPIEdit::SetPassword(bool password) {
+  CheckLive(this, "TAPIEdit", "SetPassword");
   if (!Handle) return false;
   (void)SendMessageW(Handle, EM_SETPASSWORDCHAR, password ? L'*' : 0, 0);  // no answer
   (void)InvalidateRect(Handle, nullptr, TRUE);
@@ -95,6 +99,7 @@ bool TAPIEdit::SetPassword(bool password) {
 }
 
 bool TAPIEdit::SetLimit(int characters) {
+  CheckLive(this, "TAPIEdit", "SetLimit");
   if (!Handle) return false;
   Limit = characters < 0 ? 0 : characters;
   (void)SendMessageW(Handle, EM_SETLIMITTEXT, static_cast<WPARAM>(Limit), 0);  // no answer
@@ -109,6 +114,7 @@ bool TAPIEdit::SetLimit(int characters) {
 }
 
 int TAPIEdit::GetLimit() const {
+  CheckLive(this, "TAPIEdit", "GetLimit");
   if (!Handle) return 0;
   // Unsigned: a multi-line edit without a limit answers 0xFFFFFFFF, beyond an int.
   const auto limit = static_cast<DWORD>(SendMessageW(Handle, EM_GETLIMITTEXT, 0, 0));

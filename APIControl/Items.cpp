@@ -1,6 +1,7 @@
 #include "APIControl/Items.h"
 
 #include "APIControl/StdControls.h"
+#include "APIWindow/Misuse.h"
 #include "UtilClass/Utf8.h"
 
 const TItemMessages ListBoxItems = {
@@ -105,19 +106,43 @@ LPARAM ListItemData(HWND wnd, const TItemMessages& m, int index) {
 
 // The list box's item calls
 
-int TAPIListBoxBase::AddItem(const char* text) { return AddListItem(Handle, ListBoxItems, text); }
+int TAPIListBoxBase::AddItem(const char* text) {
+  CheckLive(this, "TAPIListBoxBase", "AddItem");
+  return AddListItem(Handle, ListBoxItems, text);
+}
 int TAPIListBoxBase::InsertItem(int index, const char* text) {
+  CheckLive(this, "TAPIListBoxBase", "InsertItem");
   return InsertListItem(Handle, ListBoxItems, index, text);
 }
-bool TAPIListBoxBase::DeleteItem(int index) { return DeleteListItem(Handle, ListBoxItems, index); }
-void TAPIListBoxBase::ClearItems() { (void)SendMessageA(Handle, LB_RESETCONTENT, 0, 0); }
-int TAPIListBoxBase::GetItemCount() { return ListItemCount(Handle, ListBoxItems); }
-int TAPIListBoxBase::GetItemIndex() { return ListItemIndex(Handle, ListBoxItems); }
-void TAPIListBoxBase::SetItemIndex(int index) { SetListItemIndex(Handle, ListBoxItems, index); }
+bool TAPIListBoxBase::DeleteItem(int index) {
+  CheckLive(this, "TAPIListBoxBase", "DeleteItem");
+  return DeleteListItem(Handle, ListBoxItems, index);
+}
+void TAPIListBoxBase::ClearItems() {
+  CheckLive(this, "TAPIListBoxBase", "ClearItems");
+  (void)SendMessageA(Handle, LB_RESETCONTENT, 0, 0);
+}
+int TAPIListBoxBase::GetItemCount() {
+  CheckLive(this, "TAPIListBoxBase", "GetItemCount");
+  return ListItemCount(Handle, ListBoxItems);
+}
+int TAPIListBoxBase::GetItemIndex() {
+  CheckLive(this, "TAPIListBoxBase", "GetItemIndex");
+  return ListItemIndex(Handle, ListBoxItems);
+}
+void TAPIListBoxBase::SetItemIndex(int index) {
+  CheckLive(this, "TAPIListBoxBase", "SetItemIndex");
+  SetListItemIndex(Handle, ListBoxItems, index);
+}
 int TAPIListBoxBase::GetItemText(int index, char* buffer, int size) {
+  CheckLive(this, "TAPIListBoxBase", "GetItemText");
   return ListItemText(Handle, ListBoxItems, index, buffer, size);
 }
 bool TAPIListBoxBase::SetItemData(int index, LPARAM data) {
+  CheckLive(this, "TAPIListBoxBase", "SetItemData");
   return SetListItemData(Handle, ListBoxItems, index, data);
 }
-LPARAM TAPIListBoxBase::GetItemData(int index) { return ListItemData(Handle, ListBoxItems, index); }
+LPARAM TAPIListBoxBase::GetItemData(int index) {
+  CheckLive(this, "TAPIListBoxBase", "GetItemData");
+  return ListItemData(Handle, ListBoxItems, index);
+}

@@ -16,9 +16,15 @@ public:
   // The colour message from this label's window; nothing else reaches a label.
   void DefaultHandler(TMsgRecord& msg) override;
   // Paints in back behind text from now on.
-  void SetColors(COLORREF back, COLORREF text) { Colors.Set(*this, back, text); }
+  void SetColors(COLORREF back, COLORREF text) {
+    CheckLive(this, "TAPILabel", "SetColors");
+    Colors.Set(*this, back, text);
+  }
   // Paints in the window's colour again.
-  void ClearColors() { Colors.Clear(*this); }
+  void ClearColors() {
+    CheckLive(this, "TAPILabel", "ClearColors");
+    Colors.Clear(*this);
+  }
 
   TControlColors Colors;
 
