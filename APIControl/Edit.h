@@ -31,15 +31,9 @@ public:
   void DefaultHandler(TMsgRecord& msg) override;
   // Paints the edit in back behind text from now on (an editable edit otherwise keeps the
   // platform's colours; a read-only one takes its layer window's background), and redraws it.
-  void SetColors(COLORREF back, COLORREF text) {
-    CheckLive(this, "TAPIEdit", "SetColors");
-    Colors.Set(*this, back, text);
-  }
+  void SetColors(COLORREF back, COLORREF text) { Colors.Set(*this, "TAPIEdit", back, text); }
   // Goes back to the colours above.
-  void ClearColors() {
-    CheckLive(this, "TAPIEdit", "ClearColors");
-    Colors.Clear(*this);
-  }
+  void ClearColors() { Colors.Clear(*this, "TAPIEdit"); }
   // Read-only (the user may select and copy, not change) or not; false without a window.
   bool SetReadOnly(bool readOnly);
   // True while the edit is read-only; false without a window.
