@@ -68,46 +68,22 @@ bool TAPIComboBox::SetBounds(int x, int y, int width, int height) {
   return MoveWindow(Handle, r.left, r.top, r.right, r.bottom + room, TRUE) != FALSE;
 }
 
-int TAPIComboBox::AddItem(const char* text) {
-  CheckLive(this, "TAPIComboBox", "AddItem");
-  return AddListItem(Handle, ComboBoxItems, text);
-}
+int TAPIComboBox::AddItem(const char* text) { return AddListItem(*this, ComboBoxItems, text); }
 int TAPIComboBox::InsertItem(int index, const char* text) {
-  CheckLive(this, "TAPIComboBox", "InsertItem");
-  return InsertListItem(Handle, ComboBoxItems, index, text);
+  return InsertListItem(*this, ComboBoxItems, index, text);
 }
-bool TAPIComboBox::DeleteItem(int index) {
-  CheckLive(this, "TAPIComboBox", "DeleteItem");
-  return DeleteListItem(Handle, ComboBoxItems, index);
-}
-void TAPIComboBox::ClearItems() {
-  CheckLive(this, "TAPIComboBox", "ClearItems");
-  (void)SendMessageW(Handle, CB_RESETCONTENT, 0, 0);
-}
-int TAPIComboBox::GetItemCount() {
-  CheckLive(this, "TAPIComboBox", "GetItemCount");
-  return ListItemCount(Handle, ComboBoxItems);
-}
-int TAPIComboBox::GetItemIndex() {
-  CheckLive(this, "TAPIComboBox", "GetItemIndex");
-  return ListItemIndex(Handle, ComboBoxItems);
-}
-void TAPIComboBox::SetItemIndex(int index) {
-  CheckLive(this, "TAPIComboBox", "SetItemIndex");
-  SetListItemIndex(Handle, ComboBoxItems, index);
-}
+bool TAPIComboBox::DeleteItem(int index) { return DeleteListItem(*this, ComboBoxItems, index); }
+void TAPIComboBox::ClearItems() { ClearListItems(*this, ComboBoxItems); }
+int TAPIComboBox::GetItemCount() { return ListItemCount(*this, ComboBoxItems); }
+int TAPIComboBox::GetItemIndex() { return ListItemIndex(*this, ComboBoxItems); }
+void TAPIComboBox::SetItemIndex(int index) { SetListItemIndex(*this, ComboBoxItems, index); }
 int TAPIComboBox::GetItemText(int index, char* buffer, int size) {
-  CheckLive(this, "TAPIComboBox", "GetItemText");
-  return ListItemText(Handle, ComboBoxItems, index, buffer, size);
+  return ListItemText(*this, ComboBoxItems, index, buffer, size);
 }
 bool TAPIComboBox::SetItemData(int index, LPARAM data) {
-  CheckLive(this, "TAPIComboBox", "SetItemData");
-  return SetListItemData(Handle, ComboBoxItems, index, data);
+  return SetListItemData(*this, ComboBoxItems, index, data);
 }
-LPARAM TAPIComboBox::GetItemData(int index) {
-  CheckLive(this, "TAPIComboBox", "GetItemData");
-  return ListItemData(Handle, ComboBoxItems, index);
-}
+LPARAM TAPIComboBox::GetItemData(int index) { return ListItemData(*this, ComboBoxItems, index); }
 
 TAPIComboBox* CreateComboBox(HWND parent, int x, int y, int width, int height, THook onSelChange) {
   auto* box = new TAPIComboBox;
