@@ -1,5 +1,6 @@
 #include "APIControl/CheckBox.h"
 
+#include "APIWindow/Misuse.h"
 #include "UtilFunc/WindowUtil.h"
 
 const TClassTag TAPICheckBox::ClassTag(&TAPIControl::ClassTag, "TAPICheckBox", &TAPICheckBox::Kind);
@@ -20,10 +21,12 @@ void TAPICheckBox::DefaultHandler(TMsgRecord& msg) {
 }
 
 bool TAPICheckBox::GetChecked() const {
+  CheckLive(this, "TAPICheckBox", "GetChecked");
   return Handle && SendMessageA(Handle, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TAPICheckBox::SetChecked(bool checked) {
+  CheckLive(this, "TAPICheckBox", "SetChecked");
   // BM_SETCHECK sends no BN_CLICKED, so OnClick does not run.
   if (Handle) (void)SendMessageA(Handle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }

@@ -24,9 +24,9 @@ public:
   // Checks or clears the box without calling OnClick (nothing without a window).
   void SetChecked(bool checked);
   // Paints in back behind text from now on.
-  void SetColors(COLORREF back, COLORREF text) { Colors.Set(*this, back, text); }
+  void SetColors(COLORREF back, COLORREF text) { Colors.Set(*this, "TAPICheckBox", back, text); }
   // Paints in the window's colour again.
-  void ClearColors() { Colors.Clear(*this); }
+  void ClearColors() { Colors.Clear(*this, "TAPICheckBox"); }
 
   THook OnClick = nullptr;
   TControlColors Colors;

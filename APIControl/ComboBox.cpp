@@ -1,26 +1,45 @@
 #include "APIControl/ComboBox.h"
 
+#include <string.h>
+
 #include "APIControl/Items.h"
+#include "APIWindow/Misuse.h"
 #include "UtilClass/Utf8.h"
 #include "UtilFunc/Dpi.h"
 #include "UtilFunc/WindowUtil.h"
 
 namespace {
+// The index of the first item whose text is exactly wide, case included; -1 when there is none.
+// CB_FINDSTRINGEXACT ignores case: it proposes the candidates (searching on after start, and
+// wrapping round to the top), each compared unit for unit.
+int FindExactItem(HWND wnd, const wchar_t* wide, int units) {
+  TScratch<wchar_t, 256> item(units + 1);
+  for (int start = -1;;) {
+    const auto found = static_cast<int>(SendMessageW(
+        wnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(wide)));
+    if (found < 0 || found <= start) return -1;  // none, or round to the top again
+    if (SendMessageW(wnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(found), 0) == units &&
+        SendMessageW(wnd, CB_GETLBTEXT, static_cast<WPARAM>(found),
+                     reinterpret_cast<LPARAM>(item.Data)) == units &&
+        memcmp(item.Data, wide, static_cast<size_t>(units) * sizeof(wchar_t)) == 0)
+      return found;
+    start = found;
+  }
+}
+
 // The platform's drop-down list has no text of its own to set: the text picks the item.
 bool SelectText(TAPIControl& control, const char* text) {
   if (!control.Handle) return false;
   int index = -1;
   if (text && *text) {
-    const int units = WideLength(text) + 1;
-    TScratch<wchar_t, 256> wide(units);
-    (void)Utf8ToWide(text, wide.Data, units);
-    index =
-        static_cast<int>(SendMessageW(control.Handle, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                      reinterpret_cast<LPARAM>(wide.Data)));
-    if (index < 0) return false;
+    const int units = WideLength(text);
+    TScratch<wchar_t, 256> wide(units + 1);
+    (void)Utf8ToWide(text, wide.Data, units + 1);
+    index = FindExactItem(control.Handle, wide.Data, units);
   }
+  // No item of that text: nothing is selected.
   (void)SendMessageW(control.Handle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  return true;
+  return index >= 0 || !text || !*text;
 }
 }  // namespace
 
@@ -38,6 +57,7 @@ void TAPIComboBox::DefaultHandler(TMsgRecord& msg) {
 }
 
 bool TAPIComboBox::SetBounds(int x, int y, int width, int height) {
+  CheckLive(this, "TAPIComboBox", "SetBounds");
   if (!Handle) return false;
   // The height of a list item (wParam 0), as the font gives it.
   const LRESULT item = SendMessageW(Handle, CB_GETITEMHEIGHT, 0, 0);
@@ -48,22 +68,22 @@ bool TAPIComboBox::SetBounds(int x, int y, int width, int height) {
   return MoveWindow(Handle, r.left, r.top, r.right, r.bottom + room, TRUE) != FALSE;
 }
 
-int TAPIComboBox::AddItem(const char* text) { return AddListItem(Handle, ComboBoxItems, text); }
+int TAPIComboBox::AddItem(const char* text) { return AddListItem(*this, ComboBoxItems, text); }
 int TAPIComboBox::InsertItem(int index, const char* text) {
-  return InsertListItem(Handle, ComboBoxItems, index, text);
+  return InsertListItem(*this, ComboBoxItems, index, text);
 }
-bool TAPIComboBox::DeleteItem(int index) { return DeleteListItem(Handle, ComboBoxItems, index); }
-void TAPIComboBox::ClearItems() { (void)SendMessageW(Handle, CB_RESETCONTENT, 0, 0); }
-int TAPIComboBox::GetItemCount() { return ListItemCount(Handle, ComboBoxItems); }
-int TAPIComboBox::GetItemIndex() { return ListItemIndex(Handle, ComboBoxItems); }
-void TAPIComboBox::SetItemIndex(int index) { SetListItemIndex(Handle, ComboBoxItems, index); }
+bool TAPIComboBox::DeleteItem(int index) { return DeleteListItem(*this, ComboBoxItems, index); }
+void TAPIComboBox::ClearItems() { ClearListItems(*this, ComboBoxItems); }
+int TAPIComboBox::GetItemCount() { return ListItemCount(*this, ComboBoxItems); }
+int TAPIComboBox::GetItemIndex() { return ListItemIndex(*this, ComboBoxItems); }
+void TAPIComboBox::SetItemIndex(int index) { SetListItemIndex(*this, ComboBoxItems, index); }
 int TAPIComboBox::GetItemText(int index, char* buffer, int size) {
-  return ListItemText(Handle, ComboBoxItems, index, buffer, size);
+  return ListItemText(*this, ComboBoxItems, index, buffer, size);
 }
 bool TAPIComboBox::SetItemData(int index, LPARAM data) {
-  return SetListItemData(Handle, ComboBoxItems, index, data);
+  return SetListItemData(*this, ComboBoxItems, index, data);
 }
-LPARAM TAPIComboBox::GetItemData(int index) { return ListItemData(Handle, ComboBoxItems, index); }
+LPARAM TAPIComboBox::GetItemData(int index) { return ListItemData(*this, ComboBoxItems, index); }
 
 TAPIComboBox* CreateComboBox(HWND parent, int x, int y, int width, int height, THook onSelChange) {
   auto* box = new TAPIComboBox;

@@ -8,8 +8,9 @@ extern const TUnicodeCalls ComboBoxCalls;
 // A drop-down list ("COMBOBOX", CBS_DROPDOWNLIST, a Unicode window) that calls OnSelChange when
 // the user selects another item (CBN_SELCHANGE; SetItemIndex does not call it). Its items are
 // UTF-8 at the layer's interface. Its text is the selected item's: SetText selects the first
-// item of exactly that text (false when there is none, and the selection stays; an empty text
-// clears it). Freed with its window or its parent window (see TSelfSubClass).
+// item of exactly that text, case included (when there is none it answers false and nothing is
+// selected; an empty text clears the selection). Freed with its window or its parent window (see
+// TSelfSubClass).
 class TAPIComboBox : public TUnicodeControl {
 public:
   // A visible drop-down list and tab stop with a vertical scroll bar, "APIComboBox" its window

@@ -120,6 +120,7 @@ bool TAPIControl::SetText(const char* text) {
 }
 
 void TAPIControl::SetBounds(RECT bounds) {
+  CheckLive(this, "TAPIControl", "SetBounds");
   (void)MoveScaled(Handle, bounds, static_cast<int>(WindowDpi(Handle)), USER_DEFAULT_SCREEN_DPI);
 }
 

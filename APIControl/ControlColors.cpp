@@ -2,6 +2,7 @@
 
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
+#include "APIWindow/Misuse.h"
 #include "APIWindow/ObjectWindowProc.h"
 
 namespace {
@@ -55,14 +56,17 @@ bool TControlColors::Answer(const TSelfSubClass& control, TMsgRecord& msg) {
   return true;
 }
 
-void TControlColors::Set(const TSelfSubClass& control, COLORREF back, COLORREF text) {
+void TControlColors::Set(const TSelfSubClass& control, const char* cls, COLORREF back,
+                         COLORREF text) {
+  CheckLive(&control, cls, "SetColors");
   Back = back;
   Text = text;
   Own = true;
   if (control.Handle) (void)InvalidateRect(control.Handle, nullptr, TRUE);
 }
 
-void TControlColors::Clear(const TSelfSubClass& control) {
+void TControlColors::Clear(const TSelfSubClass& control, const char* cls) {
+  CheckLive(&control, cls, "ClearColors");
   Own = false;
   if (control.Handle) (void)InvalidateRect(control.Handle, nullptr, TRUE);
 }

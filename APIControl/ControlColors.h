@@ -27,10 +27,11 @@ public:
   // Answers a routed colour message from control's own window (LParam == its Handle): sets the
   // device context's colours and puts the brush in msg.Result. False for any other message.
   bool Answer(const TSelfSubClass& control, TMsgRecord& msg);
-  // Paints control in back behind text from now on, and redraws it.
-  void Set(const TSelfSubClass& control, COLORREF back, COLORREF text);
+  // Paints control in back behind text from now on, and redraws it. cls names the control's
+  // class for the debug builds' check that control is alive (its SetColors, ClearColors).
+  void Set(const TSelfSubClass& control, const char* cls, COLORREF back, COLORREF text);
   // Goes back to the window's colour, and redraws control.
-  void Clear(const TSelfSubClass& control);
+  void Clear(const TSelfSubClass& control, const char* cls);
   // True while own colours are set.
   bool IsSet() const { return Own; }
 

@@ -1,5 +1,8 @@
 #include "APIControl/Edit.h"
 
+#include <limits.h>
+
+#include "APIWindow/Misuse.h"
 #include "APIWindow/ObjectWindowProc.h"
 #include "UtilClass/Utf8.h"
 #include "UtilFunc/WindowUtil.h"
@@ -8,7 +11,9 @@ namespace {
 bool SetEditText(TAPIControl& control, const char* text) {
   auto& edit = static_cast<TAPIEdit&>(control);
   if (!edit.Handle) return false;
-  const int limit = static_cast<int>(SendMessageW(edit.Handle, EM_GETLIMITTEXT, 0, 0));
+  // Only the program's own limit: the platform's typing limit (30,000 under Wine, 32,767 on
+  // Windows until SetLimit) binds the user, never WM_SETTEXT.
+  const int limit = edit.Limit > 0 ? edit.Limit : -1;
   // The edit's EN_CHANGE arrives at the parent during the call, whose hooks may free the edit.
   TLiveGuard guard(edit);
   edit.SettingText = true;
@@ -79,14 +84,17 @@ void TAPIEdit::DefaultHandler(TMsgRecord& msg) {
 }
 
 bool TAPIEdit::SetReadOnly(bool readOnly) {
+  CheckLive(this, "TAPIEdit", "SetReadOnly");
   return SendMessageW(Handle, EM_SETREADONLY, readOnly, 0) != 0;  // 0: failed, or no window
 }
 
 bool TAPIEdit::IsReadOnly() const {
+  CheckLive(this, "TAPIEdit", "IsReadOnly");
   return (GetWindowLongPtrW(Handle, GWL_STYLE) & ES_READONLY) != 0;  // 0 without a window
 }
 
 bool TAPIEdit::SetPassword(bool password) {
+  CheckLive(this, "TAPIEdit", "SetPassword");
   if (!Handle) return false;
   (void)SendMessageW(Handle, EM_SETPASSWORDCHAR, password ? L'*' : 0, 0);  // no answer
   (void)InvalidateRect(Handle, nullptr, TRUE);
@@ -94,9 +102,10 @@ bool TAPIEdit::SetPassword(bool password) {
 }
 
 bool TAPIEdit::SetLimit(int characters) {
+  CheckLive(this, "TAPIEdit", "SetLimit");
   if (!Handle) return false;
-  (void)SendMessageW(Handle, EM_SETLIMITTEXT, static_cast<WPARAM>(characters < 0 ? 0 : characters),
-                     0);  // no answer
+  Limit = characters < 0 ? 0 : characters;
+  (void)SendMessageW(Handle, EM_SETLIMITTEXT, static_cast<WPARAM>(Limit), 0);  // no answer
   // The platform keeps a longer text as it is; the layer's limit holds for what is there too.
   if (GetWindowTextLengthW(Handle) > GetLimit()) {
     const int bytes = GetTextLength() + 1;
@@ -108,7 +117,11 @@ bool TAPIEdit::SetLimit(int characters) {
 }
 
 int TAPIEdit::GetLimit() const {
-  return Handle ? static_cast<int>(SendMessageW(Handle, EM_GETLIMITTEXT, 0, 0)) : 0;
+  CheckLive(this, "TAPIEdit", "GetLimit");
+  if (!Handle) return 0;
+  // Unsigned: a multi-line edit without a limit answers 0xFFFFFFFF, beyond an int.
+  const auto limit = static_cast<DWORD>(SendMessageW(Handle, EM_GETLIMITTEXT, 0, 0));
+  return limit > static_cast<DWORD>(INT_MAX) ? INT_MAX : static_cast<int>(limit);
 }
 
 TAPIEdit* CreateEdit(HWND parent, int x, int y, int width, int height, const char* text,

@@ -3,14 +3,15 @@
 #include "APIControl/ControlColors.h"
 #include "APIControl/UnicodeControl.h"
 
-// The calls of an edit: SetText keeps at most the edit's limit (EM_GETLIMITTEXT).
+// The calls of an edit: SetText keeps at most the limit the program set (TAPIEdit::SetLimit).
 extern const TUnicodeCalls EditCalls;
 
 // A text box ("EDIT", a Unicode window) that calls OnChange when the user changes its text
-// (EN_CHANGE); SetText never calls it. Its limit counts characters as the edit does (UTF-16
-// units) and binds typing, pasting and SetText alike; SetText cuts a longer text at the limit,
-// never inside a character (nor so inside a UTF-8 sequence). Freed with its window or its parent
-// window (see TSelfSubClass); the caller never frees it.
+// (EN_CHANGE); SetText never calls it. A limit set with SetLimit counts characters as the edit
+// does (UTF-16 units) and binds typing, pasting and SetText alike; SetText cuts a longer text at
+// it, never inside a character (nor so inside a UTF-8 sequence). Without one SetText keeps the
+// whole text, and only the platform's typing limit binds the user. Freed with its window or its
+// parent window (see TSelfSubClass); the caller never frees it.
 class TAPIEdit : public TUnicodeControl {
 public:
   // A visible single-line text box and tab stop with a client edge, scrolling sideways.
@@ -30,9 +31,9 @@ public:
   void DefaultHandler(TMsgRecord& msg) override;
   // Paints the edit in back behind text from now on (an editable edit otherwise keeps the
   // platform's colours; a read-only one takes its layer window's background), and redraws it.
-  void SetColors(COLORREF back, COLORREF text) { Colors.Set(*this, back, text); }
+  void SetColors(COLORREF back, COLORREF text) { Colors.Set(*this, "TAPIEdit", back, text); }
   // Goes back to the colours above.
-  void ClearColors() { Colors.Clear(*this); }
+  void ClearColors() { Colors.Clear(*this, "TAPIEdit"); }
   // Read-only (the user may select and copy, not change) or not; false without a window.
   bool SetReadOnly(bool readOnly);
   // True while the edit is read-only; false without a window.
@@ -40,15 +41,17 @@ public:
   // Shows each character as '*' (a password box) or shows the text; false without a window. A
   // multi-line edit shows its text either way.
   bool SetPassword(bool password);
-  // The most characters the edit holds (0: as many as the platform allows); a longer text is cut
-  // at once. False without a window.
+  // The most characters the edit holds, for the user and SetText (0: as many as the platform
+  // allows); a longer text is cut at once. False without a window.
   bool SetLimit(int characters);
-  // The edit's limit in characters; 0 without a window.
+  // The edit's limit in characters as the platform keeps it: the one set, or its typing limit
+  // before any (INT_MAX for one beyond int's range); 0 without a window.
   int GetLimit() const;
 
   THook OnChange = nullptr;
   TControlColors Colors;     // own colours and the brush of the answers
   bool SettingText = false;  // true while SetText runs: its EN_CHANGE is not the user's
+  int Limit = 0;             // the limit set with SetLimit; 0: none, SetText keeps everything
 
   static const TClassTag ClassTag;
   const TClassTag& GetClassTag() const override { return ClassTag; }

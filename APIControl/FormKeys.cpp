@@ -2,6 +2,7 @@
 // boxes that hold controls (TAPIGroupBox::SetControlParent), in a file of their own: a program
 // that uses none of them links none of it, and its windows answer exactly as before.
 #include "APIControl/StdControls.h"
+#include "APIWindow/Misuse.h"
 
 namespace {
 // The default and the cancel button of one window: a registry object under that window, routed
@@ -64,6 +65,7 @@ void SetButtonKind(HWND button, DWORD kind) {
 }  // namespace
 
 bool TAPIButton::SetDefault(bool isDefault) {
+  CheckLive(this, "TAPIButton", "SetDefault");
   // An answer, as every operation on a control has: a button without a window gets no role.
   if (!Handle) return false;
   TButtonKeys* keys = KeysOf(Parent, isDefault);
@@ -81,6 +83,7 @@ bool TAPIButton::SetDefault(bool isDefault) {
 }
 
 bool TAPIButton::SetCancel(bool isCancel) {
+  CheckLive(this, "TAPIButton", "SetCancel");
   if (!Handle) return false;
   TButtonKeys* keys = KeysOf(Parent, isCancel);
   if (!keys) return true;
@@ -92,6 +95,7 @@ bool TAPIButton::SetCancel(bool isCancel) {
 }
 
 void TAPIGroupBox::SetControlParent(bool holdsControls) {
+  CheckLive(this, "TAPIGroupBox", "SetControlParent");
   if (!Handle) return;
   const LONG_PTR ex = GetWindowLongPtrA(Handle, GWL_EXSTYLE);
   (void)SetWindowLongPtrA(Handle, GWL_EXSTYLE,

@@ -17,9 +17,9 @@ public:
   // The colour message from this label's window; nothing else reaches a label.
   void DefaultHandler(TMsgRecord& msg) override;
   // Paints in back behind text from now on.
-  void SetColors(COLORREF back, COLORREF text) { Colors.Set(*this, back, text); }
+  void SetColors(COLORREF back, COLORREF text) { Colors.Set(*this, "TAPILabel", back, text); }
   // Paints in the window's colour again.
-  void ClearColors() { Colors.Clear(*this); }
+  void ClearColors() { Colors.Clear(*this, "TAPILabel"); }
 
   TControlColors Colors;
 

@@ -10,6 +10,22 @@ bool SetText(TAPIControl& control, const char* text) {
 }
 
 WNDPROC PrevProcOf(HWND wnd) { return reinterpret_cast<WNDPROC>(GetPropA(wnd, PrevProcProperty)); }
+
+LONG_PTR HookUnicode(HWND wnd) {
+  return IsWindowUnicode(wnd)
+             ? SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DispatcherProcW))
+             : 0;
+}
+
+bool UnhookUnicode(HWND wnd) {
+  if (GetWindowLongPtrW(wnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(DispatcherProcW))
+    return false;
+  (void)SetWindowLongPtrW(wnd, GWLP_WNDPROC,
+                          reinterpret_cast<LONG_PTR>(MessageDispatcher->PreviousProc(wnd)));
+  return true;
+}
+
+const TUnicodeDispatch UnicodeDispatchCalls = {HookUnicode, UnhookUnicode};
 }  // namespace
 
 const TUnicodeCalls UnicodeControlCalls = {CreateUnicodeWindow, SubclassUnicodeWindow, SetText,
@@ -28,6 +44,8 @@ TUnicodeControl::~TUnicodeControl() {
 }
 
 LONG_PTR SubclassUnicodeWindow(HWND wnd) {
+  // From the first Unicode control on, the registry keeps Unicode windows Unicode.
+  UnicodeDispatch = &UnicodeDispatchCalls;
   return SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SelfSubClassProcW));
 }
 

@@ -3,6 +3,7 @@
 #include "APIWindow/Misuse.h"
 
 TMessageDispatcher* MessageDispatcher = nullptr;
+const TUnicodeDispatch* UnicodeDispatch = nullptr;
 
 namespace {
 // Module shutdown: the registry goes after the message loop, when no window is left.
@@ -59,8 +60,12 @@ void TMessageDispatcher::Register(TSubClass* obj) {
   const HWND parent = obj->Parent;
   if (IsNotSubclassed(parent)) {
     Handles.Add(AsItem(parent));
-    PrevProcs.Add(static_cast<TListItem>(GetWindowLongPtrA(parent, GWLP_WNDPROC)));
-    (void)SetWindowLongPtrA(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DispatcherProc));
+    // A Unicode window stays one (DispatcherProcW); the calls answer the procedure replaced.
+    const LONG_PTR unicode = UnicodeDispatch ? UnicodeDispatch->Hook(parent) : 0;
+    PrevProcs.Add(static_cast<TListItem>(
+        unicode
+            ? unicode
+            : SetWindowLongPtrA(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DispatcherProc))));
   }
 }
 
@@ -105,7 +110,7 @@ bool TMessageDispatcher::ReplacePreviousProc(HWND wnd, WNDPROC from, WNDPROC to)
 
 bool TMessageDispatcher::Unhook(HWND wnd) {
   if (GetWindowLongPtrA(wnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(DispatcherProc))
-    return false;
+    return UnicodeDispatch && UnicodeDispatch->Unhook(wnd);
   (void)SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PreviousProc(wnd)));
   return true;
 }
@@ -163,26 +168,4 @@ void TMessageDispatcher::Deliver(HWND wnd, TMsgRecord& copy) {
     target->HandleMessage(copy);
     if (copy.Result) return;
   }
-}
-
-// DispatcherProc
-
-LRESULT CALLBACK DispatcherProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  TMessageDispatcher* dispatcher = MessageDispatcher;
-  if (!dispatcher) return 0;
-  const int index = dispatcher->Handles.IndexOf(AsItem(wnd));
-  if (index == -1) return 0;
-  const WNDPROC prev = reinterpret_cast<WNDPROC>(dispatcher->PrevProcs.Get(index));
-  const LRESULT r = CallWindowProcA(prev, wnd, msg, wParam, lParam);
-  TMsgRecord rec = {msg, wParam, lParam, reinterpret_cast<LRESULT>(wnd)};
-  // WM_NCDESTROY reaches this procedure when no WM_DESTROY came through it (Wine skips
-  // WM_DESTROY when WM_CREATE refuses the creation; or the window was subclassed during its
-  // WM_DESTROY), or when a procedure put on top later kept it in the chain: the window and its
-  // objects are released then. The procedure below may have left the chain during the call and
-  // handed its own previous one over, so the saved one is read anew.
-  const bool ending = msg == WM_DESTROY || msg == WM_NCDESTROY;
-  const bool unhooked = ending && dispatcher->Unhook(wnd);
-  dispatcher->HandleMessage(rec);
-  if (unhooked || msg == WM_NCDESTROY) dispatcher->Forget(wnd);
-  return rec.Result ? rec.Result : r;
 }

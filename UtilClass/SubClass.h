@@ -31,7 +31,8 @@ public:
   ~TMessageDispatcher() override;
   // Creates the seven lists; done by TSubClass::Create for the first object.
   void Create();
-  // Appends obj; subclasses obj->Parent when it is not subclassed yet.
+  // Appends obj; subclasses obj->Parent when it is not subclassed yet (a Unicode window with
+  // DispatcherProcW, see UnicodeDispatch; else with DispatcherProc).
   void Register(TSubClass* obj);
   // Forgets obj and all its routes (also in the snapshot being walked).
   void Unregister(TSubClass* obj);
@@ -57,7 +58,7 @@ public:
   TIntegerList SnapTargets;
   bool RoutesChanged = false;  // routes changed since the copy was taken
 
-  // Takes DispatcherProc off wnd when it is on top of the chain, putting the saved procedure
+  // Takes the registry's procedure off wnd when it is on top of the chain, putting the saved one
   // back; false when another procedure was put on top later, which still calls it.
   bool Unhook(HWND wnd);
   // Forgets wnd's saved procedure: the window is unhooked or gone.
@@ -71,10 +72,51 @@ private:
 // The single registry; null until the first TSubClass is created, deleted at program end.
 extern TMessageDispatcher* MessageDispatcher;
 
-// Window procedure installed on every subclassed parent: runs the previous procedure first, then
-// offers the message to the routes; the first nonzero answer of a target replaces the previous
-// procedure's. At WM_DESTROY (or WM_NCDESTROY, when the window goes without WM_DESTROY) the
-// registry deletes the window's objects, newest first, and restores the previous procedure if
-// its own is still on top; otherwise it keeps forwarding until the window's WM_NCDESTROY, so that
-// the chain above it stays intact.
-LRESULT CALLBACK DispatcherProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// How the registry holds Unicode windows. Set by the Unicode controls when the first is made
+// (APIControl/UnicodeControl), so that a program without them links none of it; while it is
+// null every window is subclassed as an ANSI one. Hook puts DispatcherProcW on wnd when it is a
+// Unicode window (IsWindowUnicode) and answers the procedure replaced, 0 for an ANSI window;
+// Unhook takes DispatcherProcW off wnd when it is on top, putting the saved procedure back.
+struct TUnicodeDispatch {
+  LONG_PTR (*Hook)(HWND wnd);
+  bool (*Unhook)(HWND wnd);
+};
+extern const TUnicodeDispatch* UnicodeDispatch;
+
+// The registry's window procedure, for ANSI windows and (Unicode) for Unicode ones: runs the
+// previous procedure first (CallWindowProcA or W), then offers the message to the routes; the
+// first nonzero answer of a target replaces the previous procedure's. At WM_DESTROY (or
+// WM_NCDESTROY, when the window goes without WM_DESTROY) the registry deletes the window's
+// objects, newest first, and restores the previous procedure if its own is still on top;
+// otherwise it keeps forwarding until the window's WM_NCDESTROY, so that the chain above it stays
+// intact. In the header so that only a program with Unicode controls makes the second form.
+template <bool Unicode>
+LRESULT CALLBACK DispatcherProcOf(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  TMessageDispatcher* dispatcher = MessageDispatcher;
+  if (!dispatcher) return 0;
+  const int index = dispatcher->Handles.IndexOf(reinterpret_cast<TListItem>(wnd));
+  if (index == -1) return 0;
+  const WNDPROC prev = reinterpret_cast<WNDPROC>(dispatcher->PrevProcs.Get(index));
+  LRESULT r;
+  if constexpr (Unicode)
+    r = CallWindowProcW(prev, wnd, msg, wParam, lParam);
+  else
+    r = CallWindowProcA(prev, wnd, msg, wParam, lParam);
+  TMsgRecord rec = {msg, wParam, lParam, reinterpret_cast<LRESULT>(wnd)};
+  // WM_NCDESTROY reaches this procedure when no WM_DESTROY came through it (Wine skips
+  // WM_DESTROY when WM_CREATE refuses the creation; or the window was subclassed during its
+  // WM_DESTROY), or when a procedure put on top later kept it in the chain: the window and its
+  // objects are released then. The procedure below may have left the chain during the call and
+  // handed its own previous one over, so the saved one is read anew.
+  const bool ending = msg == WM_DESTROY || msg == WM_NCDESTROY;
+  const bool unhooked = ending && dispatcher->Unhook(wnd);
+  dispatcher->HandleMessage(rec);
+  if (unhooked || msg == WM_NCDESTROY) dispatcher->Forget(wnd);
+  return rec.Result ? rec.Result : r;
+}
+
+// The procedure on every subclassed ANSI window ...
+constexpr WNDPROC DispatcherProc = DispatcherProcOf<false>;
+// ... and on every Unicode one, which so stays a Unicode window (typed characters reach it as
+// UTF-16) and whose targets see the W forms of its messages.
+constexpr WNDPROC DispatcherProcW = DispatcherProcOf<true>;

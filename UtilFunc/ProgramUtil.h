@@ -38,6 +38,7 @@ int RunWindowsLoop();
 // True when the calling thread has a visible top-level window of the layer (IsLayerWindow).
 bool ThreadHasVisibleLayerWindow();
 // A message box over owner (0: none) with UTF-8 text and caption (null text: empty; null
-// caption: the platform's "Error") and MessageBoxW's flags (MB_OK, MB_YESNO | MB_ICONQUESTION,
-// ...); answers the button pressed (IDOK, IDYES, ...), 0 when no box could be shown.
+// caption: the platform's "Error"; bytes that are no UTF-8 show as U+FFFD) and MessageBoxW's
+// flags (MB_OK, MB_YESNO | MB_ICONQUESTION, ...); answers the button pressed (IDOK, IDYES, ...),
+// 0 when no box could be shown.
 int ShowMessage(HWND owner, const char* text, const char* caption, UINT flags);

@@ -4,7 +4,7 @@
 
 #include "APIWindow/Misuse.h"
 #include "APIWindow/ObjectWindowProc.h"
-#include "UtilClass/Memory.h"
+#include "UtilClass/Utf8.h"
 #include "UtilFunc/ProgramUtil.h"
 
 TMessageFilter WindowsLoopFilter = nullptr;
@@ -16,16 +16,6 @@ BOOL CALLBACK FindVisibleLayerWindow(HWND wnd, LPARAM found) {
   return FALSE;
 }
 
-// text (UTF-8, null: empty) as a UTF-16 string on the layer's heap; the caller frees it. Null
-// when text is no valid UTF-8.
-wchar_t* WideFromUtf8(const char* text) {
-  if (!text) text = "";
-  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
-  if (n <= 0) return nullptr;
-  auto* wide = static_cast<wchar_t*>(LayerAlloc(static_cast<size_t>(n) * sizeof(wchar_t)));
-  (void)MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, wide, n);
-  return wide;
-}
 }  // namespace
 
 bool ThreadHasVisibleLayerWindow() {
@@ -62,11 +52,13 @@ int RunWindowsLoop() {
 }
 
 int ShowMessage(HWND owner, const char* text, const char* caption, UINT flags) {
-  wchar_t* wideText = WideFromUtf8(text);
-  wchar_t* wideCaption = caption ? WideFromUtf8(caption) : nullptr;
-  const int answer =
-      wideText && (wideCaption || !caption) ? MessageBoxW(owner, wideText, wideCaption, flags) : 0;
-  LayerFree(wideText);
-  LayerFree(wideCaption);
-  return answer;
+  // Bytes that are no UTF-8 show as U+FFFD, as in the text controls: a question built from a
+  // damaged file name is still asked.
+  const int textUnits = WideLength(text) + 1;
+  TScratch<wchar_t, 256> wideText(textUnits);
+  (void)Utf8ToWide(text, wideText.Data, textUnits);
+  const int captionUnits = WideLength(caption) + 1;
+  TScratch<wchar_t, 64> wideCaption(captionUnits);
+  (void)Utf8ToWide(caption, wideCaption.Data, captionUnits);
+  return MessageBoxW(owner, wideText.Data, caption ? wideCaption.Data : nullptr, flags);
 }

@@ -21,7 +21,104 @@ int ControlFails(HWND parent) {
   return failed ? 0 : 1;
 }
 
+// The kit's calls on a control freed with its window, one per call: the name ("TAPIEdit::SetLimit")
+// is the probe's argument and the class and call the debug build names.
+struct TFreedUse {
+  const char* Name;
+  TAPIControl* (*Make)(HWND parent);
+  void (*Use)(TAPIControl* freed);
+};
+
+TAPIControl* MakeEdit(HWND p) { return CreateEdit(p, 10, 10, 80, 22, "Probe", nullptr); }
+TAPIControl* MakeCheckBox(HWND p) { return CreateCheckBox(p, 10, 10, 80, 22, "Probe", nullptr); }
+TAPIControl* MakeLabel(HWND p) { return CreateLabel(p, 10, 10, 80, 22, "Probe"); }
+TAPIControl* MakeButton(HWND p) { return CreateButton(p, 10, 10, 80, 24, "Probe", nullptr); }
+TAPIControl* MakeGroupBox(HWND p) { return CreateGroupBox(p, 10, 10, 80, 60, "Probe"); }
+TAPIControl* MakeListBox(HWND p) { return CreateListBox(p, 10, 10, 80, 60, nullptr); }
+TAPIControl* MakeComboBox(HWND p) { return CreateComboBox(p, 10, 10, 80, 22, nullptr); }
+
+TAPIEdit* Edit(TAPIControl* c) { return static_cast<TAPIEdit*>(c); }
+TAPICheckBox* Check(TAPIControl* c) { return static_cast<TAPICheckBox*>(c); }
+TAPIListBox* List(TAPIControl* c) { return static_cast<TAPIListBox*>(c); }
+TAPIComboBox* Combo(TAPIControl* c) { return static_cast<TAPIComboBox*>(c); }
+char Buffer[16];
+
+const TFreedUse FreedUses[] = {
+    {"TAPIEdit::SetReadOnly", MakeEdit, [](TAPIControl* c) { (void)Edit(c)->SetReadOnly(true); }},
+    {"TAPIEdit::IsReadOnly", MakeEdit, [](TAPIControl* c) { (void)Edit(c)->IsReadOnly(); }},
+    {"TAPIEdit::SetPassword", MakeEdit, [](TAPIControl* c) { (void)Edit(c)->SetPassword(true); }},
+    {"TAPIEdit::SetLimit", MakeEdit, [](TAPIControl* c) { (void)Edit(c)->SetLimit(5); }},
+    {"TAPIEdit::GetLimit", MakeEdit, [](TAPIControl* c) { (void)Edit(c)->GetLimit(); }},
+    {"TAPIEdit::SetColors", MakeEdit, [](TAPIControl* c) { Edit(c)->SetColors(0, 0); }},
+    {"TAPIEdit::ClearColors", MakeEdit, [](TAPIControl* c) { Edit(c)->ClearColors(); }},
+    {"TAPICheckBox::SetChecked", MakeCheckBox, [](TAPIControl* c) { Check(c)->SetChecked(true); }},
+    {"TAPICheckBox::GetChecked", MakeCheckBox,
+     [](TAPIControl* c) { (void)Check(c)->GetChecked(); }},
+    {"TAPICheckBox::SetColors", MakeCheckBox, [](TAPIControl* c) { Check(c)->SetColors(0, 0); }},
+    {"TAPICheckBox::ClearColors", MakeCheckBox, [](TAPIControl* c) { Check(c)->ClearColors(); }},
+    {"TAPILabel::SetColors", MakeLabel,
+     [](TAPIControl* c) { static_cast<TAPILabel*>(c)->SetColors(0, 0); }},
+    {"TAPILabel::ClearColors", MakeLabel,
+     [](TAPIControl* c) { static_cast<TAPILabel*>(c)->ClearColors(); }},
+    {"TAPIButton::SetDefault", MakeButton,
+     [](TAPIControl* c) { (void)static_cast<TAPIButton*>(c)->SetDefault(true); }},
+    {"TAPIButton::SetCancel", MakeButton,
+     [](TAPIControl* c) { (void)static_cast<TAPIButton*>(c)->SetCancel(true); }},
+    {"TAPIGroupBox::SetControlParent", MakeGroupBox,
+     [](TAPIControl* c) { static_cast<TAPIGroupBox*>(c)->SetControlParent(true); }},
+    {"TAPIControl::SetBounds", MakeButton,
+     [](TAPIControl* c) {
+       c->SetBounds(RECT{1, 1, 9, 9});
+     }},
+    {"TAPIListBoxBase::AddItem", MakeListBox, [](TAPIControl* c) { (void)List(c)->AddItem("x"); }},
+    {"TAPIListBoxBase::InsertItem", MakeListBox,
+     [](TAPIControl* c) { (void)List(c)->InsertItem(0, "x"); }},
+    {"TAPIListBoxBase::DeleteItem", MakeListBox,
+     [](TAPIControl* c) { (void)List(c)->DeleteItem(0); }},
+    {"TAPIListBoxBase::ClearItems", MakeListBox, [](TAPIControl* c) { List(c)->ClearItems(); }},
+    {"TAPIListBoxBase::GetItemCount", MakeListBox,
+     [](TAPIControl* c) { (void)List(c)->GetItemCount(); }},
+    {"TAPIListBoxBase::GetItemIndex", MakeListBox,
+     [](TAPIControl* c) { (void)List(c)->GetItemIndex(); }},
+    {"TAPIListBoxBase::SetItemIndex", MakeListBox,
+     [](TAPIControl* c) { List(c)->SetItemIndex(0); }},
+    {"TAPIListBoxBase::GetItemText", MakeListBox,
+     [](TAPIControl* c) { (void)List(c)->GetItemText(0, Buffer, sizeof(Buffer)); }},
+    {"TAPIListBoxBase::SetItemData", MakeListBox,
+     [](TAPIControl* c) { (void)List(c)->SetItemData(0, 1); }},
+    {"TAPIListBoxBase::GetItemData", MakeListBox,
+     [](TAPIControl* c) { (void)List(c)->GetItemData(0); }},
+    {"TAPIComboBox::SetBounds", MakeComboBox,
+     [](TAPIControl* c) { (void)Combo(c)->SetBounds(1, 1, 9, 9); }},
+    {"TAPIComboBox::AddItem", MakeComboBox, [](TAPIControl* c) { (void)Combo(c)->AddItem("x"); }},
+    {"TAPIComboBox::InsertItem", MakeComboBox,
+     [](TAPIControl* c) { (void)Combo(c)->InsertItem(0, "x"); }},
+    {"TAPIComboBox::DeleteItem", MakeComboBox,
+     [](TAPIControl* c) { (void)Combo(c)->DeleteItem(0); }},
+    {"TAPIComboBox::ClearItems", MakeComboBox, [](TAPIControl* c) { Combo(c)->ClearItems(); }},
+    {"TAPIComboBox::GetItemCount", MakeComboBox,
+     [](TAPIControl* c) { (void)Combo(c)->GetItemCount(); }},
+    {"TAPIComboBox::GetItemIndex", MakeComboBox,
+     [](TAPIControl* c) { (void)Combo(c)->GetItemIndex(); }},
+    {"TAPIComboBox::SetItemIndex", MakeComboBox, [](TAPIControl* c) { Combo(c)->SetItemIndex(0); }},
+    {"TAPIComboBox::GetItemText", MakeComboBox,
+     [](TAPIControl* c) { (void)Combo(c)->GetItemText(0, Buffer, sizeof(Buffer)); }},
+    {"TAPIComboBox::SetItemData", MakeComboBox,
+     [](TAPIControl* c) { (void)Combo(c)->SetItemData(0, 1); }},
+    {"TAPIComboBox::GetItemData", MakeComboBox,
+     [](TAPIControl* c) { (void)Combo(c)->GetItemData(0); }},
+};
+
 int Run(const char* mistake) {
+  for (const TFreedUse& use : FreedUses) {
+    if (strcmp(mistake, use.Name) != 0) continue;
+    TSDIMainWindow* w = NewWindow("MisuseFreedKit");
+    if (!w->Show()) return 2;
+    TAPIControl* c = use.Make(w->Handle);
+    (void)DestroyWindow(c->Handle);  // frees c
+    use.Use(c);
+    return 1;  // the debug build stops in the call
+  }
   // No mistake: a window made and destroyed, exit code 0 (what a debug build says at start).
   if (strcmp(mistake, "none") == 0) {
     TSDIMainWindow* w = NewWindow("MisuseNone");

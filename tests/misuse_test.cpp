@@ -59,4 +59,58 @@ const TMistake Mistakes[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Layer, Mistake, testing::ValuesIn(Mistakes));
 
+// Every call the kit's controls add checks the object as the core's calls do: each used on a
+// control freed with its window (the probe's table), in a debug build.
+class FreedControl : public testing::TestWithParam<const char*> {};
+
+TEST_P(FreedControl, DebugBuildStopsNamingTheCall) {
+  std::string output;
+  EXPECT_EQ(RunChildProcess("MisuseProbeDebug.exe", GetParam(), output), 3u)
+      << "stopped with exit code 3, not run on, hung or crashed";
+  EXPECT_EQ(output, std::string("APIObjects: ") + GetParam() +
+                        ": called on an object that has been freed\r\n");
+}
+
+const char* const KitCalls[] = {
+    "TAPIEdit::SetReadOnly",
+    "TAPIEdit::IsReadOnly",
+    "TAPIEdit::SetPassword",
+    "TAPIEdit::SetLimit",
+    "TAPIEdit::GetLimit",
+    "TAPIEdit::SetColors",
+    "TAPIEdit::ClearColors",
+    "TAPICheckBox::SetChecked",
+    "TAPICheckBox::GetChecked",
+    "TAPICheckBox::SetColors",
+    "TAPICheckBox::ClearColors",
+    "TAPILabel::SetColors",
+    "TAPILabel::ClearColors",
+    "TAPIButton::SetDefault",
+    "TAPIButton::SetCancel",
+    "TAPIGroupBox::SetControlParent",
+    "TAPIControl::SetBounds",
+    "TAPIListBoxBase::AddItem",
+    "TAPIListBoxBase::InsertItem",
+    "TAPIListBoxBase::DeleteItem",
+    "TAPIListBoxBase::ClearItems",
+    "TAPIListBoxBase::GetItemCount",
+    "TAPIListBoxBase::GetItemIndex",
+    "TAPIListBoxBase::SetItemIndex",
+    "TAPIListBoxBase::GetItemText",
+    "TAPIListBoxBase::SetItemData",
+    "TAPIListBoxBase::GetItemData",
+    "TAPIComboBox::SetBounds",
+    "TAPIComboBox::AddItem",
+    "TAPIComboBox::InsertItem",
+    "TAPIComboBox::DeleteItem",
+    "TAPIComboBox::ClearItems",
+    "TAPIComboBox::GetItemCount",
+    "TAPIComboBox::GetItemIndex",
+    "TAPIComboBox::SetItemIndex",
+    "TAPIComboBox::GetItemText",
+    "TAPIComboBox::SetItemData",
+    "TAPIComboBox::GetItemData",
+};
+INSTANTIATE_TEST_SUITE_P(Kit, FreedControl, testing::ValuesIn(KitCalls));
+
 }  // namespace

@@ -155,11 +155,15 @@ TEST_F(TextControls, TheLimitBindsSetTextWithoutCuttingACharacter) {
   EXPECT_EQ(TextOf(*e), "0123");
 }
 
-TEST_F(TextControls, AMegabyteIsCutAtTheLimit) {
+TEST_F(TextControls, LongTextsAreKeptWholeOrCutAtTheLimitSet) {
   HWND p = Parent();
   const std::string ascii(1 << 20, 'm');
   std::string latin;
   for (int i = 0; i < (1 << 19); ++i) latin += "\xC3\xA9";  // a megabyte of two-byte characters
+  // A file of 100,000 characters in lines of 100, and a line of as many.
+  const std::string line(100000, 'f');
+  std::string file;
+  for (int i = 0; i < 1000; ++i) file += std::string(98, static_cast<char>('a' + i % 26)) + "\r\n";
   const struct {
     const char* Name;
     bool MultiLine;
@@ -167,23 +171,41 @@ TEST_F(TextControls, AMegabyteIsCutAtTheLimit) {
     const std::string* Text;
     size_t Bytes;  // -1: the default limit's
   } cases[] = {
-      {"single line, default limit", false, -1, &ascii, static_cast<size_t>(-1)},
+      // No limit set: the platform's typing limit (30,000 under Wine) binds the user only.
+      {"single line, no limit set", false, -1, &line, line.size()},
+      {"multi-line, no limit set", true, -1, &file, file.size()},
       {"single line, 1000", false, 1000, &ascii, 1000},
       {"multi-line, 1000 two-byte characters", true, 1000, &latin, 2000},
+      {"multi-line, limit 0: as many as the platform allows", true, 0, &file, file.size()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TAPIEdit* e = c.MultiLine ? CreateMultiLineEdit(p, 10, 10, 200, 60, nullptr, nullptr)
                               : CreateEdit(p, 10, 10, 200, 22, nullptr, nullptr);
     if (c.Limit >= 0) (void)e->SetLimit(c.Limit);
-    const size_t bytes =
-        c.Bytes == static_cast<size_t>(-1) ? static_cast<size_t>(e->GetLimit()) : c.Bytes;
+    const LRESULT typing = SendMessageW(e->Handle, EM_GETLIMITTEXT, 0, 0);
     const long blocks = LiveBlocks();
     EXPECT_TRUE(e->SetText(c.Text->c_str()));
     EXPECT_EQ(LiveBlocks(), blocks) << "the long text's scratch block is given back";
     const std::string text = TextOf(*e);
-    EXPECT_EQ(text.size(), bytes);
-    EXPECT_EQ(text, c.Text->substr(0, bytes));
+    EXPECT_EQ(text.size(), c.Bytes);
+    EXPECT_TRUE(text == c.Text->substr(0, c.Bytes)) << "the text set, or its start";
+    EXPECT_EQ(SendMessageW(e->Handle, EM_GETLIMITTEXT, 0, 0), typing)
+        << "SetText leaves the typing limit as it is";
+    (void)DestroyWindow(e->Handle);
+  }
+}
+
+TEST_F(TextControls, WithoutALimitGetLimitAnswersThePlatformsAsAPositiveNumber) {
+  HWND p = Parent();
+  for (bool multiLine : {false, true}) {
+    SCOPED_TRACE(multiLine ? "multi-line" : "single line");
+    TAPIEdit* e = multiLine ? CreateMultiLineEdit(p, 10, 10, 200, 60, nullptr, nullptr)
+                            : CreateEdit(p, 10, 10, 200, 22, nullptr, nullptr);
+    EXPECT_GE(e->GetLimit(), 30000) << "the typing limit before any SetLimit";
+    EXPECT_TRUE(e->SetLimit(0));
+    // A multi-line edit answers 0xFFFFFFFF, which is no int.
+    EXPECT_GE(e->GetLimit(), 0x7FFFFFFE) << "as many as the platform allows";
     (void)DestroyWindow(e->Handle);
   }
 }
@@ -282,6 +304,34 @@ TEST_F(TextControls, ComboBoxHeightIsTheClosedHeightAndTheListHasRoom) {
   char text[16];
   EXPECT_EQ(c->GetText(text, sizeof(text)), 6);
   EXPECT_STREQ(text, "item 1") << "its text is the selected item's";
+}
+
+TEST_F(TextControls, ComboBoxSetTextSelectsTheItemOfExactlyThatText) {
+  HWND p = Parent();
+  TAPIComboBox* c = CreateComboBox(p, 10, 20, 150, 24, nullptr);
+  for (const char* item : {"Apple", "Banana", "apple", "\xC3\x84pfel", "\xC3\xA4pfel", "apple"})
+    (void)c->AddItem(item);
+  const struct {
+    const char* Text;
+    bool Set;
+    int Index;  // selected afterwards, -1 none
+  } cases[] = {
+      {"apple", true, 2},  // not "Apple", which only differs in case
+      {"Apple", true, 0},
+      {"APPLE", false, -1},
+      {"\xC3\xA4pfel", true, 4},
+      {"\xC3\x84PFEL", false, -1},
+      {"Banana", true, 1},
+      {"Banan", false, -1},
+      {"", true, -1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Text);
+    c->SetItemIndex(1);
+    EXPECT_EQ(c->SetText(k.Text), k.Set);
+    EXPECT_EQ(c->GetItemIndex(), k.Index) << "no match selects nothing";
+    EXPECT_EQ(TextOf(*c), k.Index >= 0 ? k.Text : "");
+  }
 }
 
 // The item calls, on a list box and a drop-down list alike.
@@ -447,6 +497,29 @@ TEST_F(TextControls, TypedTextArrivesWhole) {
     EXPECT_TRUE(PumpUntil(&p, [e, &typed] { return TextOf(*e).size() >= typed.size(); }));
     EXPECT_EQ(TextOf(*e), typed);
   }
+}
+
+int Ticks = 0;
+void CountTick(TMsgRecord&) { ++Ticks; }
+
+TEST_F(TextControls, ARouteOnATextBoxKeepsItAUnicodeWindow) {
+  HWND p = Parent();
+  TAPIEdit* e = CreateEdit(p, 10, 10, 300, 22, nullptr, nullptr);
+  // The registry subclasses the text box itself for its timer's WM_TIMER.
+  Ticks = 0;
+  TTimer* timer = CreateTimer(e->Handle, 10, true, CountTick);
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(IsWindowUnicode(e->Handle)) << "the timer's procedure took the W form";
+  Front(p, e->Handle);
+  ASSERT_EQ(GetFocus(), e->Handle);
+  const std::string typed = "\xE4\xBE\xA1 \xC3\xA9";  // U+4FA1, an e acute
+  TypeUnicode(Wide(typed));
+  EXPECT_TRUE(PumpUntil(&p, [e, &typed] { return TextOf(*e).size() >= typed.size(); }));
+  EXPECT_EQ(TextOf(*e), typed);
+  EXPECT_TRUE(PumpUntil(&p, [] { return Ticks > 0; })) << "and the timer runs";
+  // The object goes first, the window after: the chain comes apart as it was made.
+  delete timer;
+  (void)DestroyWindow(e->Handle);
 }
 
 TEST_F(TextControls, MultiLineEditTakesEnterPassesTabAndLeavesEscToTheWindow) {

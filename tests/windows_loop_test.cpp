@@ -455,23 +455,29 @@ TEST_F(WindowsLoop, ShowMessageShowsUtf8TextsOwnedByItsOwnerAndAnswersTheButtonP
   }
 }
 
-TEST_F(WindowsLoop, ShowMessageWithTextsThatAreNoUtf8ShowsNoBoxAndAnswersZero) {
+TEST_F(WindowsLoop, ShowMessageShowsBytesThatAreNoUtf8AsReplacementCharacters) {
+  // A Yes/No/Cancel question must still be asked, and answered with the button pressed.
   const struct {
     const char* Name;
     const char* Text;
     const char* Caption;
+    const wchar_t* ShownText;
+    const wchar_t* ShownCaption;
   } cases[] = {
-      {"a sequence cut short in the text", "Gr\xC3", "Caption"},
-      {"a byte that is never UTF-8 in the caption", "Text", "\xFF"},
+      {"a sequence cut short in the text", "Gr\xC3", "Caption", L"Gr\uFFFD", L"Caption"},
+      {"a byte that is never UTF-8 in the caption", "Text", "\xFF", L"Text", L"\uFFFD"},
+      {"a stray continuation byte in both", "a\x80z", "\x80", L"a\uFFFDz", L"\uFFFD"},
   };
-  BoxSeen = TBoxSeen();
-  BoxButton = IDOK;
-  // A box that opened all the same would run its loop: the timer would see and close it.
-  const UINT_PTR timer = SetTimer(nullptr, 0, 30, ReadAndClickBox);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(ShowMessage(Set.Main->Handle, c.Text, c.Caption, MB_OK), 0);
-    EXPECT_FALSE(BoxSeen.Found);
+    BoxSeen = TBoxSeen();
+    BoxButton = IDNO;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 30, ReadAndClickBox);
+    const int answer = ShowMessage(Set.Main->Handle, c.Text, c.Caption, MB_YESNOCANCEL);
+    (void)KillTimer(nullptr, timer);
+    ASSERT_TRUE(BoxSeen.Found) << "no message box appeared";
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_EQ(BoxSeen.Texts, std::vector<std::wstring>{c.ShownText});
+    EXPECT_EQ(BoxSeen.Caption, c.ShownCaption);
   }
-  (void)KillTimer(nullptr, timer);
 }
