@@ -98,6 +98,13 @@ function(apio_add_gtest)
       list(APPEND labels dpi144)
     endif()
     set_tests_properties(${t} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${labels}")
+    # Passed only with GoogleTest's summary and no failure: under Wine a process that went wrong
+    # in the middle of a test (an overrun that jumped into the stack) has ended with exit code
+    # 0. CTest then ignores the exit code, so scripts/wine-run's line for a failed program counts.
+    if(dpi_run)
+      set_tests_properties(${t} PROPERTIES PASS_REGULAR_EXPRESSION "\\[  PASSED  \\]"
+        FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\];wine-run: .* exited with code")
+    endif()
     if(t MATCHES "\\.dpi144$")
       apio_test_desktop(${t} DPI144)
     else()
