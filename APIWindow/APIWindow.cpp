@@ -107,12 +107,13 @@ bool TAPIWindow::HandleCommonMessage(TMsgRecord& copy) {
   }
 }
 
-// Each DefaultHandler works on a copy and writes back only its Result; after a hook nothing of
+// Each DefaultHandler works on a copy and writes back only its answer (Result, Answered); after a hook nothing of
 // the object is read, since the hook may have destroyed the window and with it the object.
 void TAPIWindow::DefaultHandler(TMsgRecord& msg) {
   TMsgRecord copy = msg;
   (void)HandleCommonMessage(copy);
   msg.Result = copy.Result;
+  msg.Answered = copy.Answered;
 }
 
 // TAPIWindow2
@@ -139,6 +140,7 @@ void TAPIWindow2::DefaultHandler(TMsgRecord& msg) {
   TMsgRecord copy = msg;
   if (!HandleCommonMessage(copy)) CallTableHandler(copy);
   msg.Result = copy.Result;
+  msg.Answered = copy.Answered;
 }
 
 // TAPIWindow3
@@ -156,6 +158,7 @@ void TAPIWindow3::DefaultHandler(TMsgRecord& msg) {
     }
   }
   msg.Result = copy.Result;
+  msg.Answered = copy.Answered;
 }
 
 int TAPIWindow3::GetWidth() const { return MeasureInUnits(Handle, false, false) + 1; }

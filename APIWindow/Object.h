@@ -10,11 +10,27 @@
 
 // The record handed to objects. Some paths carry an object or a window handle in Msg or Result,
 // so every field is pointer-wide.
+//
+// The answer: a nonzero Result is the window's answer; a Result of 0 lets the platform (or the
+// previous procedure) answer. A hook or handler that must answer 0, or any value, without that
+// default processing (a WM_QUERYENDSESSION refused) calls Answer(value): the window procedure then
+// returns Result as it stands. On a control the class's own procedure has run first (as for any
+// answer): Answer replaces its return value, nothing more. A modeless dialog's hooks work on a
+// copy, so neither Result nor Answer has an effect there.
 struct TMsgRecord {
   UINT_PTR Msg;  // message number (all bits compared by the window classes)
   WPARAM WParam;
   LPARAM LParam;
-  LRESULT Result;  // the answer; 0 lets the platform or the previous procedure answer
+  LRESULT Result;         // the answer; 0 lets the platform or the previous procedure answer
+  bool Answered = false;  // set by Answer: Result is the answer, 0 included
+
+  // Makes value the answer, 0 included, with no default processing after it.
+  void Answer(LRESULT value) {
+    Result = value;
+    Answered = true;
+  }
+  // True when Result is to be returned as it is: set by Answer, or nonzero.
+  bool HasAnswer() const { return Answered || Result != 0; }
 };
 
 // A hook: a plain procedure taking the record by reference; null means none.

@@ -50,7 +50,7 @@ LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
   obj->HandleMessage(rec);
   // Only the local values are read from here on: the handler may have freed the object.
   if (restore && IsChild(wnd, restore)) (void)SetFocus(restore);
-  if (rec.Result) return rec.Result;
+  if (rec.HasAnswer()) return rec.Result;
   if (msg == WM_DPICHANGED) return ApplyDpiChange(wnd, oldDpi, wParam, lParam);
   return DefWindowProcA(wnd, msg, wParam, lParam);
 }

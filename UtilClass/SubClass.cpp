@@ -127,6 +127,7 @@ void TMessageDispatcher::DefaultHandler(TMsgRecord& msg) {
   }
   Deliver(wnd, copy);
   msg.Result = copy.Result;
+  msg.Answered = copy.Answered;
 }
 
 void TMessageDispatcher::DestroyObjectsOf(HWND wnd) {
@@ -161,7 +162,7 @@ void TMessageDispatcher::Deliver(HWND wnd, TMsgRecord& copy) {
     TSubClass* target = AsObject(SnapTargets.Get(i));
     if (!target || target->Parent != wnd) continue;
     target->HandleMessage(copy);
-    if (copy.Result) return;
+    if (copy.HasAnswer()) return;
   }
 }
 
@@ -184,5 +185,5 @@ LRESULT CALLBACK DispatcherProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam
   const bool unhooked = ending && dispatcher->Unhook(wnd);
   dispatcher->HandleMessage(rec);
   if (unhooked || msg == WM_NCDESTROY) dispatcher->Forget(wnd);
-  return rec.Result ? rec.Result : r;
+  return rec.HasAnswer() ? rec.Result : r;
 }
