@@ -193,17 +193,22 @@ TObject* HookSender(const TMsgRecord& msg);
 // returns), names the class asked for, the one found and the reason through OutputDebugStringA
 // and stderr and ends the process with exit code 3.
 void SenderMismatch(const TClassTag& asked, const TMsgRecord& msg);
+// SenderOf's look-up: the hook's sender when it is of the class of asked (or derived), else null,
+// after SenderMismatch when report is true.
+TObject* SenderOfKind(const TClassTag& asked, const TMsgRecord& msg, bool report);
 
 // The object of class T (or derived) that raised the running hook, from its record: a control,
 // a group, a window or a dialog. Null when it is of another class, was freed meanwhile or no hook
 // runs; debug builds end the process on the first and the last of these (SenderMismatch).
+// The look-up is out of line, so the program's compiler sees no null path in the usual
+// SenderOf<T>(msg)->... of a hook whose sender is known (-Wnull-dereference stays quiet).
 template <class T>
 T* SenderOf(const TMsgRecord& msg) {
   static_assert(std::is_same<typename T::TTagged, T>::value, "T declares no ClassTag of its own");
-  TObject* obj = HookSender(msg);
-  if (obj && obj->IsKindOf(T::ClassTag)) return static_cast<T*>(obj);
-#ifndef NDEBUG
-  SenderMismatch(T::ClassTag, msg);
+#ifdef NDEBUG
+  const bool report = false;
+#else
+  const bool report = true;
 #endif
-  return nullptr;
+  return static_cast<T*>(SenderOfKind(T::ClassTag, msg, report));
 }

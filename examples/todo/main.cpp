@@ -93,7 +93,9 @@ char* MakeLine(const TTask& task) {
 // Puts the line of task index into the list: appended when index is the list's count, else in
 // place of the line there.
 bool ShowTask(TToDo& todo, int index) {
-  char* line = MakeLine(*todo.Tasks.At(index));
+  const TTask* task = todo.Tasks.At(index);
+  if (!task) return false;
+  char* line = MakeLine(*task);
   const bool replace = index < todo.List->GetItemCount();
   // The list has no call that changes an item's text: the line is replaced.
   if (replace) (void)todo.List->DeleteItem(index);
