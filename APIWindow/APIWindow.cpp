@@ -107,8 +107,9 @@ bool TAPIWindow::HandleCommonMessage(TMsgRecord& copy) {
   }
 }
 
-// Each DefaultHandler works on a copy and writes back only its answer (Result, Answered); after a hook nothing of
-// the object is read, since the hook may have destroyed the window and with it the object.
+// Each DefaultHandler works on a copy and writes back only its answer (Result, Answered); after a
+// hook nothing of the object is read, since the hook may have destroyed the window and with it the
+// object.
 void TAPIWindow::DefaultHandler(TMsgRecord& msg) {
   TMsgRecord copy = msg;
   (void)HandleCommonMessage(copy);

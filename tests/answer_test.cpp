@@ -99,8 +99,7 @@ public:
 protected:
   const TMessageTable* GetMessageTable() const override { return &MessageTable; }
 };
-const TMessageTable TAnsweringButton::MessageTable = {&TAPIButton::MessageTable, SetTextEntries,
-                                                      1};
+const TMessageTable TAnsweringButton::MessageTable = {&TAPIButton::MessageTable, SetTextEntries, 1};
 class TAnsweringEdit : public TAPIEdit {
 public:
   static const TMessageTable MessageTable;
