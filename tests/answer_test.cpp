@@ -92,22 +92,16 @@ public:
 // Controls whose class table answers WM_SETTEXT through Give, after the class's own procedure has
 // set the text (which answers TRUE).
 const TMessageEntry SetTextEntries[] = {{WM_SETTEXT, [](TObject&, TMsgRecord& msg) { Give(msg); }}};
-class TAnsweringButton : public TAPIButton {
+template <class TBase>
+class TAnswering : public TBase {
 public:
   static const TMessageTable MessageTable;
 
 protected:
   const TMessageTable* GetMessageTable() const override { return &MessageTable; }
 };
-const TMessageTable TAnsweringButton::MessageTable = {&TAPIButton::MessageTable, SetTextEntries, 1};
-class TAnsweringEdit : public TAPIEdit {
-public:
-  static const TMessageTable MessageTable;
-
-protected:
-  const TMessageTable* GetMessageTable() const override { return &MessageTable; }
-};
-const TMessageTable TAnsweringEdit::MessageTable = {&TAPIEdit::MessageTable, SetTextEntries, 1};
+template <class TBase>
+const TMessageTable TAnswering<TBase>::MessageTable = {&TBase::MessageTable, SetTextEntries, 1};
 
 class Answers : public ::testing::Test {
 protected:
@@ -191,9 +185,9 @@ TEST_F(Answers, ControlAnswerReplacesTheClassProceduresReturnValueOnly) {
   main->Create(nullptr, "AnswerControls");
   ASSERT_TRUE(main->Show());
   const HWND wnd = Keep(main->Handle);
-  auto* button = new TAnsweringButton;
+  auto* button = new TAnswering<TAPIButton>;
   button->Create(wnd);
-  auto* edit = new TAnsweringEdit;
+  auto* edit = new TAnswering<TAPIEdit>;
   edit->Create(wnd);
   ASSERT_TRUE(button->HasWindow());
   ASSERT_TRUE(edit->HasWindow());

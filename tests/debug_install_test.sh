@@ -20,15 +20,8 @@ fail() {
   echo "FAIL: $*"
   exit 1
 }
-# A step's output is shown only when it fails.
-step() {
-  echo "== $1"
-  shift
-  if ! timeout 120 "$@" >"$work/step.log" 2>&1; then
-    cat "$work/step.log"
-    fail "$*"
-  fi
-}
+# shellcheck source=step.sh
+. "$(dirname "$0")/step.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
