@@ -26,13 +26,13 @@ bool IsLayerWindow(HWND wnd);
 
 // Window procedure: binds the window to the TWindowObject given as creation parameter (a null
 // parameter leaves it unbound), hands every message to the bound object, answers with the
-// object's nonzero Result (or the one it gave with TMsgRecord::Answer, 0 included) or else
-// DefWindowProcA, and frees the object after WM_DESTROY, which
+// object's nonzero Result or else DefWindowProcA, and frees the object after WM_DESTROY, which
 // it answers 0 without default processing (or at WM_NCDESTROY, if no WM_DESTROY came). It keeps
 // the focus of the window's controls across activation: at WM_ACTIVATE WA_INACTIVE it remembers
 // the child that has the focus (FocusChild), and when the window itself gets the focus again
 // (WM_SETFOCUS, as the default activation gives it) it hands it back to that child. A
-// WM_DPICHANGED the object leaves unanswered it answers 0 after ApplyDpiChange: the
+// WM_DPICHANGED the object leaves unanswered (Result 0) it answers 0 after ApplyDpiChange: the
 // children scaled from the object's Dpi to the new one (the message's low word), the window moved
 // to the suggested rectangle.
+// An answer the object gave with TMsgRecord::Answer stands as a nonzero Result does, 0 included.
 LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
