@@ -146,20 +146,15 @@ void TAPIWindow2::DefaultHandler(TMsgRecord& msg) {
 
 // TAPIWindow3
 
+// WM_SETCURSOR is none of the common messages and calls no hook: it is answered here, and every
+// other message goes TAPIWindow2's way.
 void TAPIWindow3::DefaultHandler(TMsgRecord& msg) {
-  TMsgRecord copy = msg;
-  if (!HandleCommonMessage(copy)) {
-    if (copy.Msg == WM_SETCURSOR) {
-      if (LowWord(static_cast<UINT_PTR>(copy.LParam)) == HTCLIENT) {
-        (void)SetCursor(Cursor);
-        copy.Result = 1;
-      }
-    } else {
-      CallTableHandler(copy);
-    }
+  if (msg.Msg != WM_SETCURSOR) {
+    TAPIWindow2::DefaultHandler(msg);
+  } else if (LowWord(static_cast<UINT_PTR>(msg.LParam)) == HTCLIENT) {
+    (void)SetCursor(Cursor);
+    msg.Result = 1;
   }
-  msg.Result = copy.Result;
-  msg.Answered = copy.Answered;
 }
 
 int TAPIWindow3::GetWidth() const { return MeasureInUnits(Handle, false, false) + 1; }

@@ -30,7 +30,7 @@ struct TMsgRecord {
     Answered = true;
   }
   // True when Result is to be returned as it is: set by Answer, or nonzero.
-  bool HasAnswer() const { return Answered || Result != 0; }
+  bool HasAnswer() const { return Result != 0 || Answered; }
 };
 
 // A hook: a plain procedure taking the record by reference; null means none.
