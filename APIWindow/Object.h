@@ -18,10 +18,10 @@
 // answer): Answer replaces its return value, nothing more. A modeless dialog's hooks work on a
 // copy, so neither Result nor Answer has an effect there.
 struct TMsgRecord {
-  UINT_PTR Msg;  // message number (all bits compared by the window classes)
-  WPARAM WParam;
-  LPARAM LParam;
-  LRESULT Result;         // the answer; 0 lets the platform or the previous procedure answer
+  UINT_PTR Msg = 0;  // message number (all bits compared by the window classes)
+  WPARAM WParam = 0;
+  LPARAM LParam = 0;
+  LRESULT Result = 0;     // the answer; 0 lets the platform or the previous procedure answer
   bool Answered = false;  // set by Answer: Result is the answer, 0 included
 
   // Makes value the answer, 0 included, with no default processing after it.

@@ -25,8 +25,8 @@ TObject* HookSender(const TMsgRecord& msg) {
 }
 
 TObject* SenderOfKind(const TClassTag& asked, const TMsgRecord& msg, bool report) {
-  TObject* obj = HookSender(msg);
-  if (obj && obj->IsKindOf(asked)) return obj;
+  const THookFrame* f = FrameOf(msg);
+  if (f && !f->Guard->Freed() && f->Sender->IsKindOf(asked)) return f->Sender;
   if (report) SenderMismatch(asked, msg);
   return nullptr;
 }
