@@ -142,5 +142,5 @@ LRESULT CALLBACK SelfSubClassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
   TMsgRecord rec = {msg, wParam, lParam, 0};
   if (obj) obj->HandleMessage(rec);
   // Only the local record from here on: the handling may have freed the object.
-  return rec.Result ? rec.Result : r;
+  return rec.HasAnswer() ? rec.Result : r;
 }

@@ -139,6 +139,7 @@ public:
 };
 
 // Window procedure of every control window: the previous procedure first (except for
-// WM_CONTEXTMENU), then the object, whose nonzero Result replaces the answer. At WM_DESTROY (or
-// WM_NCDESTROY, when the window goes without WM_DESTROY) it frees the object, which sees neither.
+// WM_CONTEXTMENU), then the object, whose answer (a nonzero Result, or TMsgRecord::Answer)
+// replaces the return value. At WM_DESTROY (or WM_NCDESTROY, when the window goes without
+// WM_DESTROY) it frees the object, which sees neither.
 LRESULT CALLBACK SelfSubClassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);

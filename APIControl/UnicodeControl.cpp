@@ -100,5 +100,5 @@ LRESULT CALLBACK SelfSubClassProcW(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
   }
   TMsgRecord rec = {msg, wParam, lParam, 0};
   if (obj) obj->HandleMessage(rec);
-  return rec.Result ? rec.Result : r;
+  return rec.HasAnswer() ? rec.Result : r;
 }

@@ -107,12 +107,14 @@ bool TAPIWindow::HandleCommonMessage(TMsgRecord& copy) {
   }
 }
 
-// Each DefaultHandler works on a copy and writes back only its Result; after a hook nothing of
-// the object is read, since the hook may have destroyed the window and with it the object.
+// Each DefaultHandler works on a copy and writes back only its answer (Result, Answered); after a
+// hook nothing of the object is read, since the hook may have destroyed the window and with it the
+// object.
 void TAPIWindow::DefaultHandler(TMsgRecord& msg) {
   TMsgRecord copy = msg;
   (void)HandleCommonMessage(copy);
   msg.Result = copy.Result;
+  msg.Answered = copy.Answered;
 }
 
 // TAPIWindow2
@@ -139,23 +141,20 @@ void TAPIWindow2::DefaultHandler(TMsgRecord& msg) {
   TMsgRecord copy = msg;
   if (!HandleCommonMessage(copy)) CallTableHandler(copy);
   msg.Result = copy.Result;
+  msg.Answered = copy.Answered;
 }
 
 // TAPIWindow3
 
+// WM_SETCURSOR is none of the common messages and calls no hook: it is answered here, and every
+// other message goes TAPIWindow2's way.
 void TAPIWindow3::DefaultHandler(TMsgRecord& msg) {
-  TMsgRecord copy = msg;
-  if (!HandleCommonMessage(copy)) {
-    if (copy.Msg == WM_SETCURSOR) {
-      if (LowWord(static_cast<UINT_PTR>(copy.LParam)) == HTCLIENT) {
-        (void)SetCursor(Cursor);
-        copy.Result = 1;
-      }
-    } else {
-      CallTableHandler(copy);
-    }
+  if (msg.Msg != WM_SETCURSOR) {
+    TAPIWindow2::DefaultHandler(msg);
+  } else if (LowWord(static_cast<UINT_PTR>(msg.LParam)) == HTCLIENT) {
+    (void)SetCursor(Cursor);
+    msg.Result = 1;
   }
-  msg.Result = copy.Result;
 }
 
 int TAPIWindow3::GetWidth() const { return MeasureInUnits(Handle, false, false) + 1; }

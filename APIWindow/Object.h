@@ -10,11 +10,27 @@
 
 // The record handed to objects. Some paths carry an object or a window handle in Msg or Result,
 // so every field is pointer-wide.
+//
+// The answer: a nonzero Result is the window's answer; a Result of 0 lets the platform (or the
+// previous procedure) answer. A hook or handler that must answer 0, or any value, without that
+// default processing (a WM_QUERYENDSESSION refused) calls Answer(value): the window procedure then
+// returns Result as it stands. On a control the class's own procedure has run first (as for any
+// answer): Answer replaces its return value, nothing more. A modeless dialog's hooks work on a
+// copy, so neither Result nor Answer has an effect there.
 struct TMsgRecord {
-  UINT_PTR Msg;  // message number (all bits compared by the window classes)
-  WPARAM WParam;
-  LPARAM LParam;
-  LRESULT Result;  // the answer; 0 lets the platform or the previous procedure answer
+  UINT_PTR Msg = 0;  // message number (all bits compared by the window classes)
+  WPARAM WParam = 0;
+  LPARAM LParam = 0;
+  LRESULT Result = 0;     // the answer; 0 lets the platform or the previous procedure answer
+  bool Answered = false;  // set by Answer: Result is the answer, 0 included
+
+  // Makes value the answer, 0 included, with no default processing after it.
+  void Answer(LRESULT value) {
+    Result = value;
+    Answered = true;
+  }
+  // True when Result is to be returned as it is: set by Answer, or nonzero.
+  bool HasAnswer() const { return Result != 0 || Answered; }
 };
 
 // A hook: a plain procedure taking the record by reference; null means none.
@@ -177,17 +193,22 @@ TObject* HookSender(const TMsgRecord& msg);
 // returns), names the class asked for, the one found and the reason through OutputDebugStringA
 // and stderr and ends the process with exit code 3.
 void SenderMismatch(const TClassTag& asked, const TMsgRecord& msg);
+// SenderOf's look-up: the hook's sender when it is of the class of asked (or derived), else null,
+// after SenderMismatch when report is true.
+TObject* SenderOfKind(const TClassTag& asked, const TMsgRecord& msg, bool report);
 
 // The object of class T (or derived) that raised the running hook, from its record: a control,
 // a group, a window or a dialog. Null when it is of another class, was freed meanwhile or no hook
 // runs; debug builds end the process on the first and the last of these (SenderMismatch).
+// The look-up is out of line, so the program's compiler sees no null path in the usual
+// SenderOf<T>(msg)->... of a hook whose sender is known (-Wnull-dereference stays quiet).
 template <class T>
 T* SenderOf(const TMsgRecord& msg) {
   static_assert(std::is_same<typename T::TTagged, T>::value, "T declares no ClassTag of its own");
-  TObject* obj = HookSender(msg);
-  if (obj && obj->IsKindOf(T::ClassTag)) return static_cast<T*>(obj);
-#ifndef NDEBUG
-  SenderMismatch(T::ClassTag, msg);
+#ifdef NDEBUG
+  const bool report = false;
+#else
+  const bool report = true;
 #endif
-  return nullptr;
+  return static_cast<T*>(SenderOfKind(T::ClassTag, msg, report));
 }

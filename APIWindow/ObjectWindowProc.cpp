@@ -61,7 +61,7 @@ LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
   // Only the local values are read from here on: the handler may have freed the object. A
   // handler that moved the focus elsewhere keeps its choice.
   if (restore && GetFocus() == wnd && IsChild(wnd, restore)) (void)SetFocus(restore);
-  if (rec.Result) return rec.Result;
+  if (rec.HasAnswer()) return rec.Result;
   if (number == WM_DPICHANGED) return ApplyDpiChange(wnd, oldDpi, wParam, lParam);
   // As a dialog does; the default processing then answers 0.
   if (number == WM_NEXTDLGCTL) MoveDialogFocus(wnd, wParam, lParam);

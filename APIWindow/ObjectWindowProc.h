@@ -38,4 +38,5 @@ bool IsLayerWindow(HWND wnd);
 // from the object's Dpi to the new one (the message's low word), the window moved to the
 // suggested rectangle. A WM_NEXTDLGCTL left unanswered moves the focus as a dialog does
 // (MoveDialogFocus on the window) and is answered 0.
+// An answer the object gave with TMsgRecord::Answer stands as a nonzero Result does, 0 included.
 LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);

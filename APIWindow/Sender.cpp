@@ -24,6 +24,13 @@ TObject* HookSender(const TMsgRecord& msg) {
   return f && !f->Guard->Freed() ? f->Sender : nullptr;
 }
 
+TObject* SenderOfKind(const TClassTag& asked, const TMsgRecord& msg, bool report) {
+  const THookFrame* f = FrameOf(msg);
+  if (f && !f->Guard->Freed() && f->Sender->IsKindOf(asked)) return f->Sender;
+  if (report) SenderMismatch(asked, msg);
+  return nullptr;
+}
+
 void SenderMismatch(const TClassTag& asked, const TMsgRecord& msg) {
   const THookFrame* f = FrameOf(msg);
   if (f && f->Guard->Freed()) return;  // the hook freed its own object: null is the answer

@@ -121,17 +121,16 @@ void TMessageDispatcher::Forget(HWND wnd) {
   Handles.Delete(i);
 }
 
+// The walk works on DispatcherProc's own record, which reads only the answer afterwards: a
+// working copy would hand the targets the same record and write back the same answer.
 void TMessageDispatcher::DefaultHandler(TMsgRecord& msg) {
-  TMsgRecord copy = msg;
-  const HWND wnd = reinterpret_cast<HWND>(copy.Result);
+  const HWND wnd = reinterpret_cast<HWND>(msg.Result);
   msg.Result = 0;
-  copy.Result = 0;
-  if (copy.Msg == WM_DESTROY || copy.Msg == WM_NCDESTROY) {
+  if (msg.Msg == WM_DESTROY || msg.Msg == WM_NCDESTROY) {
     DestroyObjectsOf(wnd);
     return;
   }
-  Deliver(wnd, copy);
-  msg.Result = copy.Result;
+  Deliver(wnd, msg);
 }
 
 void TMessageDispatcher::DestroyObjectsOf(HWND wnd) {
@@ -166,6 +165,6 @@ void TMessageDispatcher::Deliver(HWND wnd, TMsgRecord& copy) {
     TSubClass* target = AsObject(SnapTargets.Get(i));
     if (!target || target->Parent != wnd) continue;
     target->HandleMessage(copy);
-    if (copy.Result) return;
+    if (copy.HasAnswer()) return;
   }
 }

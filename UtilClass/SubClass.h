@@ -22,9 +22,10 @@ public:
 
 // The registry: subclasses each parent window once, keeps the registered objects and the routes
 // (message number, target), and delivers each routed message to the targets whose Parent is the
-// window it arrived at, in the order the routes were added. Deliveries walk snapshot copies of the
-// routes, so targets may add or remove routes meanwhile; a target freed during a walk is removed
-// from the snapshot at once, so no walk, outer or nested, reaches it again.
+// window it arrived at, in the order the routes were added, until one answers. Deliveries walk
+// snapshot copies of the routes, so targets may add or remove routes meanwhile; a target freed
+// during a walk is removed from the snapshot at once, so no walk, outer or nested, reaches it
+// again.
 class TMessageDispatcher : public TObject {
 public:
   // Frees the lists, not the objects: it goes at program end, when no window is left.
@@ -85,7 +86,8 @@ extern const TUnicodeDispatch* UnicodeDispatch;
 
 // The registry's window procedure, for ANSI windows and (Unicode) for Unicode ones: runs the
 // previous procedure first (CallWindowProcA or W), then offers the message to the routes; the
-// first nonzero answer of a target replaces the previous procedure's. At WM_DESTROY (or
+// first answer of a target (a nonzero Result, or TMsgRecord::Answer) replaces the previous
+// procedure's. At WM_DESTROY (or
 // WM_NCDESTROY, when the window goes without WM_DESTROY) the registry deletes the window's
 // objects, newest first, and restores the previous procedure if its own is still on top;
 // otherwise it keeps forwarding until the window's WM_NCDESTROY, so that the chain above it stays
@@ -112,7 +114,7 @@ LRESULT CALLBACK DispatcherProcOf(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
   const bool unhooked = ending && dispatcher->Unhook(wnd);
   dispatcher->HandleMessage(rec);
   if (unhooked || msg == WM_NCDESTROY) dispatcher->Forget(wnd);
-  return rec.Result ? rec.Result : r;
+  return rec.HasAnswer() ? rec.Result : r;
 }
 
 // The procedure on every subclassed ANSI window ...

@@ -2,17 +2,20 @@
 
 option(APIO_WERROR "Make warnings in the project's own targets errors (scripts/test turns it on)" OFF)
 
-# The warning set of the project's own targets (layer, program, benchmark, examples), PRIVATE so
-# that a consumer of the installed package inherits none of it. Test programs and GoogleTest keep
-# their own, smaller set.
+# The warning set of the project's own targets (layer, program, benchmark, examples), the one the
+# README recommends to programs, PRIVATE so that a consumer of the installed package inherits none
+# of it. Test programs and GoogleTest keep their own, smaller set.
+if(MSVC)
+  set(APIO_WARNING_FLAGS /W4)
+  set(APIO_WERROR_FLAG /WX)
+else()
+  set(APIO_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+    -Wcast-align -Wnull-dereference -Wdouble-promotion -Wformat=2)
+  set(APIO_WERROR_FLAG -Werror)
+endif()
 function(apio_warnings target)
-  if(MSVC)
-    target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${APIO_WERROR}>:/WX>)
-  else()
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-      -Wsign-conversion -Wcast-align -Wnull-dereference -Wdouble-promotion -Wformat=2
-      $<$<BOOL:${APIO_WERROR}>:-Werror>)
-  endif()
+  target_compile_options(${target} PRIVATE ${APIO_WARNING_FLAGS}
+    $<$<BOOL:${APIO_WERROR}>:${APIO_WERROR_FLAG}>)
 endfunction()
 
 # The size flags and the program resources, as an installed package hands them to consumers.

@@ -16,15 +16,8 @@ toolchain=$6
 build_type=$7
 shift 7
 
-step() {
-  echo "== $1"
-  shift
-  if ! timeout 120 "$@" >"$work/step.log" 2>&1; then
-    cat "$work/step.log"
-    echo "FAIL: $*"
-    exit 1
-  fi
-}
+# shellcheck source=step.sh
+. "$(dirname "$0")/step.sh"
 
 rm -rf "$work"
 mkdir -p "$work"

@@ -32,6 +32,10 @@
 //   default opens the edit menu wherever the point is). WM_ENTERMENULOOP,
 //   WM_EXITMENULOOP, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE and WM_ENTERIDLE are notifications that
 //   start nothing, and are sent.
+// - EM_SETMARGINS is sent with each margin below 32,766 pixels (EC_USEFONTINFO, 0xFFFF, as drawn):
+//   Wine 8's edit control, given a margin of 32,766 or more, then hangs in WM_LBUTTONDBLCLK,
+//   EM_SETSEL or WM_CHAR (a plain CreateWindowExW EDIT does it too; 30,000 is fine). That is
+//   the platform's fault, not the layer's, and it would hold the storm.
 // - Messages whose parameters the platform itself dereferences (in the default procedures or
 //   when it converts them for the controls' Unicode procedures) are sent with valid pointers:
 //   WM_SETTEXT (the window's own text), WM_GETTEXT, WM_ASKCBFORMATNAME, WM_GETMINMAXINFO,
@@ -266,6 +270,16 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp, std
       (void)GetClientRect(to, &Scratch.Rect);
       lp = reinterpret_cast<LPARAM>(&Scratch.Rect);
       return Send;
+    case EM_SETMARGINS: {
+      // Wine 8's edit control hangs later on a margin of 32,766 or more (see the file comment).
+      // Each half is folded below that without drawing again, so the storm's sequence is kept.
+      const auto fold = [](WORD m) {
+        return m == EC_USEFONTINFO || m < 32766 ? m : static_cast<WORD>(m % 30000);
+      };
+      const UINT_PTR bits = static_cast<UINT_PTR>(lp);
+      lp = static_cast<LPARAM>(MAKELONG(fold(LOWORD(bits)), fold(HIWORD(bits))));
+      return Send;
+    }
     case EM_SETTABSTOPS:
       wp %= 64;
       for (int& i : Scratch.Ints) i = static_cast<int>(rng() % 200);

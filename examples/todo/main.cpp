@@ -38,7 +38,7 @@ struct TToDo {
   bool Modified = false;
 };
 
-TToDo* Program = nullptr;  // for the message filter and the end of the session
+TToDo* Program = nullptr;  // for the message filter, which receives only the message
 
 // --- what the window shows --------------------------------------------------------------------
 
@@ -93,7 +93,9 @@ char* MakeLine(const TTask& task) {
 // Puts the line of task index into the list: appended when index is the list's count, else in
 // place of the line there.
 bool ShowTask(TToDo& todo, int index) {
-  char* line = MakeLine(*todo.Tasks.At(index));
+  const TTask* task = todo.Tasks.At(index);
+  if (!task) return false;
+  char* line = MakeLine(*task);
   const bool replace = index < todo.List->GetItemCount();
   // The list has no call that changes an item's text: the line is replaced.
   if (replace) (void)todo.List->DeleteItem(index);
@@ -399,12 +401,11 @@ void WindowClose(TMsgRecord& msg) {
 // The platform's call: the layer leaves ending the loop to the program.
 void WindowDestroy(TMsgRecord&) { PostQuitMessage(0); }
 
-// The end of the session asks about unsaved changes too. Its "no" is the answer 0, which the
-// layer's procedure takes for "not handled", so this one procedure sits in front of it.
-WNDPROC LayerProc = nullptr;
-LRESULT CALLBACK SessionProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_QUERYENDSESSION && Program && !MayDiscard(*Program)) return FALSE;
-  return CallWindowProcA(LayerProc, wnd, msg, wParam, lParam);
+// The end of the session asks about unsaved changes too. Its "no" is the answer 0, given with
+// Answer (a Result of 0 would let the platform answer "yes").
+void SessionEnding(TMsgRecord& msg) {
+  TToDo* todo = StateOf<TSDIMainWindow>(msg);
+  if (todo && !MayDiscard(*todo)) msg.Answer(FALSE);
 }
 
 // The file named on the command line (quotes taken off), UTF-8; empty without one.
@@ -444,9 +445,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   todo.Window->OnCreate = WindowCreate;
   todo.Window->OnDestroy = WindowDestroy;
   todo.Window->AddHandler(WM_CLOSE, WindowClose);
+  todo.Window->AddHandler(WM_QUERYENDSESSION, SessionEnding);
   if (!todo.Window->Show()) return 1;
-  LayerProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(todo.Window->Handle, GWLP_WNDPROC,
-                                                          reinterpret_cast<LONG_PTR>(SessionProc)));
   WindowsLoopFilter = FilterKeys;
   TString path;
   CommandLineFile(path);

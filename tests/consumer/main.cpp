@@ -14,15 +14,13 @@ void AddClicked(TMsgRecord& msg) {
   TForm* form = SenderOf<TAPIButton>(msg)->UserDataAs<TForm>();
   char text[32];
   (void)wsprintfA(text, "Line %d", ++form->Lines);
-  (void)SendMessageA(form->List->Handle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  (void)form->List->AddItem(text);
 }
 
 void ListSelChange(TMsgRecord& msg) {
   TAPIListBox* list = SenderOf<TAPIListBox>(msg);
-  char text[32] = "";
-  const LRESULT index = SendMessageA(list->Handle, LB_GETCURSEL, 0, 0);
-  if (index != LB_ERR)
-    (void)SendMessageA(list->Handle, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
+  char text[32] = "";  // stays empty when nothing is selected (index -1)
+  (void)list->GetItemText(list->GetItemIndex(), text, sizeof(text));
   (void)list->UserDataAs<TForm>()->Window->SetCaption(text);
 }
 
