@@ -31,12 +31,6 @@ LRESULT FillClient(HWND wnd, COLORREF color, HDC dc) {
 
 COLORREF ButtonFaceColor() { return GetSysColor(COLOR_BTNFACE); }
 
-RECT MakeRect(int left, int top, int right, int bottom) {
-  RECT r;
-  (void)SetRect(&r, left, top, right, bottom);
-  return r;
-}
-
 static_assert(sizeof(RECT) == 4 * sizeof(LONG), "a RECT is four LONGs");
 
 void ScaleRect(RECT& r, int to, int from) {
