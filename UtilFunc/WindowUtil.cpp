@@ -99,12 +99,6 @@ namespace {
 // and the DPI they were taken at, a window property each, which the platform drops with the
 // window.
 const char* const PlaceProps[5] = {"DPIX", "DPIY", "DPIW", "DPIH", "DPIOF"};
-
-// The kept place v (x, y, width, height at v[4] DPI) at dpi: each value through 96-DPI units.
-void PlaceAtDpi(const LONG (&v)[5], UINT dpi, LONG (&at)[4]) {
-  for (size_t i = 0; i < 4; ++i)
-    at[i] = PixelsAtDpi(static_cast<int>(v[i]), static_cast<UINT>(v[4]), dpi);
-}
 }  // namespace
 
 LRESULT ApplyDpiChange(HWND wnd, UINT oldDpi, WPARAM wParam, LPARAM lParam) {
@@ -125,18 +119,23 @@ LRESULT ApplyDpiChange(HWND wnd, UINT oldDpi, WPARAM wParam, LPARAM lParam) {
                            r.bottom - r.top, static_cast<LONG>(from)};
       // Placed from the place kept for the child while it is still there (straight from pixel
       // to pixel the rounding piles up: 121 at 96 DPI was 122 after 144 and 120); a child
-      // moved since, or never seen, is kept afresh where it is now.
-      LONG kept[5], p[4];
+      // moved since, or never seen (no DPI kept), is kept afresh where it is now. The kept
+      // place is written back either way.
+      LONG kept[5];
       for (size_t i = 0; i < 5; ++i)
         kept[i] = static_cast<LONG>(reinterpret_cast<LONG_PTR>(GetPropA(child, PlaceProps[i])));
-      PlaceAtDpi(kept, from, p);
-      if (!kept[4] || memcmp(p, now, sizeof(p)) != 0) {
-        memcpy(kept, now, sizeof(kept));
-        for (size_t i = 0; i < 5; ++i)
-          (void)SetPropA(child, PlaceProps[i],
-                         reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(kept[i])));
-      }
-      PlaceAtDpi(kept, to, p);
+      bool moved = kept[4] == 0;
+      for (size_t i = 0; i < 4; ++i)
+        if (PixelsAtDpi(static_cast<int>(kept[i]), static_cast<UINT>(kept[4]), from) != now[i])
+          moved = true;
+      const LONG* const place = moved ? now : kept;
+      LONG p[4];
+      for (size_t i = 0; i < 5; ++i)
+        (void)SetPropA(child, PlaceProps[i],
+                       reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(place[i])));
+      // Each value through 96-DPI units.
+      for (size_t i = 0; i < 4; ++i)
+        p[i] = PixelsAtDpi(static_cast<int>(place[i]), static_cast<UINT>(place[4]), to);
       (void)MoveWindow(child, p[0], p[1], p[2], p[3], TRUE);
     }
   }
