@@ -144,18 +144,15 @@ void TAPIWindow2::DefaultHandler(TMsgRecord& msg) {
 // TAPIWindow3
 
 void TAPIWindow3::DefaultHandler(TMsgRecord& msg) {
-  TMsgRecord copy = msg;
-  if (!HandleCommonMessage(copy)) {
-    if (copy.Msg == WM_SETCURSOR) {
-      if (LowWord(static_cast<UINT_PTR>(copy.LParam)) == HTCLIENT) {
-        (void)SetCursor(Cursor);
-        copy.Result = 1;
-      }
-    } else {
-      CallTableHandler(copy);
-    }
+  // WM_SETCURSOR is none of the common messages and has no table entry here.
+  if (msg.Msg != WM_SETCURSOR) {
+    TAPIWindow2::DefaultHandler(msg);
+    return;
   }
-  msg.Result = copy.Result;
+  if (LowWord(static_cast<UINT_PTR>(msg.LParam)) == HTCLIENT) {
+    (void)SetCursor(Cursor);
+    msg.Result = 1;
+  }
 }
 
 int TAPIWindow3::GetWidth() const { return MeasureInUnits(Handle, false, false) + 1; }
