@@ -115,8 +115,8 @@ LRESULT ApplyDpiChange(HWND wnd, UINT oldDpi, WPARAM wParam, LPARAM lParam) {
       RECT dropped;
       if (SendMessageA(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)))
         r.bottom = dropped.bottom;
-      const LONG now[5] = {r.left - origin.x, r.top - origin.y, r.right - r.left,
-                           r.bottom - r.top, static_cast<LONG>(from)};
+      const LONG now[5] = {r.left - origin.x, r.top - origin.y, r.right - r.left, r.bottom - r.top,
+                           static_cast<LONG>(from)};
       // Placed from the place kept for the child while it is still there (straight from pixel
       // to pixel the rounding piles up: 121 at 96 DPI was 122 after 144 and 120); a child
       // moved since, or never seen (no DPI kept), is kept afresh where it is now. The kept
