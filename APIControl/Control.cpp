@@ -1,7 +1,5 @@
 #include "APIControl/Control.h"
 
-#include <string.h>
-
 #include "APIWindow/Misuse.h"
 #include "APIWindow/ObjectWindowProc.h"
 #include "UtilFunc/Dpi.h"
@@ -15,8 +13,9 @@ int NextControlID = 400;
 static bool ControlIDsWrapped = false;
 
 void TAPICreateParams::SetClassName(const char* name) {
-  const size_t n = name ? strnlen(name, sizeof(ClassName) - 1) : 0;
-  memcpy(ClassName, name, n);
+  size_t n = 0;
+  if (name)
+    for (; n < sizeof(ClassName) - 1 && name[n]; ++n) ClassName[n] = name[n];
   ClassName[n] = 0;
 }
 

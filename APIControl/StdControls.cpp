@@ -61,7 +61,7 @@ void TAPIListBoxBase::DefaultHandler(TMsgRecord& msg) {
       const HBRUSH old = Brush;
       Brush = CreateSolidBrush(BackColor);
       BrushColor = BackColor;
-      if (old) (void)DeleteObject(old);
+      (void)DeleteObject(old);  // fails harmlessly on the first brush's 0
     }
     msg.Result = reinterpret_cast<LRESULT>(Brush);
   }

@@ -87,17 +87,13 @@ void TAPIDialog::ApplySize() {
   TLiveGuard guard(*this);
   const int start = ScaleToDpi(100, WindowDpi(Handle));  // 100 by 100 units
   (void)ResizeWindow(Handle, start, start);
-  if (guard.Freed()) return;
-  if (ClientWidth != 0)
-    SetClientWidth(ClientWidth);
-  else if (Width != 0)
-    SetWidth(Width);
-  // cppcheck-suppress identicalConditionAfterEarlyExit ; the resize may have freed the dialog
-  if (guard.Freed()) return;
-  if (ClientHeight != 0)
-    SetClientHeight(ClientHeight);
-  else if (Height != 0)
-    SetHeight(Height);
+  // Per axis the client size, else the outer one (SetClientWidth, SetWidth, ... on the window).
+  for (int vertical = 0; vertical < 2 && !guard.Freed(); ++vertical) {
+    const int client = vertical ? ClientHeight : ClientWidth;
+    const int outer = vertical ? Height : Width;
+    if (client != 0 || outer != 0)
+      (void)ResizeInUnits(Handle, client != 0 ? client : outer, vertical != 0, client != 0, 0, 0);
+  }
 }
 
 void TAPIDialog::SetIcon(HICON value) {

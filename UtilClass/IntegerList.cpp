@@ -16,9 +16,7 @@ void TIntegerList::Create(int initialCapacity, int delta) {
   // 0 means 16; so does a negative value, which would make the block shrink or never grow.
   Delta = delta > 0 ? delta : 16;
   InitialCapacity = initialCapacity > 0 ? initialCapacity : 16;
-  Capacity = InitialCapacity;
-  Items = NewBlock(Capacity);
-  LastIndex = -1;
+  Clear();  // the first block (a list made twice gives back its old one)
 }
 
 void TIntegerList::Clear() {

@@ -31,5 +31,7 @@ int UnitsFromDpi(int pixels, UINT dpi) {
 
 int PixelsAtDpi(int pixels, UINT from, UINT to) {
   if (from == to || from == 0 || to == 0) return pixels;
-  return ScaleToDpi(UnitsFromDpi(pixels, from), to);
+  // ScaleToDpi(UnitsFromDpi(pixels, from), to), without the two calls.
+  return MulDiv(MulDiv(pixels, USER_DEFAULT_SCREEN_DPI, static_cast<int>(from)),
+                static_cast<int>(to), USER_DEFAULT_SCREEN_DPI);
 }

@@ -7,18 +7,18 @@
 TString GetExeTitle() {
   char path[261];
   const DWORD length = GetModuleFileNameA(nullptr, path, sizeof(path));
-  TString full;
-  full.Assign(path, static_cast<int>(length < sizeof(path) ? length : sizeof(path) - 1));
-  return ExeTitleFromPath(full.c_str());
+  path[length < sizeof(path) ? length : sizeof(path) - 1] = 0;  // a cut name may lack its end
+  return ExeTitleFromPath(path);
 }
 
 TString ExeTitleFromPath(const char* path) {
-  TString name(path);
-  TString rest(path);
-  while (CutFirstPathPart(rest)) name.Assign(rest.c_str());
-  const char* dot = strchr(name.c_str(), '.');
   TString title;
-  if (dot) title.Assign(name.c_str(), static_cast<int>(dot - name.c_str()));
+  if (!path) return title;
+  const char* name = path;  // after the last backslash
+  for (const char* c = path; *c; ++c)
+    if (*c == '\\') name = c + 1;
+  const char* dot = strchr(name, '.');
+  if (dot) title.Assign(name, static_cast<int>(dot - name));
   return title;
 }
 

@@ -31,12 +31,6 @@ LRESULT FillClient(HWND wnd, COLORREF color, HDC dc) {
 
 COLORREF ButtonFaceColor() { return GetSysColor(COLOR_BTNFACE); }
 
-RECT MakeRect(int left, int top, int right, int bottom) {
-  RECT r;
-  (void)SetRect(&r, left, top, right, bottom);
-  return r;
-}
-
 static_assert(sizeof(RECT) == 4 * sizeof(LONG), "a RECT is four LONGs");
 
 void ScaleRect(RECT& r, int to, int from) {
@@ -101,38 +95,10 @@ HFONT ControlFontFor(HWND parent) {
 }
 
 namespace {
-// Each child's place as ApplyDpiChange last left it, kept once: x and y, width and height in
-// pixels (16 bits each) at the DPI it was taken at, in window properties the platform drops with
-// the window.
-const char* const PlaceProps[2] = {"DPIPLACE", "DPISIZE"};
-const char PlaceDpiProp[] = "DPIOF";
-
-// The kept place of child, or false when none is kept.
-bool KeptPlace(HWND child, LONG (&v)[4], UINT& dpi) {
-  dpi = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(GetPropA(child, PlaceDpiProp)));
-  for (size_t i = 0; i < 2; ++i) {
-    const ULONG_PTR p = reinterpret_cast<ULONG_PTR>(GetPropA(child, PlaceProps[i]));
-    v[2 * i] = static_cast<SHORT>(p & 0xFFFF);
-    v[2 * i + 1] = static_cast<SHORT>((p >> 16) & 0xFFFF);
-  }
-  return dpi != 0;
-}
-
-void KeepPlace(HWND child, const LONG (&v)[4], UINT dpi) {
-  for (const LONG value : v)
-    if (value < -32768 || value > 32767) dpi = 0;  // too far to keep: taken afresh each time
-  for (size_t i = 0; i < 2; ++i) {
-    const ULONG_PTR p = static_cast<ULONG_PTR>(v[2 * i] & 0xFFFF) |
-                        (static_cast<ULONG_PTR>(v[2 * i + 1] & 0xFFFF) << 16);
-    (void)SetPropA(child, PlaceProps[i], reinterpret_cast<HANDLE>(p));
-  }
-  (void)SetPropA(child, PlaceDpiProp, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(dpi)));
-}
-
-// The kept place v at from, at to: each value through 96-DPI units.
-void PlaceAtDpi(const LONG (&v)[4], UINT from, UINT to, LONG (&at)[4]) {
-  for (int i = 0; i < 4; ++i) at[i] = PixelsAtDpi(static_cast<int>(v[i]), from, to);
-}
+// Each child's place as ApplyDpiChange last left it, kept once: x, y, width and height in pixels
+// and the DPI they were taken at, a window property each, which the platform drops with the
+// window.
+const char* const PlaceProps[5] = {"DPIX", "DPIY", "DPIW", "DPIH", "DPIOF"};
 }  // namespace
 
 LRESULT ApplyDpiChange(HWND wnd, UINT oldDpi, WPARAM wParam, LPARAM lParam) {
@@ -149,23 +115,27 @@ LRESULT ApplyDpiChange(HWND wnd, UINT oldDpi, WPARAM wParam, LPARAM lParam) {
       RECT dropped;
       if (SendMessageA(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)))
         r.bottom = dropped.bottom;
-      LONG now[4] = {r.left - origin.x, r.top - origin.y, r.right - r.left, r.bottom - r.top};
+      const LONG now[5] = {r.left - origin.x, r.top - origin.y, r.right - r.left, r.bottom - r.top,
+                           static_cast<LONG>(from)};
       // Placed from the place kept for the child while it is still there (straight from pixel
       // to pixel the rounding piles up: 121 at 96 DPI was 122 after 144 and 120); a child
-      // moved since is kept afresh where it is now.
-      LONG kept[4], p[4];
-      UINT keptDpi = 0;
-      bool still = KeptPlace(child, kept, keptDpi);
-      if (still) {
-        PlaceAtDpi(kept, keptDpi, from, p);
-        still = memcmp(p, now, sizeof(p)) == 0;
-      }
-      if (!still) {
-        memcpy(kept, now, sizeof(kept));
-        keptDpi = from;
-        KeepPlace(child, kept, keptDpi);
-      }
-      PlaceAtDpi(kept, keptDpi, to, p);
+      // moved since, or never seen (no DPI kept), is kept afresh where it is now. The kept
+      // place is written back either way.
+      LONG kept[5];
+      for (size_t i = 0; i < 5; ++i)
+        kept[i] = static_cast<LONG>(reinterpret_cast<LONG_PTR>(GetPropA(child, PlaceProps[i])));
+      bool moved = kept[4] == 0;
+      for (size_t i = 0; i < 4; ++i)
+        if (PixelsAtDpi(static_cast<int>(kept[i]), static_cast<UINT>(kept[4]), from) != now[i])
+          moved = true;
+      const LONG* const place = moved ? now : kept;
+      LONG p[4];
+      for (size_t i = 0; i < 5; ++i)
+        (void)SetPropA(child, PlaceProps[i],
+                       reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(place[i])));
+      // Each value through 96-DPI units.
+      for (size_t i = 0; i < 4; ++i)
+        p[i] = PixelsAtDpi(static_cast<int>(place[i]), static_cast<UINT>(place[4]), to);
       (void)MoveWindow(child, p[0], p[1], p[2], p[3], TRUE);
     }
   }

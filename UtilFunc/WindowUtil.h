@@ -13,7 +13,11 @@ LRESULT FillClient(HWND wnd, COLORREF color, HDC dc);
 // The system button-face colour.
 COLORREF ButtonFaceColor();
 // A RECT holding the four values in order; creation routines carry x, y, width, height in it.
-RECT MakeRect(int left, int top, int right, int bottom);
+// Inline: four stores cost less than a call.
+inline RECT MakeRect(int left, int top, int right, int bottom) {
+  const RECT r = {left, top, right, bottom};
+  return r;
+}
 
 // Geometry in 96-DPI units (UtilFunc/Dpi.h), for the layer's windows and controls.
 // Scales each of the four values of r by to / from (MulDiv, rounded to nearest).
