@@ -1,5 +1,6 @@
 #include "APIWindow/Layout.h"
 
+#include "APIWindow/Misuse.h"
 #include "APIWindow/ObjectWindowProc.h"
 #include "UtilClass/Memory.h"
 #include "UtilClass/SubClass.h"
@@ -258,6 +259,7 @@ TLayout* EnsureLayout(HWND parent) {
 
 bool Anchor(TSelfSubClass* control, UINT edges) {
   if (!control || (edges & ~static_cast<UINT>(AnchorAll)) != 0) return false;
+  CheckLive(control, nullptr, "Anchor");
   if (!control->HasWindow() || !IsWindow(control->Parent) ||
       GetParent(control->Handle) != control->Parent)
     return false;
@@ -267,6 +269,7 @@ bool Anchor(TSelfSubClass* control, UINT edges) {
 }
 
 UINT AnchorsOf(const TSelfSubClass* control) {
+  if (control) CheckLive(control, nullptr, "AnchorsOf");
   const TLayout* layout = control ? LayoutOf(control->Parent) : nullptr;
   if (!layout) return Unmoved;
   for (int i = 0; i < layout->Count; ++i) {
@@ -277,7 +280,9 @@ UINT AnchorsOf(const TSelfSubClass* control) {
 }
 
 bool SetMinClientSize(TAPIWindow2* window, int width, int height) {
-  if (!window || !IsWindow(window->Handle) || width < 0 || height < 0) return false;
+  if (!window) return false;
+  CheckLive(window, nullptr, "SetMinClientSize");
+  if (!IsWindow(window->Handle) || width < 0 || height < 0) return false;
   TLayout* layout = EnsureLayout(window->Handle);
   layout->MinWidth = width;
   layout->MinHeight = height;

@@ -107,6 +107,8 @@ const TFreedUse FreedUses[] = {
      [](TAPIControl* c) { (void)Combo(c)->SetItemData(0, 1); }},
     {"TAPIComboBox::GetItemData", MakeComboBox,
      [](TAPIControl* c) { (void)Combo(c)->GetItemData(0); }},
+    {"Anchor", MakeButton, [](TAPIControl* c) { (void)Anchor(c, AnchorRight); }},
+    {"AnchorsOf", MakeButton, [](TAPIControl* c) { (void)AnchorsOf(c); }},
 };
 
 int Run(const char* mistake) {
@@ -175,6 +177,12 @@ int Run(const char* mistake) {
     if (!w->Show()) return 2;
     (void)DestroyWindow(w->Handle);  // frees w
     return w->SetCaption("after") ? 1 : 0;
+  }
+  if (strcmp(mistake, "minimum size set on a freed window") == 0) {
+    TSDIMainWindow* w = NewWindow("MisuseFreedMinSize");
+    if (!w->Show()) return 2;
+    (void)DestroyWindow(w->Handle);  // frees w
+    return SetMinClientSize(w, 100, 100) ? 1 : 0;
   }
   if (strcmp(mistake, "control used after it was freed") == 0) {
     TSDIMainWindow* w = NewWindow("MisuseFreedControl");

@@ -56,6 +56,8 @@ const TMistake Mistakes[] = {
      "TAPIWindow::SetCaption: called on an object that has been freed", false},
     {"control used after it was freed",
      "TAPIControl::SetText: called on an object that has been freed", false},
+    {"minimum size set on a freed window",
+     "SetMinClientSize: called on an object that has been freed", false},
 };
 INSTANTIATE_TEST_SUITE_P(Layer, Mistake, testing::ValuesIn(Mistakes));
 
@@ -110,6 +112,8 @@ const char* const KitCalls[] = {
     "TAPIComboBox::GetItemText",
     "TAPIComboBox::SetItemData",
     "TAPIComboBox::GetItemData",
+    "Anchor",
+    "AnchorsOf",
 };
 INSTANTIATE_TEST_SUITE_P(Kit, FreedControl, testing::ValuesIn(KitCalls));
 
