@@ -13,17 +13,10 @@
 #include "UtilFunc/FileDialog.h"
 #include "UtilFunc/ListFile.h"
 #include "UtilFunc/SafeFile.h"
+#include "tests/support/Wide.h"
 #include "tests/support/WinTest.h"
 
 namespace {
-
-std::wstring Wide(const std::string& text) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring w(static_cast<size_t>(n), L'\0');
-  (void)MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &w[0], n);
-  w.resize(static_cast<size_t>(n - 1));
-  return w;
-}
 
 std::string Utf8(const std::wstring& text) {
   const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);

@@ -11,17 +11,11 @@
 #include "APIObjects.h"
 #include "tests/ControlFixtures.h"
 #include "tests/support/TestAllocator.h"
+#include "tests/support/Wide.h"
 
 namespace {
 
 typedef ControlTest TextControls;
-
-std::wstring Wide(const std::string& text) {
-  std::wstring w(text.size() + 1, L'\0');
-  w.resize(static_cast<size_t>(
-      MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &w[0], static_cast<int>(w.size())) - 1));
-  return w;
-}
 
 std::wstring WideText(HWND wnd) {
   std::wstring w(static_cast<size_t>(GetWindowTextLengthW(wnd)) + 1, L'\0');

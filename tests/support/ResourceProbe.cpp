@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "Wide.h"
+
 namespace {
 
 struct TExpect {
@@ -28,12 +30,6 @@ void Check(bool ok, const char* exe, const char* what) {
   if (ok) return;
   printf("FAIL %s: %s\n", exe, what);
   ++Failures;
-}
-
-std::wstring Wide(const char* text) {
-  wchar_t buffer[MAX_PATH * 2];
-  const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, buffer, MAX_PATH * 2);
-  return n > 0 ? std::wstring(buffer) : std::wstring();
 }
 
 std::string Narrow(const wchar_t* text) {
@@ -101,7 +97,7 @@ std::string VersionString(const std::vector<BYTE>& info, const wchar_t* field) {
 }
 
 void Probe(const char* exe, const TExpect& expect) {
-  const std::wstring path = Wide(exe);
+  const std::wstring path = Wide(exe, CP_ACP);  // the command line is in the ANSI code page
   HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!module) {
     printf("FAIL %s: cannot be loaded as a data file (error %lu)\n", exe, GetLastError());
