@@ -7,11 +7,8 @@
 
 #include "APIControl/Control.h"
 #include "UtilFunc/WindowUtil.h"
-#include "app/ColorDialog.h"
 #include "app/MainMenu.h"
-#include "app/MainWindow.h"
-#include "app/Program.h"
-#include "tests/support/WinTest.h"
+#include "tests/MainWindowFixture.h"
 
 namespace {
 
@@ -49,23 +46,10 @@ std::vector<HWND> ColorDialogs() {
   return found;
 }
 
-std::vector<HWND> Children(HWND parent) {
-  std::vector<HWND> list;
-  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) list.push_back(c);
-  return list;
-}
-
 HWND ChildWithText(HWND parent, const char* text) {
   for (HWND c : Children(parent))
     if (TextOf(c) == text) return c;
   return nullptr;
-}
-
-// The child's place in its parent's client area, as "x,y wxh".
-std::string PlaceOf(HWND child) {
-  const RECT r = ChildRect(child);
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
-         std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
 }
 
 void Command(WORD id, WORD code = 0) {
@@ -86,28 +70,16 @@ COLORREF MainColor() { return ClientPixel(MainWindow->Handle, 100, 200); }
 
 const char* const ItemTexts[5] = {"&Red", "&Green", "&Blue", "&Aqua", "&Lime"};
 
-class AppTest : public testing::Test {
+// The main window, with the identifiers the next controls and radio buttons were to take.
+class AppTest : public MainWindowTest {
 protected:
   void SetUp() override {
-    ColorIndex = 0;
     ControlsBefore = NextControlID;
     RadiosBefore = NextRadioID;
-    ASSERT_TRUE(CreateMainWindow("APIDemo"));
-    Main = MainWindow->Handle;
-    PumpMessages(&DialogHandle);
+    MainWindowTest::SetUp();
   }
-  void TearDown() override {
-    if (IsWindow(Main)) DestroyWindow(Main);
-    PumpMessages(&DialogHandle);
-    MSG quit;
-    while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
-    DialogHandle = nullptr;
-    EXPECT_EQ(Leak.Leaked(), 0) << "layer blocks left after the windows are gone";
-  }
-  HWND Main = nullptr;
   int ControlsBefore = 0;
   int RadiosBefore = 0;
-  TLeakCheck Leak;
 };
 
 TEST_F(AppTest, StartUpBuildsTheMainWindow) {

@@ -13,10 +13,7 @@
 #include "UtilClass/ControlGroup.h"
 #include "UtilFunc/Dpi.h"
 #include "UtilFunc/WindowUtil.h"
-#include "app/ColorDialog.h"
-#include "app/MainWindow.h"
-#include "app/Program.h"
-#include "tests/support/WinTest.h"
+#include "tests/MainWindowFixture.h"
 
 namespace {
 
@@ -27,14 +24,7 @@ UINT ScreenDpi() {
   return static_cast<UINT>(dpi);
 }
 
-// x, y, width, height of a child in its parent's client area, as "x,y wxh".
-std::string PlaceOf(HWND child) {
-  const RECT r = ChildRect(child);
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
-         std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
-}
-
-// The same for a place in 96-DPI units, scaled to dpi.
+// PlaceOf's form for a place in 96-DPI units, scaled to dpi.
 std::string Scaled(int x, int y, int width, int height, UINT dpi) {
   return std::to_string(ScaleToDpi(x, dpi)) + "," + std::to_string(ScaleToDpi(y, dpi)) + " " +
          std::to_string(ScaleToDpi(width, dpi)) + "x" + std::to_string(ScaleToDpi(height, dpi));
@@ -50,12 +40,6 @@ HFONT FontOf(HWND wnd) { return reinterpret_cast<HFONT>(SendMessageA(wnd, WM_GET
 LONG HeightOf(HFONT font) {
   LOGFONTA f = {};
   return GetObjectA(font, sizeof(f), &f) ? f.lfHeight : 0;
-}
-
-std::vector<HWND> Children(HWND parent) {
-  std::vector<HWND> list;
-  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) list.push_back(c);
-  return list;
 }
 
 // Sends WM_DPICHANGED as the platform would: the new DPI in both words of wParam, the suggested
@@ -96,26 +80,14 @@ TEST(DpiRoutines, WindowDpiIsTheScreensWithOrWithoutAWindow) {
   EXPECT_EQ(WindowDpi(wnd), screen) << "a window that is gone: the system DPI";
 }
 
-class DpiApp : public testing::Test {
+// The main window, and the DPI of the prefix it runs in.
+class DpiApp : public MainWindowTest {
 protected:
   void SetUp() override {
-    ColorIndex = 0;
     Dpi = ScreenDpi();
-    ASSERT_TRUE(CreateMainWindow("APIDemo"));
-    Main = MainWindow->Handle;
-    PumpMessages(&DialogHandle);
-  }
-  void TearDown() override {
-    if (IsWindow(Main)) DestroyWindow(Main);
-    PumpMessages(&DialogHandle);
-    MSG quit;
-    while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
-    DialogHandle = nullptr;
-    EXPECT_EQ(Leak.Leaked(), 0) << "layer blocks left after the windows are gone";
+    MainWindowTest::SetUp();
   }
   UINT Dpi = 96;
-  HWND Main = nullptr;
-  TLeakCheck Leak;
 };
 
 // The main window at the prefix's DPI: 360 by 260 units of client area, its two controls in
