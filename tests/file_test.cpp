@@ -492,7 +492,7 @@ class ImportPatch {
 public:
   ImportPatch(const ImportPatch&) = delete;
   ImportPatch& operator=(const ImportPatch&) = delete;
-  ImportPatch(const char* name, FARPROC replacement)
+  ImportPatch(const char* name, ULONG_PTR replacement)
       : Real(GetProcAddress(GetModuleHandleA("kernel32.dll"), name)) {
     auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
@@ -503,7 +503,7 @@ public:
          Real && d->Name && !Slot; ++d)
       for (auto* t = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk); t->u1.Function; ++t)
         if (t->u1.Function == reinterpret_cast<ULONG_PTR>(Real)) Slot = &t->u1.Function;
-    if (Slot) Set(reinterpret_cast<ULONG_PTR>(replacement));
+    if (Slot) Set(replacement);
   }
   ~ImportPatch() {
     if (Slot) Set(reinterpret_cast<ULONG_PTR>(Real));
@@ -548,7 +548,7 @@ TEST_F(FileTest, FailedReadLeavesNothing) {
   TFileStatus status;
   bool loaded = false;
   {
-    const ImportPatch read("ReadFile", reinterpret_cast<FARPROC>(&FailingRead));
+    const ImportPatch read("ReadFile", reinterpret_cast<ULONG_PTR>(&FailingRead));
     ASSERT_TRUE(read.Patched());
     RealRead = read.RealAs<TReadFile>();
     ReadsLeft = 2;  // 1 MiB each
@@ -638,8 +638,8 @@ TEST_F(FileTest, ReplaceFailingHalfWayLosesNothing) {
     TFileStatus status;
     bool saved = false;
     {
-      const ImportPatch move("MoveFileExW", reinterpret_cast<FARPROC>(&RefusingMove));
-      const ImportPatch replace("ReplaceFileW", reinterpret_cast<FARPROC>(&HalfwayReplace));
+      const ImportPatch move("MoveFileExW", reinterpret_cast<ULONG_PTR>(&RefusingMove));
+      const ImportPatch replace("ReplaceFileW", reinterpret_cast<ULONG_PTR>(&HalfwayReplace));
       ASSERT_TRUE(move.Patched() && replace.Patched()) << "the program imports both";
       Plan.RealMove = move.RealAs<TMoveFileExW>();
       saved = SaveFile(target.c_str(), "new", 3, &status);
@@ -647,11 +647,13 @@ TEST_F(FileTest, ReplaceFailingHalfWayLosesNothing) {
     EXPECT_EQ(saved, c.Answer == FileOk) << c.Name << ": " << Describe(status);
     EXPECT_EQ(status.Error, c.Answer) << c.Name << ": " << Describe(status);
     EXPECT_EQ(ReadBytes(target), c.Target) << c.Name;
-    if (c.Answer == FileOk)
+    if (c.Answer == FileOk) {
       EXPECT_EQ(GetFileAttributesW(Long(target).c_str()) & HiddenSystem, HiddenSystem)
           << c.Name << ": the attributes kept";
-    if (c.Answer == FileWriteFailed)
+    }
+    if (c.Answer == FileWriteFailed) {
       EXPECT_NE(Describe(status).find("the old file is unchanged"), std::string::npos) << c.Name;
+    }
     // The backup the layer named: in the target's folder, short.
     const std::wstring folder = Long(Folder) + L"\\";
     EXPECT_EQ(Plan.Backup.compare(0, folder.size(), folder), 0) << c.Name;
