@@ -93,7 +93,9 @@ bool TMenuBar::Holds(int command) const {
 int TMenuBar::NextCommand(TKey key) const {
   const int command = CommandFirst + Hooks.Count();
   if (command > CommandLast) return 0;  // the window's range is used up
-  if (key && (!ValidKey(key) || Keys.IndexOf(static_cast<TListItem>(key)) != -1)) return 0;
+  if (key && (!ValidKey(key) || Keys.IndexOf(static_cast<TListItem>(key)) != -1 ||
+              !AddLoopFilter(TranslateMenuKeys, nullptr)))
+    return 0;
   return command;
 }
 
@@ -158,12 +160,12 @@ int TMenuBar::AddCommand(THook hook, TKey key) {
 
 bool TMenuBar::AddKey(int command, TKey key) {
   CheckLive(this, "TMenuBar", "AddKey");
-  if (!Holds(command) || !ValidKey(key) || Keys.IndexOf(static_cast<TListItem>(key)) != -1)
+  if (!Holds(command) || !ValidKey(key) || Keys.IndexOf(static_cast<TListItem>(key)) != -1 ||
+      !AddLoopFilter(TranslateMenuKeys, nullptr))
     return false;
   Keys.Add(static_cast<TListItem>(key));
   KeyCommands.Add(command);
   TableStale = true;
-  if (!WindowsLoopFilter) WindowsLoopFilter = TranslateMenuKeys;
   return true;
 }
 
@@ -316,7 +318,7 @@ bool IsControlKey(HWND focus, TKey key) {
   return false;
 }
 
-bool TranslateMenuKeys(MSG& msg) {
+bool TranslateMenuKeys(MSG& msg, void*) {
   if ((msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) || !msg.hwnd) return false;
   const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
   TMenuBar* bar = MenuBarOf(root);

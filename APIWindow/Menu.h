@@ -43,14 +43,15 @@ public:
   // Appends an item to popup (0: the bar itself) whose choice calls hook, with key as its
   // shortcut. The shortcut text after a tab is derived from key (KeyText) unless text carries a
   // tab of its own. flags: MenuChecked, MenuDisabled. Answers the item's command, 0 (nothing
-  // added) when popup is not this bar's, key is invalid or taken, or the range is used up.
+  // added) when popup is not this bar's, key is invalid or taken, the range is used up, or a key is
+  // given and the loop's filter list is full (AddLoopFilter).
   int AddItem(HMENU popup, const char* text, THook hook, TKey key = 0, UINT flags = 0);
   // Appends a separator to popup (0: the bar); false when popup is not this bar's.
   bool AddSeparator(HMENU popup);
   // A command reached by key only (no menu item); answers it, 0 as AddItem.
   int AddCommand(THook hook, TKey key);
-  // Binds one more key to command; false when command is not this bar's, or key is 0, invalid or
-  // taken.
+  // Binds one more key to command; false when command is not this bar's, key is 0, invalid or
+  // taken, or the loop's filter list is full (AddLoopFilter).
   bool AddKey(int command, TKey key);
   // Makes the bar the window's menu and redraws it; false when the platform refuses.
   bool Attach();
@@ -105,9 +106,10 @@ TMenuBar* MenuBarOf(HWND wnd);
 // Enter, Ins, arrows, Home, End, Page Up/Down, with any of Ctrl and Shift), typed characters and
 // Ctrl+C, V, X, Z, A; in a list box the moving keys, Space, Del and typed characters; in a
 // combo box those of its list or its text box, F4 and Alt+Up/Down; on a button Space.
-// The first key added to a bar installs it as WindowsLoopFilter when that is null, so the keys
-// work in RunWindowsLoop and ShowModal; a program with a filter of its own calls it from there.
-bool TranslateMenuKeys(MSG& msg);
+// The first key added to a bar adds it to the loop filters (AddLoopFilter, context null: the bar
+// is found from the message's window), so the keys work in RunWindowsLoop and ShowModal beside
+// the program's own filters.
+bool TranslateMenuKeys(MSG& msg, void* context = nullptr);
 // Whether a key pressed (with the modifiers held now) in the control focus is one the control
 // uses itself, as TranslateMenuKeys decides.
 bool IsControlKey(HWND focus, TKey key);

@@ -21,12 +21,21 @@ WPARAM RunMessageLoop(const HWND* cell);
 // at WM_QUIT posts it again and stops, so that an outer loop still ends.
 void PumpWaitingMessages(const HWND* cell = nullptr);
 
-// The loop for a program with several windows (RunWindowsLoop, ShowModal) asks this filter
-// first about every message it takes; the filter answers true when it handled the message (an
-// accelerator it translated, say), which then goes no further. Null, the default: no filter.
-typedef bool (*TMessageFilter)(MSG& msg);
-extern TMessageFilter WindowsLoopFilter;
-// One message as RunWindowsLoop handles it: WindowsLoopFilter, then the dialog keys (Tab,
+// The loop for a program with several windows (RunWindowsLoop, ShowModal) asks its filters,
+// in the order they were added, about every message it takes, each with the context it was added
+// with; a filter answers true when it handled the message (an accelerator it translated, say),
+// which then goes no further. The menu keys (TranslateMenuKeys) are one of them.
+typedef bool (*TLoopFilter)(MSG& msg, void* context);
+// The most filters the loop holds at once.
+constexpr int MaxLoopFilters = 16;
+// Adds filter with context after the filters there; answers true when the pair is in the list
+// afterwards (it is added once however often it is asked), false for a null filter or when the
+// list is full. A filter added while the loop calls the filters is asked from the next message.
+bool AddLoopFilter(TLoopFilter filter, void* context);
+// Removes the pair; false when it is not in the list. Safe from inside a filter, for itself or
+// another: a filter removed during a call is not asked again, the others are asked as before.
+bool RemoveLoopFilter(TLoopFilter filter, void* context);
+// One message as RunWindowsLoop handles it: the loop filters, then the dialog keys (Tab,
 // Shift+Tab, arrows in groups, Enter, Esc: IsDialogMessageW) of the layer window at the top of
 // msg.hwnd's window tree, whichever is active, then TranslateMessage and DispatchMessageW.
 void DispatchWindowsMessage(MSG& msg);

@@ -1,5 +1,5 @@
-// The message loop for programs with several windows, and the message box helper: in a file of
-// their own, so that a program that uses RunMessageLoop only links none of it.
+// The message loop for programs with several windows with its filters, and the message box helper:
+// in a file of their own, so that a program that uses RunMessageLoop only links none of it.
 #include <windows.h>
 
 #include "APIWindow/Misuse.h"
@@ -7,9 +7,42 @@
 #include "UtilClass/Utf8.h"
 #include "UtilFunc/ProgramUtil.h"
 
-TMessageFilter WindowsLoopFilter = nullptr;
-
 namespace {
+struct TLoopFilterEntry {
+  TLoopFilter Filter;  // null: removed while the filters were being called
+  void* Context;
+};
+TLoopFilterEntry LoopFilters[MaxLoopFilters];
+int LoopFilterCount = 0;  // entries in use, with the holes of removals during a call
+int LoopFilterDepth = 0;  // calls of the filters under way (a filter may run a nested loop)
+
+int FindLoopFilter(TLoopFilter filter, void* context) {
+  for (int i = 0; i < LoopFilterCount; ++i)
+    if (LoopFilters[i].Filter == filter && LoopFilters[i].Context == context) return i;
+  return -1;
+}
+
+// Closes the holes, keeping the order; only when no call of the filters is under way, so that
+// the positions a running call walks stay put.
+void CompactLoopFilters() {
+  int kept = 0;
+  for (int i = 0; i < LoopFilterCount; ++i)
+    if (LoopFilters[i].Filter) LoopFilters[kept++] = LoopFilters[i];
+  LoopFilterCount = kept;
+}
+
+bool RunLoopFilters(MSG& msg) {
+  const int count = LoopFilterCount;  // those added meanwhile are asked from the next message
+  ++LoopFilterDepth;
+  bool handled = false;
+  for (int i = 0; i < count && !handled; ++i) {
+    const TLoopFilterEntry entry = LoopFilters[i];
+    if (entry.Filter) handled = entry.Filter(msg, entry.Context);
+  }
+  if (--LoopFilterDepth == 0) CompactLoopFilters();
+  return handled;
+}
+
 BOOL CALLBACK FindVisibleLayerWindow(HWND wnd, LPARAM found) {
   if (!IsWindowVisible(wnd) || !IsLayerWindow(wnd)) return TRUE;
   *reinterpret_cast<bool*>(found) = true;
@@ -17,6 +50,22 @@ BOOL CALLBACK FindVisibleLayerWindow(HWND wnd, LPARAM found) {
 }
 
 }  // namespace
+
+bool AddLoopFilter(TLoopFilter filter, void* context) {
+  if (!filter) return false;
+  if (FindLoopFilter(filter, context) != -1) return true;
+  if (LoopFilterCount == MaxLoopFilters) return false;
+  LoopFilters[LoopFilterCount++] = {filter, context};
+  return true;
+}
+
+bool RemoveLoopFilter(TLoopFilter filter, void* context) {
+  const int index = filter ? FindLoopFilter(filter, context) : -1;
+  if (index == -1) return false;
+  LoopFilters[index].Filter = nullptr;
+  if (LoopFilterDepth == 0) CompactLoopFilters();
+  return true;
+}
 
 bool ThreadHasVisibleLayerWindow() {
   bool found = false;
@@ -26,7 +75,7 @@ bool ThreadHasVisibleLayerWindow() {
 }
 
 void DispatchWindowsMessage(MSG& msg) {
-  if (WindowsLoopFilter && WindowsLoopFilter(msg)) return;
+  if (RunLoopFilters(msg)) return;
   // The keys go to the focus, inside the active window: its top-level window takes the dialog
   // keys when the layer made it (a window of another kind keeps its own keyboard handling).
   const HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;

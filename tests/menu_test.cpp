@@ -1,8 +1,8 @@
 // Menus and shortcut keys with hooks (TMenuBar, TranslateMenuKeys) on real windows: the menu as
 // the platform reads it back, items chosen with the real keyboard, commands as a menu sends them,
-// keys through the loop's filter with an edit, a list box and a button focused, a second window
-// whose keys fire nothing, and the bar's lifetime (freed with its window, also from inside its
-// own hook).
+// keys through the loop's filters (the program's own beside them) with an edit, a list box and a
+// button focused, a second window whose keys fire nothing, and the bar's lifetime (freed with its
+// window, also from inside its own hook).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -300,6 +300,69 @@ TEST_F(Menus, KeysFireUnlessTheFocusedControlUsesThem) {
       EXPECT_TRUE(Calls.empty()) << "pressed in the other window";
     }
   }
+}
+
+// A program's loop filter: notes its context's name for each key pressed, then removes the pairs
+// its context names (itself, another) from inside the call; answers false.
+struct TFilterNote {
+  const char* Name;
+  TFilterNote* RemoveOnKey;  // removed at this filter's first key
+};
+std::vector<std::string> Noted;
+bool NoteKey(MSG& msg, void* context) {
+  if (msg.message != WM_KEYDOWN) return false;
+  auto* note = static_cast<TFilterNote*>(context);
+  Noted.push_back(note->Name);
+  if (note->RemoveOnKey) {
+    EXPECT_TRUE(RemoveLoopFilter(NoteKey, note->RemoveOnKey)) << note->Name;
+    note->RemoveOnKey = nullptr;
+  }
+  return false;
+}
+TFilterNote First = {"first", nullptr}, Second = {"second", nullptr}, Third = {"third", nullptr};
+
+TEST_F(Menus, TheProgramsLoopFiltersAreAskedInOrderWithTheirContextsBesideTheKeys) {
+  First.RemoveOnKey = &First;   // removes itself
+  Second.RemoveOnKey = &Third;  // removes the one after it, before it is asked
+  for (TFilterNote* note : {&First, &Second, &Third}) ASSERT_TRUE(AddLoopFilter(NoteKey, note));
+  ASSERT_TRUE(AddLoopFilter(NoteKey, &Second)) << "a pair there already";
+  Front(Main, Button);
+  const struct {
+    const char* Name;
+    TKey Key;
+    std::vector<std::string> Noted;
+    int Command;  // the menu command the key runs, 0 none
+  } cases[] = {
+      {"Q: first, then second, which removes third before its turn", 'Q', {"first", "second"}, 0},
+      {"Q again: the removed ones no more", 'Q', {"second"}, 0},
+      {"F5: the menu key runs, no one after it is asked", VK_F5, {}, Refresh},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Noted.clear();
+    Calls.clear();
+    PressKeys({c.Key});
+    EXPECT_EQ(Noted, c.Noted);
+    ASSERT_EQ(Calls.size(), c.Command ? 1u : 0u);
+    if (c.Command) EXPECT_EQ(Calls[0].Command, c.Command);
+  }
+  EXPECT_FALSE(RemoveLoopFilter(NoteKey, &First)) << "removed already";
+  EXPECT_TRUE(RemoveLoopFilter(NoteKey, &Second));
+  Noted.clear();
+  PressKeys({'Q'});
+  EXPECT_TRUE(Noted.empty()) << "no program filter left";
+
+  // Bounded: the keys' filter and MaxLoopFilters - 1 others; a null filter is refused.
+  EXPECT_FALSE(AddLoopFilter(nullptr, &First));
+  EXPECT_FALSE(RemoveLoopFilter(nullptr, nullptr));
+  TFilterNote pads[MaxLoopFilters] = {};
+  int added = 0;
+  for (TFilterNote& pad : pads) added += AddLoopFilter(NoteKey, &pad) ? 1 : 0;
+  EXPECT_EQ(added, MaxLoopFilters - 1) << "the list holds MaxLoopFilters, the keys' one of them";
+  for (TFilterNote& pad : pads) (void)RemoveLoopFilter(NoteKey, &pad);
+  Calls.clear();
+  PressKeys({VK_F5});
+  EXPECT_EQ(Calls.size(), 1u) << "the keys still work";
 }
 
 TEST_F(Menus, TheTextBoxAndTheListBoxStillGetTheirKeys) {

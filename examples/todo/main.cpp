@@ -38,8 +38,6 @@ struct TToDo {
   bool Modified = false;
 };
 
-TToDo* Program = nullptr;  // for the message filter, which receives only the message
-
 // --- what the window shows --------------------------------------------------------------------
 
 // The texts one after another in a new block, terminated; the caller frees it (LayerFree).
@@ -318,15 +316,14 @@ void DeleteChosen(TMsgRecord& msg) {
 
 // --- the window -------------------------------------------------------------------------------
 
-// The keys: Del in the list deletes the selected task (the list box itself has no use for it),
-// then the menu's shortcuts.
-bool FilterKeys(MSG& msg) {
-  if (msg.message == WM_KEYDOWN && msg.wParam == VK_DELETE && Program &&
-      msg.hwnd == Program->List->Handle) {
-    DeleteSelected(*Program);
-    return true;
-  }
-  return TranslateMenuKeys(msg);
+// A loop filter, context the TToDo: Del in the list deletes the selected task (the list box
+// itself has no use for it; the menu's keys, a filter of their own, leave it to the list).
+bool DeleteKey(MSG& msg, void* context) {
+  TToDo& todo = *static_cast<TToDo*>(context);
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_DELETE || msg.hwnd != todo.List->Handle)
+    return false;
+  DeleteSelected(todo);
+  return true;
 }
 
 void MakeMenu(TToDo& todo) {
@@ -438,7 +435,6 @@ void CommandLineFile(TString& path) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   (void)UseMessageFont();  // before the controls are made
   TToDo todo;
-  Program = &todo;
   todo.Window = new TSDIMainWindow;
   todo.Window->Create(nullptr, AppName);  // the caption, and the name of the window class
   todo.Window->UserData = &todo;
@@ -447,11 +443,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   todo.Window->AddHandler(WM_CLOSE, WindowClose);
   todo.Window->AddHandler(WM_QUERYENDSESSION, SessionEnding);
   if (!todo.Window->Show()) return 1;
-  WindowsLoopFilter = FilterKeys;
+  if (!AddLoopFilter(DeleteKey, &todo)) return 1;
   TString path;
   CommandLineFile(path);
   if (!path.Empty()) (void)Open(todo, path.c_str());
   const int code = RunWindowsLoop();
-  Program = nullptr;
+  (void)RemoveLoopFilter(DeleteKey, &todo);  // todo ends here
   return code;
 }
