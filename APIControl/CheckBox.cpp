@@ -13,10 +13,7 @@ void TAPICheckBox::AfterCreate() {
 void TAPICheckBox::DefaultHandler(TMsgRecord& msg) {
   if (Colors.Answer(*this, msg)) return;
   TMsgRecord copy = msg;
-  // A check box without a window has no notification: menu commands (lParam 0) are not its.
-  if (copy.Msg != WM_COMMAND || !Handle || reinterpret_cast<HWND>(copy.LParam) != Handle ||
-      HighWord(copy.WParam) != BN_CLICKED)
-    return;
+  if (!IsNotification(copy, BN_CLICKED)) return;
   (void)CallObjectHook(OnClick, *this, copy);  // nothing of the check box is read afterwards
 }
 

@@ -32,10 +32,8 @@ bool SelectText(TAPIControl& control, const char* text) {
   if (!control.Handle) return false;
   int index = -1;
   if (text && *text) {
-    const int units = WideLength(text);
-    TScratch<wchar_t, 256> wide(units + 1);
-    (void)Utf8ToWide(text, wide.Data, units + 1);
-    index = FindExactItem(control.Handle, wide.Data, units);
+    const TWideText wide(text);
+    index = FindExactItem(control.Handle, wide.Data, wide.Units);
   }
   // No item of that text: nothing is selected.
   (void)SendMessageW(control.Handle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
@@ -50,9 +48,7 @@ const TClassTag TAPIComboBox::ClassTag(&TAPIControl::ClassTag, "TAPIComboBox", &
 
 void TAPIComboBox::DefaultHandler(TMsgRecord& msg) {
   TMsgRecord copy = msg;
-  if (copy.Msg != WM_COMMAND || !Handle || reinterpret_cast<HWND>(copy.LParam) != Handle ||
-      HighWord(copy.WParam) != CBN_SELCHANGE)
-    return;
+  if (!IsNotification(copy, CBN_SELCHANGE)) return;
   (void)CallObjectHook(OnSelChange, *this, copy);  // nothing of the combo box is read afterwards
 }
 

@@ -103,6 +103,12 @@ class TAPIControl : public TSelfSubClass {
 public:
   // Routes WM_COMMAND arriving at the parent to this object.
   void AfterCreate() override;
+  // True when msg is the notification code from this control's own window: a control without a
+  // window hears none, and menu commands (lParam 0) are not its.
+  bool IsNotification(const TMsgRecord& msg, WORD code) const {
+    return msg.Msg == WM_COMMAND && Handle && reinterpret_cast<HWND>(msg.LParam) == Handle &&
+           HighWord(msg.WParam) == code;
+  }
   // The Unicode calls of the control's class, or null for an ANSI control.
   const TUnicodeCalls* UnicodeCalls() const {
     const TControlDescription* d = GetClassTag().Control;

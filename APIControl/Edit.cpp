@@ -77,9 +77,7 @@ void TAPIEdit::DefaultHandler(TMsgRecord& msg) {
       msg.Result = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     return;
   }
-  if (copy.Msg != WM_COMMAND || !Handle || reinterpret_cast<HWND>(copy.LParam) != Handle ||
-      HighWord(copy.WParam) != EN_CHANGE || SettingText)
-    return;
+  if (!IsNotification(copy, EN_CHANGE) || SettingText) return;
   (void)CallObjectHook(OnChange, *this, copy);  // nothing of the edit is read afterwards
 }
 

@@ -38,9 +38,7 @@ int SendItemText(HWND wnd, const TItemMessages& m, UINT msg, int index, const ch
   const WPARAM w = static_cast<WPARAM>(static_cast<INT_PTR>(index));
   LRESULT r;
   if (m.Unicode) {
-    const int units = WideLength(text) + 1;
-    TScratch<wchar_t, 256> wide(units);
-    (void)Utf8ToWide(text, wide.Data, units);
+    const TWideText wide(text);
     r = SendMessageW(wnd, msg, w, reinterpret_cast<LPARAM>(wide.Data));
   } else {
     r = SendMessageA(wnd, msg, w, reinterpret_cast<LPARAM>(text ? text : ""));

@@ -15,10 +15,7 @@ const TClassTag TAPIListBox::ClassTag(&TAPIControl::ClassTag, "TAPIListBox", &TA
 
 void TAPIButton::DefaultHandler(TMsgRecord& msg) {
   TMsgRecord copy = msg;
-  // A button without a window has no notification: menu commands (lParam 0) are not its.
-  if (copy.Msg != WM_COMMAND || !Handle || reinterpret_cast<HWND>(copy.LParam) != Handle ||
-      HighWord(copy.WParam) != BN_CLICKED)
-    return;
+  if (!IsNotification(copy, BN_CLICKED)) return;
   (void)CallObjectHook(OnClick, *this, copy);  // nothing of the button is read afterwards
 }
 

@@ -52,10 +52,7 @@ LONG_PTR SubclassUnicodeWindow(HWND wnd) {
 HWND CreateUnicodeWindow(const TAPICreateParams& params, HWND parent, int id) {
   wchar_t className[64];
   (void)Utf8ToWide(params.ClassName, className, 64);
-  const char* caption = params.Caption.c_str();
-  const int units = WideLength(caption) + 1;
-  TScratch<wchar_t, 256> text(units);
-  (void)Utf8ToWide(caption, text.Data, units);
+  const TWideText text(params.Caption.c_str());
   return CreateWindowExW(params.ExStyle, className, text.Data, params.Style, params.X, params.Y,
                          params.Width, params.Height, parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(),
@@ -64,12 +61,7 @@ HWND CreateUnicodeWindow(const TAPICreateParams& params, HWND parent, int id) {
 
 bool SetUnicodeText(HWND wnd, const char* text, int limit) {
   if (!wnd) return false;
-  const int need = WideLength(text);
-  const int units = limit >= 0 && need > limit ? limit : need;
-  // On the stack for ordinary texts; a long one (a megabyte) takes a block of the layer's heap
-  // for the duration of the call.
-  TScratch<wchar_t, 256> wide(units + 1);
-  (void)Utf8ToWide(text, wide.Data, units + 1);
+  const TWideText wide(text, limit);
   return SetWindowTextW(wnd, wide.Data) != FALSE;
 }
 

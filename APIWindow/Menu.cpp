@@ -108,8 +108,7 @@ void TMenuBar::AddEntry(int command, THook hook, TKey key, bool item, bool disab
 HMENU TMenuBar::AddPopup(HMENU parent, const char* text) {
   CheckLive(this, "TMenuBar", "AddPopup");
   if (!HoldsPopup(parent)) return nullptr;
-  TScratch<wchar_t, 128> wide(WideLength(text) + 1);
-  (void)Utf8ToWide(text, wide.Data, WideLength(text) + 1);
+  const TWideText wide(text);
   HMENU popup = CreatePopupMenu();
   if (!AppendMenuW(parent ? parent : Bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup),
                    wide.Data)) {

@@ -38,6 +38,20 @@ int Utf8ToWide(const char* text, wchar_t* buffer, int size) {
   return n;
 }
 
+namespace {
+// The units of text's UTF-16 form, at most limit when limit >= 0.
+int UnitsWithin(const char* text, int limit) {
+  const int need = WideLength(text);
+  return limit >= 0 && need > limit ? limit : need;
+}
+}  // namespace
+
+TWideText::TWideText(const char* text, int limit)
+    : TWideText(text, UnitsWithin(text, limit), true) {}
+
+TWideText::TWideText(const char* text, int units, bool)
+    : TScratch(units + 1), Units(Utf8ToWide(text, Data, units + 1)) {}
+
 int WideToUtf8(const wchar_t* text, int units, char* buffer, int size) {
   if (!buffer || size < 1) return 0;
   const int need = Utf8Length(text, units);

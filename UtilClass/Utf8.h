@@ -1,6 +1,6 @@
 // UTF-8 and UTF-16 at the layer's boundary: the layer speaks UTF-8 char, Unicode windows hold
 // UTF-16. The conversions take the caller's buffers; TScratch gives them a buffer on the stack for
-// ordinary lengths and a block of the layer's heap only for long texts.
+// ordinary lengths and a block of the layer's heap only for long texts, TWideText a converted text.
 #pragma once
 #include <windows.h>
 
@@ -26,6 +26,19 @@ public:
 
 private:
   T Small[N];  // NOLINT(cppcoreguidelines-pro-type-member-init): scratch, written before it is read
+};
+
+// A UTF-8 text (null: empty) in UTF-16, terminated, cut to at most limit units at a character's
+// start when limit >= 0: on the stack for ordinary texts, a block of the layer's heap for long ones
+// (a megabyte), freed with the object. The one way the layer hands a UTF-8 text to a W call.
+class TWideText : public TScratch<wchar_t, 256> {
+public:
+  explicit TWideText(const char* text, int limit = -1);
+
+  int Units = 0;  // the units in Data, without the terminator
+
+private:
+  TWideText(const char* text, int units, bool);
 };
 
 // The UTF-16 units of the UTF-8 text (null: empty), terminated; the text is cut at a

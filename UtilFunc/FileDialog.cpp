@@ -5,27 +5,9 @@
 
 #include "UtilClass/Memory.h"
 #include "UtilClass/Utf8.h"
+#include "UtilFunc/SafeFile.h"
 
 namespace {
-
-// The name field's buffer: the longest path the platform takes, with its terminator.
-const int PathUnits = 32768;
-
-// A UTF-8 text as UTF-16 in a block of the layer's heap, null for a null text.
-class TWide {
-public:
-  explicit TWide(const char* text) {
-    if (!text) return;
-    const int units = WideLength(text) + 1;
-    Data = static_cast<wchar_t*>(LayerAlloc(static_cast<size_t>(units) * sizeof(wchar_t)));
-    (void)Utf8ToWide(text, Data, units);
-  }
-  ~TWide() { LayerFree(Data); }
-  TWide(const TWide&) = delete;
-  TWide& operator=(const TWide&) = delete;
-
-  wchar_t* Data = nullptr;
-};
 
 // The filter list in the platform's form: "name\0pattern\0...\0\0", in a block of the layer's
 // heap; null without filters.
@@ -49,9 +31,9 @@ bool RunFileDialog(const TFileDialogOptions& options, TString& path, bool save) 
   name.Data[0] = 0;
   if (options.InitialName) (void)Utf8ToWide(options.InitialName, name.Data, PathUnits);
   wchar_t* filters = FilterList(options.Filters, options.FilterCount);
-  const TWide extension(options.DefaultExtension);
-  const TWide folder(options.InitialFolder);
-  const TWide title(options.Title);
+  const TWideText extension(options.DefaultExtension);
+  const TWideText folder(options.InitialFolder);
+  const TWideText title(options.Title);
 
   OPENFILENAMEW ofn;
   memset(&ofn, 0, sizeof(ofn));
@@ -61,9 +43,10 @@ bool RunFileDialog(const TFileDialogOptions& options, TString& path, bool save) 
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = name.Data;
   ofn.nMaxFile = PathUnits;
-  ofn.lpstrInitialDir = folder.Data;
-  ofn.lpstrTitle = title.Data;
-  ofn.lpstrDefExt = extension.Data;
+  // A null option stays null: the dialog's own title, folder and no default extension.
+  ofn.lpstrInitialDir = options.InitialFolder ? folder.Data : nullptr;
+  ofn.lpstrTitle = options.Title ? title.Data : nullptr;
+  ofn.lpstrDefExt = options.DefaultExtension ? extension.Data : nullptr;
   // The current folder stays the program's; the read-only box is not offered (a save never
   // writes a read-only file, see SafeFile).
   ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |

@@ -7,9 +7,6 @@
 
 namespace {
 
-// The longest path the platform takes in the \\?\ form, with its terminator.
-const int PathUnits = 32768;
-
 wchar_t* NewPath() { return static_cast<wchar_t*>(LayerAlloc(PathUnits * sizeof(wchar_t))); }
 
 // The reason for a platform error while opening or replacing a file.
@@ -108,10 +105,11 @@ int FormatFileStatus(const TFileStatus& status, char* buffer, int size) {
 
 int LongPathOf(const char* path, wchar_t* buffer, int size) {
   if (!path || !*path || !buffer || size < 8) return 0;
-  const int units = WideLength(path);
+  // Converted to one unit over the longest path the \\?\ form leaves room for: a cut that drops a
+  // high surrogate still answers too long.
+  const TWideText wide(path, PathUnits - 7);
+  const int units = wide.Units;
   if (units >= PathUnits - 8) return 0;
-  TScratch<wchar_t, 1> wide(units + 1);
-  (void)Utf8ToWide(path, wide.Data, units + 1);
   if (wcsncmp(wide.Data, L"\\\\?\\", 4) == 0 || wcsncmp(wide.Data, L"\\\\.\\", 4) == 0) {
     if (units >= size) return 0;
     memcpy(buffer, wide.Data, (static_cast<size_t>(units) + 1) * sizeof(wchar_t));

@@ -49,6 +49,10 @@ const char* FileErrorText(TFileError error);
 // "... (system error 5)"). Answers the bytes written.
 int FormatFileStatus(const TFileStatus& status, char* buffer, int size);
 
+// The longest path the platform takes (the \\?\ form), in UTF-16 units with its terminator: the
+// buffer a path is made in, here and in the file dialogs.
+const int PathUnits = 32768;
+
 // The \\?\ form of a UTF-8 path: an absolute one (made from the current folder for a relative
 // path), "\\?\UNC\server\share\..." for a network path; a path already in that form stays.
 // Answers the UTF-16 units written (terminated), 0 when it does not fit size.

@@ -103,11 +103,7 @@ int RunWindowsLoop() {
 int ShowMessage(HWND owner, const char* text, const char* caption, UINT flags) {
   // Bytes that are no UTF-8 show as U+FFFD, as in the text controls: a question built from a
   // damaged file name is still asked.
-  const int textUnits = WideLength(text) + 1;
-  TScratch<wchar_t, 256> wideText(textUnits);
-  (void)Utf8ToWide(text, wideText.Data, textUnits);
-  const int captionUnits = WideLength(caption) + 1;
-  TScratch<wchar_t, 64> wideCaption(captionUnits);
-  (void)Utf8ToWide(caption, wideCaption.Data, captionUnits);
+  const TWideText wideText(text);
+  const TWideText wideCaption(caption);
   return MessageBoxW(owner, wideText.Data, caption ? wideCaption.Data : nullptr, flags);
 }

@@ -426,6 +426,34 @@ TEST_F(FileTest, PathLongerThanMaxPath) {
   EXPECT_EQ(LongPathOf("a.todo", buffer, 5), 0) << "a buffer too small";
 }
 
+TEST(LongPath, TheLongestPathFitsAndOneUnitMoreDoesNot) {
+  // A path already in the \\?\ form is taken as it is, so its length is exactly the case's.
+  // The limit leaves 8 units of room (for ".tmp" and ".bak" beside the target).
+  const std::string emoji = "\xF0\x9F\x98\x80";  // U+1F600: two UTF-16 units
+  struct Case {
+    const char* name;
+    int ascii;     // units of 'a' after the prefix
+    bool pair;     // and then a surrogate pair
+    int expected;  // the units answered, 0 for too long
+  };
+  const int longest = PathUnits - 9;
+  const Case cases[] = {
+      {"the longest path", longest - 7, false, longest},
+      {"one unit longer", longest - 6, false, 0},
+      {"a pair ending at the longest", longest - 9, true, longest},
+      {"a pair one unit past it", longest - 8, true, 0},
+      {"a pair two units past it", longest - 7, true, 0},
+  };
+  std::vector<wchar_t> buffer(PathUnits);
+  for (const Case& c : cases) {
+    const std::string path =
+        "\\\\?\\C:\\" + std::string(static_cast<size_t>(c.ascii), 'a') + (c.pair ? emoji : "");
+    const int n = LongPathOf(path.c_str(), buffer.data(), PathUnits);
+    EXPECT_EQ(n, c.expected) << c.name;
+    if (n > 0) EXPECT_EQ(std::wstring(buffer.data(), static_cast<size_t>(n)), Wide(path)) << c.name;
+  }
+}
+
 const DWORD HiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 TEST_F(FileTest, ReplacingKeepsTheTargetsAttributes) {

@@ -75,6 +75,37 @@ TEST_F(Utf8Texts, CaptionListItemAndEditTextRoundTrip) {
   EXPECT_EQ(TextOf(*label), Text) << "the label through the layer's reader";
 }
 
+// The one conversion every W call of the layer takes its text from: whole, on the stack and past
+// it, and cut to a limit at a character's start (never half a surrogate pair).
+TEST(WideText, ConvertsWholeOrCutAtACharacter) {
+  const std::string longText(300, 'x');  // more than the stack buffer holds
+  const std::wstring longWide(300, L'x');
+  struct Case {
+    const char* name;
+    const char* text;
+    int limit;
+    std::wstring expected;
+  };
+  const Case cases[] = {
+      {"null", nullptr, -1, L""},
+      {"empty", "", -1, L""},
+      {"beyond ASCII", Text, -1, WideText},
+      {"past the stack buffer", longText.c_str(), -1, longWide},
+      {"cut past the stack buffer", longText.c_str(), 280, longWide.substr(0, 280)},
+      {"a limit it fits", Text, 9, WideText},
+      {"cut to the limit", Text, 3, L"Gr\u00F6"},
+      {"cut to nothing", Text, 0, L""},
+      {"a pair whole", "a\xF0\x9F\x98\x80", 3, L"a\U0001F600"},
+      {"a pair not halved", "a\xF0\x9F\x98\x80", 2, L"a"},
+      {"bytes that are no UTF-8", "a\xFF", -1, L"a\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    const TWideText wide(c.text, c.limit);
+    EXPECT_EQ(wide.Units, static_cast<int>(c.expected.size())) << c.name;
+    EXPECT_EQ(std::wstring(wide.Data), c.expected) << c.name;
+  }
+}
+
 // What a window shows as ink: true for each pixel of its client area that differs from the
 // colour of its top-left client pixel (the background), read from the screen.
 std::vector<bool> Ink(HWND wnd, int width, int height) {
