@@ -364,8 +364,12 @@ class Desktop:
 
     def run_helper(self, *args):
         # WindowSurvey prints texts as UTF-8.
-        r = subprocess.run(self.emulator + [self.exe("WindowSurvey.exe")] + list(args),
-                           stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+        for attempt in (1, 2):
+            r = subprocess.run(self.emulator + [self.exe("WindowSurvey.exe")] + list(args),
+                               stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+            # Ended at its start (see Program.ended_at_start): once more.
+            if r.returncode != 1 or r.stdout:
+                break
         # What it or Wine said on a failure, for the report.
         self.helper_errors = r.stderr.decode("utf-8", errors="replace")[-2000:]
         return r.returncode, r.stdout.decode("utf-8", errors="replace")
@@ -453,6 +457,13 @@ class Program:
 
     def running(self):
         return self.proc.poll() is None
+
+    def ended_at_start(self):
+        """Whether it has ended with exit code 1, as a program does whose window the platform
+        refused. Under Wine that happens now and then at a program's start, in the 64-bit prefix,
+        to APIDemo.exe and WindowSurvey.exe alike (WindowSurvey never exits with 1 itself), so a
+        scenario starts such a program once more, saying so; a second time fails it."""
+        return not self.running() and self.proc.returncode == 1
 
     def output(self):
         """What the program has written to its standard output and error so far."""

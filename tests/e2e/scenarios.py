@@ -71,11 +71,18 @@ class Running:
         # The program of an earlier run or case may take a moment to disappear.
         wait_until("windows of another %s before the start" % exe, self._none_left,
                    expected="none")
-        self.program = session.start(exe, caption)
-        step("started " + exe)
         ready = ready or (lambda s: s.gui.get("active") == s.tops(caption)[0].hwnd)
-        snap = wait_until("the main window %r shown and ready" % caption,
-                          lambda: self._started(ready), 30)
+        for attempt in (1, 2):
+            self.program = session.start(exe, caption)
+            step("started " + exe)
+            try:
+                snap = wait_until("the main window %r shown and ready" % caption,
+                                  lambda: self._started(ready), 30)
+                break
+            except CheckFailed:
+                if attempt == 2 or not self.program.ended_at_start():
+                    raise
+                step("%s ended at its start with exit code 1: once more" % exe)
         self.first = snap
         self.main = snap.tops(caption)[0]
         self.desktop.point_at_caption(self.main)

@@ -43,11 +43,20 @@ class ToDo:
         wait_until("windows of another ToDo.exe before the start",
                    lambda: (self.desktop.inspect(CAPTION) is None, "a window 'To-do'"),
                    expected="none")
-        self.program = session.start("ToDo.exe", args=args)
-        step("started ToDo.exe")
-        # A program that shows a message at start (a file it cannot open) is not active itself.
-        snap = wait_until("the main window 'To-do' shown%s" % (" and active" if wait_active else ""),
-                          lambda: self._main_active(wait_active), start_time)
+        for attempt in (1, 2):
+            self.program = session.start("ToDo.exe", args=args)
+            step("started ToDo.exe")
+            # A program that shows a message at start (a file it cannot open) is not active
+            # itself.
+            try:
+                snap = wait_until("the main window 'To-do' shown%s" %
+                                  (" and active" if wait_active else ""),
+                                  lambda: self._main_active(wait_active), start_time)
+                break
+            except CheckFailed:
+                if attempt == 2 or not self.program.ended_at_start():
+                    raise
+                step("ToDo.exe ended at its start with exit code 1: once more")
         self.first = snap
         self.main = snap.tops(CAPTION)[0]
         self.desktop.point_at_caption(self.main)
