@@ -20,9 +20,10 @@
 #   apio_test_desktop(test... [DPI144])
 #     The tests run Windows programs: each takes one Wine desktop (a prefix, an Xvfb and a
 #     desktop keeper of its own) as a CTest resource, "desktop", or "desktop_dpi144" for the
-#     144-DPI prefix. scripts/test starts several desktops per preset and hands CTest their list
-#     (--resource-spec-file), so tests run side by side but never two on one desktop; a window
-#     shown by one program can take the activation from another's on the same desktop.
+#     144-DPI prefix. scripts/test starts several desktops per preset and writes their list
+#     (build/wine/<preset>.json), which the test preset hands CTest, so tests run side by side but
+#     never two on one desktop; a window shown by one program can take the activation from
+#     another's on the same desktop.
 
 set(APIO_TEST_DEFAULT_TIMEOUT 60 CACHE STRING "Default time limit of a test, in seconds")
 

@@ -536,6 +536,20 @@ class Session:
         self.programs.append(p)
         return p
 
+    def start_until(self, exe, what, probe, timeout, inspect_name=None, args=()):
+        """Starts exe, then waits as wait_until does until probe(program) answers (True, value);
+        returns (program, value). A program that ended at its start (Program.ended_at_start)
+        is started once more, and the report says so; a second time fails."""
+        for attempt in (1, 2):
+            program = self.start(exe, inspect_name, args)
+            step("started " + exe)
+            try:
+                return program, wait_until(what, lambda: probe(program), timeout)
+            except CheckFailed:
+                if attempt == 2 or not program.ended_at_start():
+                    raise
+                step("%s ended at its start with exit code 1: once more" % exe)
+
     def picture(self, file_name, image):
         """Keeps a picture in the shots folder (a README picture, or scripts/demo's)."""
         path = os.path.join(self.shots, file_name)

@@ -72,17 +72,9 @@ class Running:
         wait_until("windows of another %s before the start" % exe, self._none_left,
                    expected="none")
         ready = ready or (lambda s: s.gui.get("active") == s.tops(caption)[0].hwnd)
-        for attempt in (1, 2):
-            self.program = session.start(exe, caption)
-            step("started " + exe)
-            try:
-                snap = wait_until("the main window %r shown and ready" % caption,
-                                  lambda: self._started(ready), 30)
-                break
-            except CheckFailed:
-                if attempt == 2 or not self.program.ended_at_start():
-                    raise
-                step("%s ended at its start with exit code 1: once more" % exe)
+        self.program, snap = session.start_until(
+            exe, "the main window %r shown and ready" % caption,
+            lambda program: self._started(program, ready), 30, inspect_name=caption)
         self.first = snap
         self.main = snap.tops(caption)[0]
         self.desktop.point_at_caption(self.main)
@@ -91,10 +83,10 @@ class Running:
 
     # --- reading -----------------------------------------------------------------------------
 
-    def _started(self, ready):
-        if not self.program.running():
+    def _started(self, program, ready):
+        if not program.running():
             raise CheckFailed("%s starting" % self.exe, "running",
-                              "ended with exit code %s" % self.program.proc.returncode)
+                              "ended with exit code %s" % program.proc.returncode)
         snap = self.desktop.inspect(self.caption)
         if snap is None:
             return False, "no window"

@@ -43,20 +43,10 @@ class ToDo:
         wait_until("windows of another ToDo.exe before the start",
                    lambda: (self.desktop.inspect(CAPTION) is None, "a window 'To-do'"),
                    expected="none")
-        for attempt in (1, 2):
-            self.program = session.start("ToDo.exe", args=args)
-            step("started ToDo.exe")
-            # A program that shows a message at start (a file it cannot open) is not active
-            # itself.
-            try:
-                snap = wait_until("the main window 'To-do' shown%s" %
-                                  (" and active" if wait_active else ""),
-                                  lambda: self._main_active(wait_active), start_time)
-                break
-            except CheckFailed:
-                if attempt == 2 or not self.program.ended_at_start():
-                    raise
-                step("ToDo.exe ended at its start with exit code 1: once more")
+        # A program that shows a message at start (a file it cannot open) is not active itself.
+        self.program, snap = session.start_until(
+            "ToDo.exe", "the main window 'To-do' shown%s" % (" and active" if wait_active else ""),
+            lambda program: self._main_active(program, wait_active), start_time, args=args)
         self.first = snap
         self.main = snap.tops(CAPTION)[0]
         self.desktop.point_at_caption(self.main)
@@ -70,10 +60,10 @@ class ToDo:
         # Every control that takes the focus, in the order Tab visits them.
         self.tab_order = [self.edit, self.add, self.list, self.delete, self.done, self.combo]
 
-    def _main_active(self, active=True):
-        if not self.program.running():
+    def _main_active(self, program, active=True):
+        if not program.running():
             raise CheckFailed("ToDo.exe starting", "running",
-                              "ended with exit code %s" % self.program.proc.returncode)
+                              "ended with exit code %s" % program.proc.returncode)
         snap = self.desktop.inspect(CAPTION)
         if snap is None or not snap.tops(CAPTION):
             return False, "no visible window 'To-do'"
