@@ -1,7 +1,19 @@
-// The whole layer in one include: windows, dialogs, menus, timers, controls, control groups, the
-// routing registry and the free routines. (The demonstration program's own headers are not part of
-// it.)
+// The whole layer in one include. First the core: the utility classes, windows and dialogs,
+// controls and the free routines; then what is built on it, by area: commands (menu bar, keys,
+// timers), layout (anchors, DPI, fonts), files, Unicode texts. (The demonstration program's own
+// headers are not part of it.)
 #pragma once
+#include "UtilClass/ControlGroup.h"
+#include "UtilClass/IntegerList.h"
+#include "UtilClass/Memory.h"
+#include "UtilClass/Str.h"
+#include "UtilClass/SubClass.h"
+
+#include "APIWindow/APIWindow.h"
+#include "APIWindow/Dialog.h"
+#include "APIWindow/Object.h"
+#include "APIWindow/ObjectWindowProc.h"
+
 #include "APIControl/CheckBox.h"
 #include "APIControl/ComboBox.h"
 #include "APIControl/Control.h"
@@ -11,23 +23,20 @@
 #include "APIControl/Label.h"
 #include "APIControl/StdControls.h"
 #include "APIControl/UnicodeControl.h"
-#include "APIWindow/APIWindow.h"
-#include "APIWindow/Dialog.h"
-#include "APIWindow/Layout.h"
-#include "APIWindow/Menu.h"
-#include "APIWindow/Object.h"
-#include "APIWindow/ObjectWindowProc.h"
-#include "APIWindow/Timer.h"
-#include "UtilClass/Buffer.h"
-#include "UtilClass/ControlGroup.h"
-#include "UtilClass/IntegerList.h"
-#include "UtilClass/Memory.h"
-#include "UtilClass/Str.h"
-#include "UtilClass/SubClass.h"
-#include "UtilClass/Utf8.h"
-#include "UtilFunc/Dpi.h"
-#include "UtilFunc/FileDialog.h"
-#include "UtilFunc/ListFile.h"
+
 #include "UtilFunc/ProgramUtil.h"
-#include "UtilFunc/SafeFile.h"
 #include "UtilFunc/WindowUtil.h"
+
+#include "Commands/Menu.h"
+#include "Commands/Timer.h"
+
+#include "Layout/Anchors.h"
+#include "Layout/Dpi.h"
+#include "Layout/Fonts.h"
+
+#include "Files/Buffer.h"
+#include "Files/FileDialog.h"
+#include "Files/ListFile.h"
+#include "Files/SafeFile.h"
+
+#include "Unicode/Utf8.h"

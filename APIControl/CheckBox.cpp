@@ -1,6 +1,6 @@
 #include "APIControl/CheckBox.h"
 
-#include "APIWindow/Misuse.h"
+#include "Diagnostics/Misuse.h"
 #include "UtilFunc/WindowUtil.h"
 
 const TClassTag TAPICheckBox::ClassTag(&TAPIControl::ClassTag, "TAPICheckBox", &TAPICheckBox::Kind);

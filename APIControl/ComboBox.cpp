@@ -3,9 +3,9 @@
 #include <string.h>
 
 #include "APIControl/Items.h"
-#include "APIWindow/Misuse.h"
-#include "UtilClass/Utf8.h"
-#include "UtilFunc/Dpi.h"
+#include "Diagnostics/Misuse.h"
+#include "Layout/Dpi.h"
+#include "Unicode/Utf8.h"
 #include "UtilFunc/WindowUtil.h"
 
 namespace {

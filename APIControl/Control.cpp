@@ -1,8 +1,9 @@
 #include "APIControl/Control.h"
 
-#include "APIWindow/Misuse.h"
 #include "APIWindow/ObjectWindowProc.h"
-#include "UtilFunc/Dpi.h"
+#include "Diagnostics/Misuse.h"
+#include "Layout/Dpi.h"
+#include "Layout/Fonts.h"
 #include "UtilFunc/WindowUtil.h"
 
 const char PrevProcProperty[] = "WNDPROC";

@@ -2,8 +2,8 @@
 
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
-#include "APIWindow/Misuse.h"
 #include "APIWindow/ObjectWindowProc.h"
+#include "Diagnostics/Misuse.h"
 
 namespace {
 // The background colour of the nearest layer window at or above wnd, through the parents; false

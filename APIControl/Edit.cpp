@@ -2,9 +2,9 @@
 
 #include <limits.h>
 
-#include "APIWindow/Misuse.h"
 #include "APIWindow/ObjectWindowProc.h"
-#include "UtilClass/Utf8.h"
+#include "Diagnostics/Misuse.h"
+#include "Unicode/Utf8.h"
 #include "UtilFunc/WindowUtil.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "APIControl/Items.h"
 
 #include "APIControl/StdControls.h"
-#include "APIWindow/Misuse.h"
-#include "UtilClass/Utf8.h"
+#include "Diagnostics/Misuse.h"
+#include "Unicode/Utf8.h"
 
 const TItemMessages ListBoxItems = {
     LB_ADDSTRING,   LB_INSERTSTRING, LB_DELETESTRING,  LB_RESETCONTENT, LB_GETCOUNT,

@@ -1,7 +1,7 @@
 #include "APIControl/UnicodeControl.h"
 
 #include "APIWindow/ObjectWindowProc.h"
-#include "UtilClass/Utf8.h"
+#include "Unicode/Utf8.h"
 #include "UtilFunc/WindowUtil.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #include "APIWindow/APIWindow.h"
 
-#include "APIWindow/CodePageNotice.h"
-#include "APIWindow/Misuse.h"
+#include "Diagnostics/CodePageNotice.h"
+#include "Diagnostics/Misuse.h"
+#include "Layout/Dpi.h"
 #include "UtilFunc/WindowUtil.h"
 
 const TClassTag TAPIWindow::ClassTag(&TObject::ClassTag, "TAPIWindow");

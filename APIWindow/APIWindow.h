@@ -88,7 +88,7 @@ protected:
 };
 
 // Adds a client-area cursor and size readers that report one more than the outer size, in 96-DPI
-// units (UtilFunc/Dpi.h). Owned like TAPIWindow.
+// units (Layout/Dpi.h). Owned like TAPIWindow.
 class TAPIWindow3 : public TAPIWindow2 {
 public:
   // As TAPIWindow2, and over the client area WM_SETCURSOR shows Cursor.

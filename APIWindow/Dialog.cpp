@@ -1,8 +1,8 @@
 #include "APIWindow/Dialog.h"
 
-#include "APIWindow/CodePageNotice.h"
-#include "APIWindow/Misuse.h"
-#include "UtilFunc/Dpi.h"
+#include "Diagnostics/CodePageNotice.h"
+#include "Diagnostics/Misuse.h"
+#include "Layout/Dpi.h"
 #include "UtilFunc/WindowUtil.h"
 
 const TClassTag TAPIDialog::ClassTag(&TObject::ClassTag, "TAPIDialog");

@@ -7,7 +7,7 @@
 
 // The base of the dialogs: fields and setters that act on the live window when there is one and
 // otherwise only remember the value. It creates no window and handles no message itself. Places
-// and sizes are 96-DPI units (UtilFunc/Dpi.h), scaled to the window's DPI.
+// and sizes are 96-DPI units (Layout/Dpi.h), scaled to the window's DPI.
 // Allocate with new; once a window exists the window owns the object and frees it after
 // WM_DESTROY. Free it yourself only if no window was ever created.
 class TAPIDialog : public TWindowObject {

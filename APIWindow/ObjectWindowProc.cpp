@@ -1,6 +1,6 @@
 #include "APIWindow/ObjectWindowProc.h"
 
-#include "UtilFunc/Dpi.h"
+#include "Layout/Dpi.h"
 #include "UtilFunc/WindowUtil.h"
 
 const char ObjectProperty[] = "OBJECT";

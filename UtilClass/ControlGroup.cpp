@@ -1,6 +1,7 @@
 #include "UtilClass/ControlGroup.h"
 
-#include "UtilFunc/Dpi.h"
+#include "Layout/Dpi.h"
+#include "Layout/Fonts.h"
 #include "UtilFunc/WindowUtil.h"
 
 int NextRadioID = 10000;

@@ -1,6 +1,6 @@
 #include "UtilClass/SubClass.h"
 
-#include "APIWindow/Misuse.h"
+#include "Diagnostics/Misuse.h"
 
 TMessageDispatcher* MessageDispatcher = nullptr;
 const TUnicodeDispatch* UnicodeDispatch = nullptr;

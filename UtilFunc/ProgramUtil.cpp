@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "APIWindow/Misuse.h"
+#include "Diagnostics/Misuse.h"
 
 TString GetExeTitle() {
   char path[261];

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "APIControl/StdControls.h"
-#include "UtilFunc/ListFile.h"
+#include "Files/ListFile.h"
 #include "bench/Json.h"
 #include "bench/RawFiles.h"
 #include "bench/Support.h"

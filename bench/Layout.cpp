@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "APIControl/StdControls.h"
-#include "APIWindow/Layout.h"
+#include "Layout/Anchors.h"
 #include "bench/CountingAllocator.h"
 #include "bench/Json.h"
 #include "bench/Support.h"

@@ -1,4 +1,4 @@
-// DPI scaling: the routines of UtilFunc/Dpi.h, the demonstration program's geometry at the DPI of
+// DPI scaling: the routines of Layout/Dpi.h, the demonstration program's geometry at the DPI of
 // the prefix it runs in (registered once at 96 DPI and once, as dpi_test.dpi144, at 144), and
 // WM_DPICHANGED, sent in-process with a suggested rectangle (Wine never sends it), read back from
 // the window, its children and their fonts.
@@ -10,8 +10,9 @@
 #include "APIControl/ComboBox.h"
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
+#include "Layout/Dpi.h"
+#include "Layout/Fonts.h"
 #include "UtilClass/ControlGroup.h"
-#include "UtilFunc/Dpi.h"
 #include "UtilFunc/WindowUtil.h"
 #include "tests/MainWindowFixture.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "UtilFunc/FileDialog.h"
-#include "UtilFunc/ListFile.h"
-#include "UtilFunc/SafeFile.h"
+#include "Files/FileDialog.h"
+#include "Files/ListFile.h"
+#include "Files/SafeFile.h"
 #include "tests/support/Wide.h"
 #include "tests/support/WinTest.h"
 

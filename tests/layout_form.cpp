@@ -1,6 +1,6 @@
 // The README's example of anchors, built and tested by layout_test.
 #include "APIControl/StdControls.h"
-#include "APIWindow/Layout.h"
+#include "Layout/Anchors.h"
 
 void MakeForm(TSDIMainWindow* w) {  // after w->Show()
   TAPIListBox* list = CreateListBox(w->Handle, 10, 10, 280, 150, nullptr);

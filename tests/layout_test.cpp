@@ -6,8 +6,8 @@
 
 #include "APIControl/ComboBox.h"
 #include "APIControl/Edit.h"
-#include "APIWindow/Layout.h"
-#include "UtilFunc/Dpi.h"
+#include "Layout/Anchors.h"
+#include "Layout/Dpi.h"
 #include "tests/ControlFixtures.h"
 #include "tests/support/TestAllocator.h"
 

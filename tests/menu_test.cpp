@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "APIObjects.h"
-#include "APIWindow/Menu.h"
+#include "Commands/Menu.h"
 #include "tests/menu_example.h"
 #include "tests/support/TestAllocator.h"
 #include "tests/support/WinTest.h"

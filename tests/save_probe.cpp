@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <stdio.h>
 
-#include "UtilFunc/ListFile.h"
+#include "Files/ListFile.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "APIObjects.h"
-#include "APIWindow/Timer.h"
+#include "Commands/Timer.h"
 #include "tests/support/TestAllocator.h"
 #include "tests/support/WinTest.h"
 #include "tests/timer_example.h"

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "UtilFunc/ListFile.h"
+#include "Files/ListFile.h"
 
 const char* const PriorityNames[PriorityCount] = {"Low", "Normal", "High"};
 

@@ -1,4 +1,4 @@
-// The to-do list's file: a list file (UtilFunc/ListFile) with one task a line, three fields:
+// The to-do list's file: a list file (Files/ListFile) with one task a line, three fields:
 // the done mark ("[x]" or "[ ]"), the priority ("Low", "Normal" or "High") and the text.
 #pragma once
 #include "Tasks.h"

@@ -1,8 +1,8 @@
 // The operations on any control (text, state, focus, font, place), in a file of their own: a
 // program that uses none of them links neither them nor the platform calls they import.
 #include "APIControl/Control.h"
-#include "APIWindow/Misuse.h"
-#include "UtilFunc/Dpi.h"
+#include "Diagnostics/Misuse.h"
+#include "Layout/Dpi.h"
 #include "UtilFunc/WindowUtil.h"
 
 bool TSelfSubClass::HasWindow() const {

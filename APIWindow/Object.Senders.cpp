@@ -1,5 +1,5 @@
 // SenderOf's support, in a file of its own: only a program that asks for senders links it.
-#include "APIWindow/Misuse.h"
+#include "Diagnostics/Misuse.h"
 
 namespace {
 // The running hook call whose record is msg, else the innermost one; null when none runs.

@@ -11,8 +11,8 @@
 // TListWriter makes the bytes of a file (SaveFile writes them without loss); TListReader takes
 // them apart, all or nothing: a file with one bad line gives no items and says which line.
 #pragma once
-#include "UtilClass/Buffer.h"
-#include "UtilFunc/SafeFile.h"
+#include "Files/Buffer.h"
+#include "Files/SafeFile.h"
 
 // The most bytes of one line as stored: 1 MiB.
 const int MaxListLineBytes = 1 << 20;

@@ -1,4 +1,4 @@
-#include "UtilClass/Utf8.h"
+#include "Unicode/Utf8.h"
 
 #include <string.h>
 

@@ -1,4 +1,4 @@
-#include "UtilFunc/ListFile.h"
+#include "Files/ListFile.h"
 
 #include <string.h>
 

@@ -2,9 +2,9 @@
 // in a file of their own, so that a program that uses RunMessageLoop only links none of it.
 #include <windows.h>
 
-#include "APIWindow/Misuse.h"
 #include "APIWindow/ObjectWindowProc.h"
-#include "UtilClass/Utf8.h"
+#include "Diagnostics/Misuse.h"
+#include "Unicode/Utf8.h"
 #include "UtilFunc/ProgramUtil.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // TModelessDialog's modal run, in a file of its own: a program that runs no dialog modally
 // links none of it.
 #include "APIWindow/Dialog.h"
-#include "APIWindow/Misuse.h"
+#include "Diagnostics/Misuse.h"
 #include "UtilFunc/ProgramUtil.h"
 
 INT_PTR TModelessDialog::ShowModal() {

@@ -1,10 +1,10 @@
-#include "APIWindow/Layout.h"
+#include "Layout/Anchors.h"
 
-#include "APIWindow/Misuse.h"
 #include "APIWindow/ObjectWindowProc.h"
+#include "Diagnostics/Misuse.h"
+#include "Layout/Dpi.h"
 #include "UtilClass/Memory.h"
 #include "UtilClass/SubClass.h"
-#include "UtilFunc/Dpi.h"
 
 namespace {
 // The window property that holds a window's layout.

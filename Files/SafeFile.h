@@ -6,7 +6,7 @@
 #pragma once
 #include <windows.h>
 
-#include "UtilClass/Buffer.h"
+#include "Files/Buffer.h"
 
 // Why a file operation failed. FileErrorText names each in a sentence a user can read.
 enum TFileError {

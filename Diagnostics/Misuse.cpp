@@ -1,6 +1,6 @@
 // The misuse report, in a file of its own: release builds call it nowhere, so no release program
 // links it.
-#include "APIWindow/Misuse.h"
+#include "Diagnostics/Misuse.h"
 
 #include <stdio.h>
 

@@ -1,11 +1,11 @@
-#include "UtilFunc/FileDialog.h"
+#include "Files/FileDialog.h"
 
 #include <commdlg.h>
 #include <string.h>
 
+#include "Files/SafeFile.h"
+#include "Unicode/Utf8.h"
 #include "UtilClass/Memory.h"
-#include "UtilClass/Utf8.h"
-#include "UtilFunc/SafeFile.h"
 
 namespace {
 

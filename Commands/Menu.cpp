@@ -1,7 +1,7 @@
-#include "APIWindow/Menu.h"
+#include "Commands/Menu.h"
 
-#include "APIWindow/Misuse.h"
-#include "UtilClass/Utf8.h"
+#include "Diagnostics/Misuse.h"
+#include "Unicode/Utf8.h"
 #include "UtilFunc/ProgramUtil.h"
 
 const TClassTag TMenuBar::ClassTag(&TObject::ClassTag, "TMenuBar");

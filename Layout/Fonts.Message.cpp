@@ -2,7 +2,8 @@
 // their change at WM_DPICHANGED and the shutdown object that frees them.
 #include <windows.h>
 
-#include "UtilFunc/Dpi.h"
+#include "Layout/Dpi.h"
+#include "Layout/Fonts.h"
 #include "UtilFunc/WindowUtil.h"
 
 namespace {

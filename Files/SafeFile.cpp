@@ -1,9 +1,9 @@
-#include "UtilFunc/SafeFile.h"
+#include "Files/SafeFile.h"
 
 #include <string.h>
 
+#include "Unicode/Utf8.h"
 #include "UtilClass/Memory.h"
-#include "UtilClass/Utf8.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // boxes that hold controls (TAPIGroupBox::SetControlParent), in a file of their own: a program
 // that uses none of them links none of it, and its windows answer exactly as before.
 #include "APIControl/StdControls.h"
-#include "APIWindow/Misuse.h"
+#include "Diagnostics/Misuse.h"
 
 namespace {
 // The default and the cancel button of one window: a registry object under that window, routed

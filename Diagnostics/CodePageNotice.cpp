@@ -1,7 +1,7 @@
 // The layer's texts are UTF-8 at its interface, and the ...A calls of its ANSI windows take them
 // as such only under the UTF-8 code page: a debug build says so at its first window when the
 // program runs under another.
-#include "APIWindow/CodePageNotice.h"
+#include "Diagnostics/CodePageNotice.h"
 
 #ifndef NDEBUG
 #include <windows.h>

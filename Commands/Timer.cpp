@@ -1,6 +1,6 @@
-#include "APIWindow/Timer.h"
+#include "Commands/Timer.h"
 
-#include "APIWindow/Misuse.h"
+#include "Diagnostics/Misuse.h"
 
 const TClassTag TTimer::ClassTag(&TObject::ClassTag, "TTimer");
 

@@ -1,4 +1,4 @@
-#include "UtilClass/Buffer.h"
+#include "Files/Buffer.h"
 
 #include <string.h>
 
