@@ -1,7 +1,5 @@
 #include "UtilFunc/WindowUtil.h"
 
-#include "Layout/Dpi.h"
-
 bool MoveWindowTo(HWND wnd, int x, int y) {
   return SetWindowPos(wnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER) != FALSE;
 }
