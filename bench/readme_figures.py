@@ -1,20 +1,22 @@
 #!/usr/bin/env python3
-"""The README's benchmark figures, made from bench/results.json.
+"""The README's headline figures and the benchmark report's, made from bench/results.json.
 
-The part of the README's "Benchmark" section between the lines <!-- bench:begin --> and
-<!-- bench:end --> (the size limit, the tables and the paragraph of figures) is written by this
-script from the results; nothing in it is copied by hand.
+Two files hold a part between the lines <!-- bench:begin --> and <!-- bench:end --> that this
+script writes from the results; nothing in either is copied by hand:
+  - the README: the short table of headline figures;
+  - the report, docs/benchmark.md: the size limit, the tables and the paragraphs of figures.
 
-  readme_figures.py write [--results FILE] [--readme FILE] [--dlls FILE]
-      rewrites that part of the README (scripts/bench does, after a run)
-  readme_figures.py check [--results FILE] [--readme FILE] [--dlls FILE] [--size-limit BYTES]
-                          [--size-limit-resources BYTES]
-      makes the README anew and compares it with the file: exits 1 and prints the difference
+  readme_figures.py write [--results FILE] [--readme FILE] [--report FILE] [--dlls FILE]
+      rewrites those parts of both files (scripts/bench does, after a run)
+  readme_figures.py check [--results FILE] [--readme FILE] [--report FILE] [--dlls FILE]
+                          [--size-limit BYTES] [--size-limit-resources BYTES]
+      makes both anew and compares them with the files: exits 1 and prints the difference
       when they disagree; with --size-limit (without resources) and --size-limit-resources, also
       when the results' size targets have other limits
 
-Defaults: bench/results.json, README.md and cmake/SystemDlls.txt of this checkout. Numbers are
-rounded as the benchmark's printed table rounds them. Python 3 standard library only.
+Defaults: bench/results.json, README.md, docs/benchmark.md and cmake/SystemDlls.txt of this
+checkout. Numbers are rounded as the benchmark's printed table rounds them. Python 3 standard
+library only.
 """
 
 import argparse
@@ -293,7 +295,7 @@ def files_paragraph(results):
 
 
 def section(results, order):
-    """The lines between the markers."""
+    """The report's lines between the markers."""
     limit = size_limit_kib(results)
     with_resources = size_limit_kib(results, SIZE_TARGET_RESOURCES)
     ctest = (
@@ -315,14 +317,51 @@ def section(results, order):
     return lines
 
 
-def rewritten(readme_text, lines):
-    """The README with the part between the markers replaced by lines."""
-    head, sep, rest = readme_text.partition(BEGIN + "\n")
+def headline_table(results):
+    """The README's short table: a few figures, each beside what it is measured against."""
+    def message(path):
+        for m in need(results, "messages"):
+            if m.get("path") == path:
+                return m
+        raise FiguresError(f"results have no message path '{path}'")
+
+    click = message("routed_click")
+    size = need(results, "footprint", 0)
+    start = need(results, "startup")
+    items = need(results, "items")
+    files = need(results, "files")
+    heap = need(results, "heap")
+    rows = [
+        f"| headline ({need(results, 'arch')}, Wine 8.0) | APIObjects | against | ratio |",
+        "|---|---:|---:|---:|",
+        f"| `APIDemo.exe`, {size['arch']} release, stripped; against `RawBaseline.exe`, one"
+        f" raw window | {size['demo_bytes']} B | {size['raw_bytes']} B"
+        f" | {fixed(size['ratio'], 2)} |",
+        f"| a routed `WM_COMMAND` click; against the platform calls the layer must make"
+        f" | {fixed(click['layer_ns'], 0)} ns | {fixed(click['floor_ns'], 0)} ns"
+        f" | {fixed(click['layer_per_floor'], 3)} |",
+        f"| start-up to the first paint; against `RawBaseline.exe`"
+        f" | {fixed(start['demo_ms'], 0)} ms | {fixed(start['raw_ms'], 0)} ms"
+        f" | {fixed(start['ratio'], 3)} |",
+        f"| `AddItem` to a list box; against `LB_ADDSTRING` to the same"
+        f" | {fixed(items['additem_us'], 1)} us | {fixed(items['addstring_us'], 1)} us"
+        f" | {fixed(items['additem_per_addstring'], 3)} |",
+        f"| a list file of {files['count']:,} items saved and read; against plain C"
+        f" | {fixed(files['layer_ms'], 1)} ms | {fixed(files['raw_ms'], 1)} ms"
+        f" | {fixed(files['layer_per_raw'], 3)} |",
+        f"| heap allocations per delivered message | {heap['allocs_per_message']:g} | | |",
+    ]
+    return rows
+
+
+def rewritten(text, lines, what):
+    """The file's text with the part between the markers replaced by lines."""
+    head, sep, rest = text.partition(BEGIN + "\n")
     if not sep:
-        raise FiguresError(f"the README has no line {BEGIN}")
+        raise FiguresError(f"{what} has no line {BEGIN}")
     _, sep, tail = rest.partition(END + "\n")
     if not sep:
-        raise FiguresError(f"the README has no line {END} after {BEGIN}")
+        raise FiguresError(f"{what} has no line {END} after {BEGIN}")
     return head + BEGIN + "\n" + "\n".join(lines) + "\n" + END + "\n" + tail
 
 
@@ -331,6 +370,7 @@ def main(argv):
     parser.add_argument("action", choices=["write", "check"])
     parser.add_argument("--results", default=os.path.join(ROOT, "bench", "results.json"))
     parser.add_argument("--readme", default=os.path.join(ROOT, "README.md"))
+    parser.add_argument("--report", default=os.path.join(ROOT, "docs", "benchmark.md"))
     parser.add_argument("--dlls", default=os.path.join(ROOT, "cmake", "SystemDlls.txt"))
     parser.add_argument("--size-limit", type=int,
                         help="check: the build's limit in bytes, without the resources")
@@ -338,30 +378,37 @@ def main(argv):
                         help="check: the build's limit in bytes, with the resources")
     args = parser.parse_args(argv)
 
+    # (path, its text now, its text made from the results) for the README, then the report.
+    files = []
     try:
         with open(args.results, encoding="utf-8") as f:
             results = json.load(f)
-        with open(args.readme, encoding="utf-8") as f:
-            current = f.read()
-        made = rewritten(current, section(results, dll_order(args.dlls)))
+        for path, what, lines in (
+                (args.readme, "the README", lambda: headline_table(results)),
+                (args.report, "the report", lambda: section(results, dll_order(args.dlls)))):
+            with open(path, encoding="utf-8") as f:
+                current = f.read()
+            files.append((path, current, rewritten(current, lines(), what)))
     except (OSError, ValueError, FiguresError) as e:
         print(f"readme_figures: {e}", file=sys.stderr)
         return 2
 
     if args.action == "write":
-        if made != current:
-            with open(args.readme, "w", encoding="utf-8") as f:
-                f.write(made)
-        print(f"readme_figures: {args.readme} has the figures of {args.results}")
+        for path, current, made in files:
+            if made != current:
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(made)
+            print(f"readme_figures: {path} has the figures of {args.results}")
         return 0
 
     status = 0
-    if made != current:
-        sys.stdout.writelines(difflib.unified_diff(
-            current.splitlines(True), made.splitlines(True), args.readme, "made from the results"))
-        print(f"readme_figures: {args.readme} disagrees with {args.results};"
-              " bench/readme_figures.py write brings it in line")
-        status = 1
+    for path, current, made in files:
+        if made != current:
+            sys.stdout.writelines(difflib.unified_diff(
+                current.splitlines(True), made.splitlines(True), path, "made from the results"))
+            print(f"readme_figures: {path} disagrees with {args.results};"
+                  " bench/readme_figures.py write brings it in line")
+            status = 1
     for wanted, name in ((args.size_limit, SIZE_TARGET),
                          (args.size_limit_resources, SIZE_TARGET_RESOURCES)):
         if wanted is None:
@@ -376,7 +423,7 @@ def main(argv):
                   f" {limit:g} KiB: scripts/bench measures again with the build's")
             status = 1
     if status == 0:
-        print(f"readme_figures: {args.readme} agrees with {args.results}")
+        print(f"readme_figures: {args.readme} and {args.report} agree with {args.results}")
     return status
 
 

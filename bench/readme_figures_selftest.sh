@@ -1,5 +1,6 @@
 #!/bin/sh
-# Checks that readme_figures.py check really catches a README that disagrees with its results:
+# Checks that readme_figures.py check really catches a README or a benchmark report
+# (docs/benchmark.md) that disagrees with its results:
 # each case changes one input in a copy and names the exit status and a word the output must hold.
 #
 # usage: readme_figures_selftest.sh <python3> <size limit in bytes>
@@ -15,6 +16,7 @@ failures=0
 while read -r name want_status want_word; do
   cp "$here/results.json" "$tmp/results.json"
   cp "$here/../README.md" "$tmp/README.md"
+  cp "$here/../docs/benchmark.md" "$tmp/benchmark.md"
   limit=$size_limit
   case $name in
     unchanged) ;;
@@ -22,10 +24,12 @@ while read -r name want_status want_word; do
     key) sed -i 's/"startup_in_process"/"startup_elsewhere"/' "$tmp/results.json" ;;
     limit) limit=$((size_limit + 1024)) ;;
     markers) sed -i '/<!-- bench:end -->/d' "$tmp/README.md" ;;
+    report) sed -i '/<!-- bench:end -->/d' "$tmp/benchmark.md" ;;
+    headline) sed -i 's/"additem_us": [0-9.]*/"additem_us": 99.04/' "$tmp/results.json" ;;
   esac
   status=0
   out=$("$python" "$here/readme_figures.py" check --results "$tmp/results.json" \
-    --readme "$tmp/README.md" --size-limit "$limit" 2>&1) || status=$?
+    --readme "$tmp/README.md" --report "$tmp/benchmark.md" --size-limit "$limit" 2>&1) || status=$?
   if [ "$status" -ne "$want_status" ]; then
     echo "FAIL $name: exit $status, expected $want_status; output: $out"
     failures=$((failures + 1))
@@ -36,10 +40,12 @@ while read -r name want_status want_word; do
     echo "ok   $name: exit $status, says $want_word"
   fi
 done <<TABLE
-unchanged  0  agrees
+unchanged  0  agree
 figure     1  APIDemo 1000 ms
 key        2  startup_in_process
 limit      1  size limit
-markers    2  bench:end
+markers    2  README has no line <!-- bench:end -->
+report     2  report has no line <!-- bench:end -->
+headline   1  | 99.0 us |
 TABLE
 [ $failures -eq 0 ]

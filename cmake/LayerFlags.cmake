@@ -2,9 +2,9 @@
 
 option(APIO_WERROR "Make warnings in the project's own targets errors (scripts/test turns it on)" OFF)
 
-# The warning set of the project's own targets (layer, program, benchmark, examples), the one the
-# README recommends to programs, PRIVATE so that a consumer of the installed package inherits none
-# of it. Test programs and GoogleTest keep their own, smaller set.
+# The warning set of the project's own targets (layer, program, benchmark, examples), the one
+# docs/building.md names for programs, PRIVATE so that a consumer of the installed package
+# inherits none of it. Test programs and GoogleTest keep their own, smaller set.
 if(MSVC)
   set(APIO_WARNING_FLAGS /W4)
   set(APIO_WERROR_FLAG /WX)

@@ -1,10 +1,10 @@
 #!/bin/sh
-# The README's Debug build, as written: installs this (release) build into a fresh prefix, runs the
-# README's debug-build commands from the checkout (the block under "In your own Debug build",
-# with the README's prefix and build folder taken into the work folder, so nothing is written in
-# the checkout), then checks that libAPIObjectsd.a stands beside libAPIObjects.a and that a
-# consumer's Debug build links it: the consumer project (tests/consumer), built Debug against the
-# prefix, carries the layer's misuse reports, which a release library has none of.
+# The Debug build of docs/building.md, as written: installs this (release) build into a fresh
+# prefix, runs the page's debug-build commands from the checkout (the block under "In your own
+# Debug build", with the page's prefix and build folder taken into the work folder, so nothing is
+# written in the checkout), then checks that libAPIObjectsd.a stands beside libAPIObjects.a and
+# that a consumer's Debug build links it: the consumer project (tests/consumer), built Debug
+# against the prefix, carries the layer's misuse reports, which a release library has none of.
 #
 # usage: debug_install_test.sh <cmake> <checkout> <layer build dir> <work dir> <generator>
 #            <consumer source dir>
@@ -27,20 +27,21 @@ rm -rf "$work"
 mkdir -p "$work"
 step "install the release layer into $work/prefix" "$cmake" --install "$build" --prefix "$work/prefix"
 
-# The README's commands: the fenced block after the line that starts "**In your own Debug build.**".
+# The page's commands: the fenced block after the line that starts "**In your own Debug build.**".
+page=$root/docs/building.md
 awk '
   /^\*\*In your own Debug build\.\*\*/ { seen = 1; next }
   seen && !inside && /^```sh$/ { inside = 1; next }
   inside && /^```$/ { exit }
   inside { print }
-' "$root/README.md" >"$work/readme.sh"
-[ -s "$work/readme.sh" ] || fail "no sh block after \"In your own Debug build.\" in README.md"
-grep -q -- '--install' "$work/readme.sh" || fail "the README's Debug block installs nothing"
+' "$page" >"$work/readme.sh"
+[ -s "$work/readme.sh" ] || fail "no sh block after \"In your own Debug build.\" in $page"
+grep -q -- '--install' "$work/readme.sh" || fail "the Debug block of $page installs nothing"
 folder=$(sed -n 's/.* -B \([^ ]*\).*/\1/p' "$work/readme.sh" | head -n 1)
-[ -n "$folder" ] || fail "the README's Debug block names no build folder (-B)"
+[ -n "$folder" ] || fail "the Debug block of $page names no build folder (-B)"
 sed -e "s|/opt/apiobjects-i686|$work/prefix|g" -e "s| $folder| $work/debug|g" \
   "$work/readme.sh" >"$work/commands.sh"
-echo "== the README's commands, as run:"
+echo "== the commands of $page, as run:"
 cat "$work/commands.sh"
 (cd "$root" && step "run them" sh -e "$work/commands.sh")
 

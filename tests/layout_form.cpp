@@ -1,4 +1,4 @@
-// The README's example of anchors, built and tested by layout_test.
+// The guide's example of anchors (docs/guide.md), built and tested by layout_test.
 #include "APIControl/StdControls.h"
 #include "Layout/Anchors.h"
 

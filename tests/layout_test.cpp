@@ -11,7 +11,7 @@
 #include "tests/ControlFixtures.h"
 #include "tests/support/TestAllocator.h"
 
-// The README's example, in tests/layout_form.cpp.
+// The guide's example, in tests/layout_form.cpp.
 void MakeForm(TSDIMainWindow* w);
 
 namespace {
@@ -449,7 +449,7 @@ TEST_F(LayoutTest, AControlFreedBeforeItsWindowDropsOutOfTheLayout) {
   }
 }
 
-// The README's example (tests/layout_form.cpp): the list grows with the window, the buttons keep
+// The guide's example (tests/layout_form.cpp): the list grows with the window, the buttons keep
 // to the bottom right corner, and the window keeps its minimum.
 TEST_F(LayoutTest, TheReadmesFormFollowsTheWindow) {
   TSDIMainWindow* w = MakeWindow("LayoutReadmeForm");

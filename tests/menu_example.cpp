@@ -1,4 +1,4 @@
-// The README's example of menus and keys, compiled into menu_test, which drives it.
+// The guide's example of menus and keys (docs/guide.md), compiled into menu_test, which drives it.
 #include "tests/menu_example.h"
 
 void NewChosen(TMsgRecord& msg) {

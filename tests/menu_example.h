@@ -1,4 +1,4 @@
-// The README's example of menus and keys (tests/menu_example.cpp).
+// The guide's example of menus and keys (tests/menu_example.cpp).
 #pragma once
 #include "APIObjects.h"
 

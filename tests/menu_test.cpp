@@ -531,7 +531,7 @@ TEST_F(Menus, TheBarGoesWithItsWindowAlsoFromInsideItsHook) {
   EXPECT_FALSE(IsMenu(own)) << "the window destroys its own menu";
 }
 
-// The README's example, used as a user would: its keys, its check mark, Exit from its key.
+// The guide's example, used as a user would: its keys, its check mark, Exit from its key.
 TEST(MenuExample, WorksFromTheKeyboard) {
   TLeakCheck leak;
   auto* w = new TSDIMainWindow;

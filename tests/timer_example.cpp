@@ -1,4 +1,4 @@
-// The README's example of timers, compiled into timer_test, which drives it.
+// The guide's example of timers (docs/guide.md), compiled into timer_test, which drives it.
 #include "tests/timer_example.h"
 
 void ClockTick(TMsgRecord& msg) {

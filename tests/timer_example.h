@@ -1,4 +1,4 @@
-// The README's example of timers (tests/timer_example.cpp).
+// The guide's example of timers (tests/timer_example.cpp).
 #pragma once
 #include "APIObjects.h"
 

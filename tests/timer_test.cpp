@@ -239,7 +239,7 @@ TEST_F(Timers, BadInputGetsAFailureAnswerAndLeavesNothing) {
   EXPECT_TRUE(Calls.empty());
 }
 
-// The README's example: the title counts the ticks until the one-shot timer closes the window.
+// The guide's example: the title counts the ticks until the one-shot timer closes the window.
 TEST_F(Timers, TheExampleCountsInTheTitleAndClosesTheWindow) {
   TClock clock;
   StartClock(Main, &clock, 20, 300);

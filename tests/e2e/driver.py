@@ -14,7 +14,7 @@ positions and state come from WindowSurvey.exe, which lists the program's window
 screenshots taken with ImageMagick's import. Every wait has a bound. A failure prints what was
 expected and what was found, the window listing of that moment, and keeps the screenshot of that
 moment in the shots folder, where the scenarios also leave the pictures they take on purpose (the
-README's, which scripts/screenshots copies into docs/).
+README's and the docs', which scripts/screenshots copies into docs/).
 
 Only Python's standard library is used.
 """
@@ -551,7 +551,7 @@ class Session:
                 step("%s ended at its start with exit code 1: once more" % exe)
 
     def picture(self, file_name, image):
-        """Keeps a picture in the shots folder (a README picture, or scripts/demo's)."""
+        """Keeps a picture in the shots folder (a picture for the docs, or scripts/demo's)."""
         path = os.path.join(self.shots, file_name)
         step("%s %s" % ("wrote" if write_png(path, image) else "unchanged:", path))
 

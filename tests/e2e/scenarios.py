@@ -528,8 +528,9 @@ TEST_FOCUS_TEXT_96 = 10
 
 @scenario
 def dpi_picture(session):
-    """The main window with the colour dialog open and Aqua chosen, the README's picture for
-    the prefix's DPI: every place scaled from 96-DPI units, the captions taller with the DPI."""
+    """The main window with the colour dialog open and Aqua chosen, the picture of
+    docs/guide.md for the prefix's DPI: every place scaled from 96-DPI units, the captions taller
+    with the DPI."""
     app = App(session)
     snap, dialog = app.open_dialog("menu")
     app.check_dialog(snap, dialog, checked=0)

@@ -246,7 +246,7 @@ def todo_add_and_delete(session):
 @todo_scenario
 def todo_done_and_priority(session):
     """Done marks the selected task (click and Space), the combo box changes its priority by the
-    keyboard; a new task takes the priority shown. The README's picture is taken here."""
+    keyboard; a new task takes the priority shown. The guide's picture is taken here."""
     app = ToDo(session)
     for text in ("Buy milk", "Call Bob", "Water the plants"):
         app.add_by_enter(text)
