@@ -1,3 +1,5 @@
+// APIDemo demonstrates the core and is no model to copy: a model program is examples/todo/
+// (app/README.md says why).
 // The colour-selection dialog "SelectBkColor": five radio buttons recolour the main window.
 #pragma once
 #include "APIControl/StdControls.h"

@@ -1,3 +1,5 @@
+// APIDemo demonstrates the core and is no model to copy: a model program is examples/todo/
+// (app/README.md says why).
 // APIDemo: the demonstration program's entry.
 #include <windows.h>
 

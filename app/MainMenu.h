@@ -1,3 +1,5 @@
+// APIDemo demonstrates the core and is no model to copy: a model program is examples/todo/
+// (app/README.md says why).
 // The program's menu bar and what its commands do.
 #pragma once
 #include "APIWindow/Object.h"

@@ -1,3 +1,5 @@
+// APIDemo demonstrates the core and is no model to copy: a model program is examples/todo/
+// (app/README.md says why).
 // The main window's contents and hooks: menu, list box, "TestFocus" button, size and place.
 #pragma once
 #include "APIControl/StdControls.h"

@@ -1,3 +1,5 @@
+// APIDemo demonstrates the core and is no model to copy: a model program is examples/todo/
+// (app/README.md says why).
 // The program's start-up and its application state.
 #pragma once
 #include "APIWindow/APIWindow.h"
