@@ -125,11 +125,12 @@ void ShowSelection(TToDo& todo) {
   todo.Priority->SetItemIndex(task->Priority);
 }
 
-// Fills the list with every task, drawing it once at the end.
+// Fills the list with every task, drawing it once at the end (the layer has no call that holds
+// a control's drawing: WM_SETREDRAW is the platform's).
 void ShowAllTasks(TToDo& todo) {
   const HWND list = todo.List->Handle;
   (void)SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-  (void)SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  todo.List->ClearItems();
   for (int i = 0; i < todo.Tasks.Count(); ++i)
     if (!ShowTask(todo, i)) break;
   (void)SendMessageW(list, WM_SETREDRAW, TRUE, 0);
@@ -140,15 +141,15 @@ void ShowAllTasks(TToDo& todo) {
 
 // --- the tasks --------------------------------------------------------------------------------
 
-// The state, through the object of class T that raised the hook; null when there is none.
-template <class T>
+// The state, through whichever object raised the running hook (the window, a control or the
+// menu bar: all hold the same state); null when no hook runs or its object is gone.
 TToDo* StateOf(const TMsgRecord& msg) {
-  T* sender = SenderOf<T>(msg);
-  return sender ? sender->template UserDataAs<TToDo>() : nullptr;
+  const TObject* sender = HookSender(msg);
+  return sender ? sender->UserDataAs<TToDo>() : nullptr;
 }
 
 void AddClicked(TMsgRecord& msg) {
-  TToDo* state = StateOf<TAPIButton>(msg);
+  TToDo* state = StateOf(msg);
   if (!state) return;
   TToDo& todo = *state;
   char text[TaskLimit * 3 + 1];
@@ -178,12 +179,13 @@ void DeleteSelected(TToDo& todo) {
   SetModified(todo, true);
 }
 
-void DeleteClicked(TMsgRecord& msg) {
-  if (TToDo* todo = StateOf<TAPIButton>(msg)) DeleteSelected(*todo);
+// Delete, the button and the Edit menu's item.
+void DeleteChosen(TMsgRecord& msg) {
+  if (TToDo* todo = StateOf(msg)) DeleteSelected(*todo);
 }
 
 void ListSelChange(TMsgRecord& msg) {
-  if (TToDo* todo = StateOf<TAPIListBox>(msg)) ShowSelection(*todo);
+  if (TToDo* todo = StateOf(msg)) ShowSelection(*todo);
 }
 
 // Gives the selected task a new done mark and priority and shows it; the selection stays on it.
@@ -199,14 +201,14 @@ void ChangeSelected(TToDo& todo, bool done, int priority) {
 }
 
 void DoneClicked(TMsgRecord& msg) {
-  TToDo* todo = StateOf<TAPICheckBox>(msg);
+  TToDo* todo = StateOf(msg);
   if (!todo) return;
   if (const TTask* task = todo->Tasks.At(todo->List->GetItemIndex()))
     ChangeSelected(*todo, todo->Done->GetChecked(), task->Priority);
 }
 
 void PriorityChanged(TMsgRecord& msg) {
-  TToDo* todo = StateOf<TAPIComboBox>(msg);
+  TToDo* todo = StateOf(msg);
   if (!todo) return;
   if (const TTask* task = todo->Tasks.At(todo->List->GetItemIndex()))
     ChangeSelected(*todo, task->Done, todo->Priority->GetItemIndex());
@@ -275,7 +277,7 @@ bool Open(TToDo& todo, const char* path) {
 }
 
 void NewChosen(TMsgRecord& msg) {
-  TToDo* state = StateOf<TMenuBar>(msg);
+  TToDo* state = StateOf(msg);
   if (!state || !MayDiscard(*state)) return;
   TToDo& todo = *state;
   todo.Tasks.Clear();
@@ -287,7 +289,7 @@ void NewChosen(TMsgRecord& msg) {
 }
 
 void OpenChosen(TMsgRecord& msg) {
-  TToDo* state = StateOf<TMenuBar>(msg);
+  TToDo* state = StateOf(msg);
   if (!state || !MayDiscard(*state)) return;
   TToDo& todo = *state;
   TFileDialogOptions options;
@@ -300,18 +302,14 @@ void OpenChosen(TMsgRecord& msg) {
 }
 
 void SaveChosen(TMsgRecord& msg) {
-  if (TToDo* todo = StateOf<TMenuBar>(msg)) (void)Save(*todo);
+  if (TToDo* todo = StateOf(msg)) (void)Save(*todo);
 }
 void SaveAsChosen(TMsgRecord& msg) {
-  if (TToDo* todo = StateOf<TMenuBar>(msg)) (void)ChooseAndSave(*todo);
+  if (TToDo* todo = StateOf(msg)) (void)ChooseAndSave(*todo);
 }
 // As the close box: the question about unsaved changes comes with WM_CLOSE.
 void ExitChosen(TMsgRecord& msg) {
-  if (TToDo* todo = StateOf<TMenuBar>(msg))
-    (void)PostMessageW(todo->Window->Handle, WM_CLOSE, 0, 0);
-}
-void DeleteChosen(TMsgRecord& msg) {
-  if (TToDo* todo = StateOf<TMenuBar>(msg)) DeleteSelected(*todo);
+  if (TToDo* todo = StateOf(msg)) (void)PostMessageW(todo->Window->Handle, WM_CLOSE, 0, 0);
 }
 
 // --- the window -------------------------------------------------------------------------------
@@ -352,10 +350,10 @@ T* Holding(TToDo& todo, T* object) {
 }
 
 void WindowCreate(TMsgRecord& msg) {
-  TSDIMainWindow* window = SenderOf<TSDIMainWindow>(msg);
-  TToDo* state = StateOf<TSDIMainWindow>(msg);
-  if (!window || !state) return;
+  TToDo* state = StateOf(msg);
+  if (!state) return;
   TToDo& todo = *state;
+  TSDIMainWindow* window = todo.Window;
   const HWND w = window->Handle;
   MakeMenu(todo);
   // Made in the order Tab visits them, each holding the state. The list grows with the window,
@@ -365,7 +363,7 @@ void WindowCreate(TMsgRecord& msg) {
   TAPIButton* add = Holding(todo, CreateButton(w, 240, 10, 80, 24, "Add", AddClicked));
   add->SetDefault(true);  // Enter in the text box adds
   todo.List = Holding(todo, CreateListBox(w, 10, 44, 220, 176, ListSelChange));
-  todo.Delete = Holding(todo, CreateButton(w, 240, 44, 80, 24, "Delete", DeleteClicked));
+  todo.Delete = Holding(todo, CreateButton(w, 240, 44, 80, 24, "Delete", DeleteChosen));
   todo.Done = Holding(todo, CreateCheckBox(w, 240, 78, 80, 20, "Done", DoneClicked));
   todo.Priority = Holding(todo, CreateComboBox(w, 240, 106, 80, 24, PriorityChanged));
   for (const char* p : PriorityNames) (void)todo.Priority->AddItem(p);
@@ -391,7 +389,7 @@ void WindowCreate(TMsgRecord& msg) {
 // The close box, Alt+F4 and File, Exit: unsaved changes are asked about first; a nonzero answer
 // keeps the window.
 void WindowClose(TMsgRecord& msg) {
-  TToDo* todo = StateOf<TSDIMainWindow>(msg);
+  TToDo* todo = StateOf(msg);
   if (todo && !MayDiscard(*todo)) msg.Result = 1;
 }
 
@@ -401,7 +399,7 @@ void WindowDestroy(TMsgRecord&) { PostQuitMessage(0); }
 // The end of the session asks about unsaved changes too. Its "no" is the answer 0, given with
 // Answer (a Result of 0 would let the platform answer "yes").
 void SessionEnding(TMsgRecord& msg) {
-  TToDo* todo = StateOf<TSDIMainWindow>(msg);
+  TToDo* todo = StateOf(msg);
   if (todo && !MayDiscard(*todo)) msg.Answer(FALSE);
 }
 
