@@ -1,0 +1,110 @@
+// What the controls, the menu and the keys do. A command changes the tasks (Tasks.h) and what the
+// window shows of them (MainWindow) together, so the two never disagree, and marks the list
+// modified (Document).
+#include "Commands.h"
+
+#include "Document.h"
+#include "MainWindow.h"
+
+namespace {
+
+void DeleteSelected(TToDo& todo) {
+  const int index = todo.List->GetItemIndex();
+  if (!todo.Tasks.At(index) || !todo.List->DeleteItem(index)) return;
+  (void)todo.Tasks.Delete(index);
+  // The task that took its place is selected, or the last one.
+  const int count = todo.Tasks.Count();
+  todo.List->SetItemIndex(index < count ? index : count - 1);
+  // The focus leaves Delete before it may be disabled, for a control that keeps working.
+  if (count > 0)
+    (void)todo.List->Focus();
+  else
+    (void)todo.Task->Focus();
+  ShowSelection(todo);
+  ShowCount(todo);
+  SetModified(todo, true);
+}
+
+// Gives the selected task a new done mark and priority and shows it; the selection stays on it.
+void ChangeSelected(TToDo& todo, bool done, int priority) {
+  const int index = todo.List->GetItemIndex();
+  TTask* task = todo.Tasks.At(index);
+  if (!task || priority < 0 || (task->Done == done && task->Priority == priority)) return;
+  task->Done = done;
+  task->Priority = priority;
+  (void)ShowTask(todo, index);
+  todo.List->SetItemIndex(index);
+  SetModified(todo, true);
+}
+
+// As the close box: the question about unsaved changes comes with WM_CLOSE.
+void ExitChosen(TMsgRecord& msg) {
+  if (TToDo* todo = StateOf(msg))
+    (void)PostMessageW(todo->Window->Handle, WM_CLOSE, 0, 0);
+}
+
+}  // namespace
+
+void AddClicked(TMsgRecord& msg) {
+  TToDo* state = StateOf(msg);
+  if (!state) return;
+  TToDo& todo = *state;
+  char text[TaskLimit * 3 + 1];
+  if (todo.Task->GetText(text, sizeof(text)) == 0) return;  // nothing typed: nothing to add
+  const int index = todo.Tasks.Add(text, todo.Priority->GetItemIndex(), false);
+  if (!ShowTask(todo, index)) (void)todo.Tasks.Delete(index);
+  (void)todo.Task->SetText("");
+  (void)todo.Task->Focus();  // ready for the next task, also after a click on Add
+  ShowCount(todo);
+  SetModified(todo, true);
+}
+
+void DeleteChosen(TMsgRecord& msg) {
+  if (TToDo* todo = StateOf(msg)) DeleteSelected(*todo);
+}
+
+void ListSelChange(TMsgRecord& msg) {
+  if (TToDo* todo = StateOf(msg)) ShowSelection(*todo);
+}
+
+void DoneClicked(TMsgRecord& msg) {
+  TToDo* todo = StateOf(msg);
+  if (!todo) return;
+  if (const TTask* task = todo->Tasks.At(todo->List->GetItemIndex()))
+    ChangeSelected(*todo, todo->Done->GetChecked(), task->Priority);
+}
+
+void PriorityChanged(TMsgRecord& msg) {
+  TToDo* todo = StateOf(msg);
+  if (!todo) return;
+  if (const TTask* task = todo->Tasks.At(todo->List->GetItemIndex()))
+    ChangeSelected(*todo, task->Done, todo->Priority->GetItemIndex());
+}
+
+void MakeMenu(TToDo& todo) {
+  TMenuBar* bar = CreateMenuBar(todo.Window->Handle);
+  if (!bar) return;
+  bar->UserData = &todo;
+  todo.Menu = bar;
+  const HMENU file = bar->AddPopup(nullptr, "&File");
+  (void)bar->AddItem(file, "&New", NewChosen, KeyCtrl | 'N');
+  (void)bar->AddItem(file, "&Open...", OpenChosen, KeyCtrl | 'O');
+  (void)bar->AddItem(file, "&Save", SaveChosen, KeyCtrl | 'S');
+  (void)bar->AddItem(file, "Save &As...", SaveAsChosen);
+  (void)bar->AddSeparator(file);
+  (void)bar->AddItem(file, "E&xit", ExitChosen);
+  const HMENU edit = bar->AddPopup(nullptr, "&Edit");
+  // Del is the list's own key (DeleteKey), not a shortcut: the text box needs it too.
+  todo.DeleteCommand = bar->AddItem(edit, "&Delete\tDel", DeleteChosen);
+  (void)bar->Attach();
+}
+
+// The list box itself has no use for Del; the menu's keys, a filter of their own, leave it to
+// the list.
+bool DeleteKey(MSG& msg, void* context) {
+  TToDo& todo = *static_cast<TToDo*>(context);
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_DELETE || msg.hwnd != todo.List->Handle)
+    return false;
+  DeleteSelected(todo);
+  return true;
+}

@@ -1,0 +1,146 @@
+// The list's file. The list has one file at most (TToDo::Path) and remembers whether it changed
+// since it was last saved or opened (TToDo::Modified); the title shows both. Every way of
+// replacing the list or ending the program asks about unsaved changes first (MayDiscard).
+#include "Document.h"
+
+#include <string.h>
+
+#include <initializer_list>
+
+#include "MainWindow.h"
+#include "TaskFile.h"
+
+namespace {
+
+const int ErrorSize = 512;  // a file error's sentence, terminated
+const TFileFilter Filters[] = {{"To-do lists (*.todo)", "*.todo"}, {"All files", "*.*"}};
+
+// The texts one after another in a new block, terminated; the caller frees it (LayerFree).
+// (wsprintfA stops at 1024 characters, and a path may be longer.)
+char* Join(std::initializer_list<const char*> texts) {
+  size_t size = 1;
+  for (const char* t : texts) size += strlen(t);
+  auto* joined = static_cast<char*>(LayerAlloc(size));
+  char* end = joined;
+  for (const char* t : texts) {
+    const size_t n = strlen(t);
+    memcpy(end, t, n);
+    end += n;
+  }
+  *end = 0;
+  return joined;
+}
+
+// The file name part of the path, "Untitled" without one.
+const char* FileName(const TToDo& todo) {
+  if (todo.Path.Empty()) return "Untitled";
+  const char* name = todo.Path.c_str();
+  for (const char* c = name; *c; ++c)
+    if (*c == '\\' || *c == '/') name = c + 1;
+  return name;
+}
+
+void ShowError(TToDo& todo, const char* what, const char* path, const char* why) {
+  char* text = Join({what, " ", path, ":\n", why});
+  (void)ShowMessage(todo.Window->Handle, text, AppName, MB_OK | MB_ICONERROR);
+  LayerFree(text);
+}
+
+// What both file dialogs show: over the window, to-do lists first, ".todo" added to a bare name.
+void SetDialogOptions(const TToDo& todo, TFileDialogOptions& options) {
+  options.Owner = todo.Window->Handle;
+  options.Filters = Filters;
+  options.FilterCount = 2;
+  options.DefaultExtension = "todo";
+}
+
+// Saves the tasks as path; on success it is the list's file from now on.
+bool SaveAs(TToDo& todo, const char* path) {
+  char error[ErrorSize];
+  if (!SaveTasks(todo.Tasks, path, error, sizeof(error))) {
+    ShowError(todo, "Could not save", path, error);
+    return false;
+  }
+  if (path != todo.Path.c_str()) todo.Path.Assign(path);
+  todo.Modified = false;
+  ShowTitle(todo);
+  return true;
+}
+
+bool ChooseAndSave(TToDo& todo) {
+  TFileDialogOptions options;
+  SetDialogOptions(todo, options);
+  options.InitialName = todo.Path.Empty() ? nullptr : todo.Path.c_str();
+  TString path;
+  return ChooseFileToSave(options, path) && SaveAs(todo, path.c_str());
+}
+
+bool Save(TToDo& todo) {
+  return todo.Path.Empty() ? ChooseAndSave(todo) : SaveAs(todo, todo.Path.c_str());
+}
+
+}  // namespace
+
+void ShowTitle(TToDo& todo) {
+  char* title = Join({todo.Modified ? "*" : "", FileName(todo), " - ", AppName});
+  (void)todo.Window->SetCaption(title);
+  LayerFree(title);
+}
+
+void SetModified(TToDo& todo, bool modified) {
+  if (todo.Modified == modified) return;
+  todo.Modified = modified;
+  ShowTitle(todo);
+}
+
+bool MayDiscard(TToDo& todo) {
+  if (!todo.Modified) return true;
+  char* question = Join({"Save the changes to ", FileName(todo), "?"});
+  const int answer =
+      ShowMessage(todo.Window->Handle, question, AppName, MB_YESNOCANCEL | MB_ICONWARNING);
+  LayerFree(question);
+  if (answer == IDYES) return Save(todo);
+  return answer == IDNO;
+}
+
+bool Open(TToDo& todo, const char* path) {
+  char error[ErrorSize];
+  if (!LoadTasks(path, todo.Tasks, error, sizeof(error))) {
+    ShowError(todo, "Could not open", path, error);
+    return false;
+  }
+  todo.Path.Assign(path);
+  todo.Modified = false;
+  ShowAllTasks(todo);
+  ShowTitle(todo);
+  return true;
+}
+
+void NewChosen(TMsgRecord& msg) {
+  TToDo* state = StateOf(msg);
+  if (!state || !MayDiscard(*state)) return;
+  TToDo& todo = *state;
+  todo.Tasks.Clear();
+  todo.Path.Assign(nullptr);
+  todo.Modified = false;
+  ShowAllTasks(todo);
+  ShowTitle(todo);
+  (void)todo.Task->Focus();
+}
+
+void OpenChosen(TMsgRecord& msg) {
+  TToDo* state = StateOf(msg);
+  if (!state || !MayDiscard(*state)) return;
+  TFileDialogOptions options;
+  SetDialogOptions(*state, options);
+  TString path;
+  if (ChooseFileToOpen(options, path)) (void)Open(*state, path.c_str());
+}
+
+void SaveChosen(TMsgRecord& msg) {
+  if (TToDo* todo = StateOf(msg)) (void)Save(*todo);
+}
+
+void SaveAsChosen(TMsgRecord& msg) {
+  if (TToDo* todo = StateOf(msg)) (void)ChooseAndSave(*todo);
+}
