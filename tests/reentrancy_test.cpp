@@ -278,6 +278,20 @@ void PressInHost(HWND host, HWND focus, WPARAM key) {
   (void)PostMessageA(focus, WM_KEYUP, key, 0xC0000001);
 }
 
+// A way of a kind: the gesture on the control's window.
+template <void (*Gesture)(HWND)>
+void OnControl(const TSceneControl& c, HWND) {
+  Gesture(c.Wnd);
+}
+// A remaining control of a kind with one hook: the gesture runs it once.
+template <void (*Gesture)(HWND)>
+bool NotifiesAgain(const TSceneControl& c) {
+  const int before = CallsOf[c.Obj];
+  Gesture(c.Wnd);
+  EXPECT_EQ(CallsOf[c.Obj], before + 1) << "a remaining " << c.Kind->Name << " still notifies";
+  return true;
+}
+
 // The kinds of control, each made where the scene's layout puts it.
 
 TSceneControl MakeButton(HWND host) {
@@ -285,8 +299,6 @@ TSceneControl MakeButton(HWND host) {
   b->OnContextMenu = ContextMenuAsked;
   return {nullptr, b, b->Handle, {}};
 }
-void ClickButton(const TSceneControl& c, HWND) { Click(c.Wnd); }
-void AskButtonContextMenu(const TSceneControl& c, HWND) { AskContextMenu(c.Wnd); }
 bool ButtonStillWorks(const TSceneControl& c) {
   const int before = CallsOf[c.Obj];
   Click(c.Wnd);
@@ -303,8 +315,6 @@ TSceneControl MakeListBox(HWND host) {
     (void)SendMessageA(l->Handle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
   return {nullptr, l, l->Handle, {}};
 }
-void SelectInList(const TSceneControl& c, HWND) { SelectNextItem(c.Wnd); }
-void DoubleClickList(const TSceneControl& c, HWND) { DoubleClick(c.Wnd); }
 bool ListBoxStillWorks(const TSceneControl& c) {
   const int before = CallsOf[c.Obj];
   SelectNextItem(c.Wnd);
@@ -346,26 +356,12 @@ TSceneControl MakeEdit(HWND host) {
   TAPIEdit* e = CreateEdit(host, 210, 10, 40, 22, "text", EditChanged);
   return {nullptr, e, e->Handle, {}};
 }
-void TypeInEdit(const TSceneControl& c, HWND) { TypeInto(c.Wnd); }
-bool EditStillWorks(const TSceneControl& c) {
-  const int before = CallsOf[c.Obj];
-  TypeInto(c.Wnd);
-  EXPECT_EQ(CallsOf[c.Obj], before + 1) << "a remaining text box still notifies";
-  return true;
-}
 
 // With three items.
 TSceneControl MakeComboBox(HWND host) {
   TAPIComboBox* cb = CreateComboBox(host, 210, 40, 40, 22, ComboSelChanged);
   for (const char* item : {"one", "two", "three"}) (void)cb->AddItem(item);
   return {nullptr, cb, cb->Handle, {}};
-}
-void SelectInCombo(const TSceneControl& c, HWND) { SelectNext(c.Wnd); }
-bool ComboBoxStillWorks(const TSceneControl& c) {
-  const int before = CallsOf[c.Obj];
-  SelectNext(c.Wnd);
-  EXPECT_EQ(CallsOf[c.Obj], before + 1) << "a remaining drop-down list still notifies";
-  return true;
 }
 
 TSceneControl MakeLabel(HWND host) {
@@ -427,15 +423,15 @@ void PressEscInEdit(const TSceneControl&, HWND host) {
 const TControlKind Kinds[] = {
     {"button",
      MakeButton,
-     {{"OnClick", ButtonClicked, ClickButton, InOwner, InDialog},
-      {"OnContextMenu", ContextMenuAsked, AskButtonContextMenu, InOwner, InDialog}},
+     {{"OnClick", ButtonClicked, OnControl<Click>, InOwner, InDialog},
+      {"OnContextMenu", ContextMenuAsked, OnControl<AskContextMenu>, InOwner, InDialog}},
      ButtonStillWorks,
      false,
      0},
     {"list box",
      MakeListBox,
-     {{"OnSelChange", ListSelChanged, SelectInList, InOwner, InDialog},
-      {"OnDblClick", ListDblClicked, DoubleClickList, InOwner, InDialog}},
+     {{"OnSelChange", ListSelChanged, OnControl<SelectNextItem>, InOwner, InDialog},
+      {"OnDblClick", ListDblClicked, OnControl<DoubleClick>, InOwner, InDialog}},
      ListBoxStillWorks,
      false,
      WM_CTLCOLORLISTBOX},
@@ -448,14 +444,14 @@ const TControlKind Kinds[] = {
     {"group box", MakeGroupBox, {}, nullptr, false, 0},
     {"text box",
      MakeEdit,
-     {{"OnChange", EditChanged, TypeInEdit, InOwner, InDialog}},
-     EditStillWorks,
+     {{"OnChange", EditChanged, OnControl<TypeInto>, InOwner, InDialog}},
+     NotifiesAgain<TypeInto>,
      false,
      0},
     {"drop-down list",
      MakeComboBox,
-     {{"OnSelChange", ComboSelChanged, SelectInCombo, InOwner, InDialog}},
-     ComboBoxStillWorks,
+     {{"OnSelChange", ComboSelChanged, OnControl<SelectNext>, InOwner, InDialog}},
+     NotifiesAgain<SelectNext>,
      false,
      0},
     {"label",
