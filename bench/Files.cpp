@@ -10,7 +10,7 @@
 #include "APIControl/StdControls.h"
 #include "Files/ListFile.h"
 #include "Unicode/Utf8.h"
-#include "bench/Json.h"
+#include "bench/Figures.h"
 #include "bench/RawFiles.h"
 #include "bench/Support.h"
 
@@ -177,33 +177,28 @@ TFileFigures MeasureFiles(int count, int rounds) {
   return f;
 }
 
+namespace {
+TFigures Table(const TFileFigures& f) {
+  return {Int("count", f.Count),
+          Int("rounds", f.Rounds),
+          Int("bytes", static_cast<long long>(f.Bytes)),
+          Num("layer_ms", f.LayerMs, 3).Line("layer: format, save, read, parse", 2),
+          Num("format_ms", f.FormatMs, 3).Line("  format", 2),
+          Num("save_ms", f.SaveMs, 3).Line("  save (temporary, flush, replace)", 2),
+          Num("load_ms", f.LoadMs, 3).Line("  read and parse", 2),
+          Num("raw_ms", f.RawMs, 3).Line("plain C: format, save, read, split", 2),
+          Num("raw_io_ms", f.RawIoMs, 3).Line("plain C: the bytes saved and read", 2),
+          Num("layer_per_raw", f.PerRaw, 3).Line("layer / plain C", 3),
+          Num("layer_per_raw_io", f.PerRawIo, 3).Line("layer / plain C I/O alone", 3),
+          Num("fill_us_per_item", f.FillUs, 3)
+              .Line("a list box filled, us per item", 2, " (AddItem, redraw off)")};
+}
+}  // namespace
+
 void PrintFiles(const TFileFigures& f) {
   printf("\nlist file: %d items (%.0f bytes), %d rounds each, ms per round (median)\n", f.Count,
          f.Bytes, f.Rounds);
-  printf("  layer: format, save, read, parse %8.2f\n", f.LayerMs);
-  printf("    format                         %8.2f\n", f.FormatMs);
-  printf("    save (temporary, flush, replace) %6.2f\n", f.SaveMs);
-  printf("    read and parse                 %8.2f\n", f.LoadMs);
-  printf("  plain C: format, save, read, split %6.2f\n", f.RawMs);
-  printf("  plain C: the bytes saved and read %7.2f\n", f.RawIoMs);
-  printf("  layer / plain C                  %8.3f\n", f.PerRaw);
-  printf("  layer / plain C I/O alone        %8.3f\n", f.PerRawIo);
-  printf("  a list box filled, us per item   %8.2f (AddItem, redraw off)\n", f.FillUs);
+  PrintFigures(Table(f));
 }
 
-void WriteFiles(TJsonWriter& json, const TFileFigures& f) {
-  json.Object("files", true);
-  json.Integer("count", f.Count);
-  json.Integer("rounds", f.Rounds);
-  json.Integer("bytes", static_cast<long long>(f.Bytes));
-  json.Number("layer_ms", f.LayerMs, 3);
-  json.Number("format_ms", f.FormatMs, 3);
-  json.Number("save_ms", f.SaveMs, 3);
-  json.Number("load_ms", f.LoadMs, 3);
-  json.Number("raw_ms", f.RawMs, 3);
-  json.Number("raw_io_ms", f.RawIoMs, 3);
-  json.Number("layer_per_raw", f.PerRaw, 3);
-  json.Number("layer_per_raw_io", f.PerRawIo, 3);
-  json.Number("fill_us_per_item", f.FillUs, 3);
-  json.End();
-}
+void WriteFiles(TJsonWriter& json, const TFileFigures& f) { WriteFigures(json, "files", Table(f)); }
