@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/Dispatch.h"
+#include "bench/Figures.h"
 #include "bench/Files.h"
 #include "bench/Footprint.h"
 #include "bench/Growth.h"
@@ -150,23 +151,26 @@ std::vector<TTarget> Targets(const std::vector<TPathFigures>& paths, const TGrow
   return targets;
 }
 
+TFigures Row(const TTarget& t) {
+  return {Str("name", t.Name).Show("  ", -48, 0), Num("value", t.Value, 4).Show(" ", 10, 3),
+          Num("limit", t.Limit, -1).Show("  (limit ", 0, -1, ")"),
+          Bool("met", t.Met, "met", "MISSED").Show("  ", 0, 0)};
+}
+
 void PrintTargets(const std::vector<TTarget>& targets) {
   printf("\ntargets\n");
-  for (const TTarget& t : targets)
-    printf("  %-48s %10.3f  (limit %g)  %s\n", t.Name, t.Value, t.Limit, t.Met ? "met" : "MISSED");
+  for (const TTarget& t : targets) PrintRow(Row(t));
 }
 
 void WriteTargets(TJsonWriter& json, const std::vector<TTarget>& targets) {
   json.Array("targets");
-  for (const TTarget& t : targets) {
-    json.Object(nullptr, true);
-    json.String("name", t.Name);
-    json.Number("value", t.Value, 4);
-    json.Number("limit", t.Limit);
-    json.Bool("met", t.Met);
-    json.End();
-  }
+  for (const TTarget& t : targets) WriteFigures(json, nullptr, Row(t));
   json.End();
+}
+
+TFigures Timer() {
+  return {Str("source", "QueryPerformanceCounter"), Int("ticks_per_s", TicksPerSecond()),
+          Int("rounds", Settings.Rounds), Num("min_batch_ns", Settings.MinBatchNs, 0)};
 }
 
 }  // namespace
@@ -253,12 +257,7 @@ int main(int argc, char** argv) {
   TJsonWriter json(file);
   json.Object();
   json.String("arch", arch);
-  json.Object("timer", true);
-  json.String("source", "QueryPerformanceCounter");
-  json.Integer("ticks_per_s", TicksPerSecond());
-  json.Integer("rounds", Settings.Rounds);
-  json.Number("min_batch_ns", Settings.MinBatchNs, 0);
-  json.End();
+  WriteFigures(json, "timer", Timer());
   WriteDispatch(json, paths);
   WriteGrowth(json, growth);
   WriteItems(json, items);

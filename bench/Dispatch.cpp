@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "bench/CountingAllocator.h"
+#include "bench/Figures.h"
 #include "bench/Json.h"
 #include "bench/Support.h"
 
@@ -240,28 +241,28 @@ std::vector<TPathFigures> MeasureDispatch() {
   return figures;
 }
 
+namespace {
+TFigures Row(const TPathFigures& p) {
+  return {Str("path", p.Key),
+          Str("name", p.Name).Column("per message", -32, 0, ""),
+          Num("layer_ns", p.LayerNs, 1).Column("layer", 10),
+          Num("floor_ns", p.FloorNs, 1).Column("floor", 10),
+          Num("raw_ns", p.RawNs, 1).Column("raw", 10),
+          Num("layer_per_floor", p.PerFloor, 4).Column("layer/floor", 12, 3),
+          Num("layer_per_raw", p.PerRaw, 3).Column("layer/raw", 10, 2),
+          Int("layer_messages", p.Messages),
+          Int("layer_allocs", p.Allocs),
+          Num("", Ratio(p.Allocs, p.Messages), 3).Column("allocs/msg", 11, 3)};
+}
+}  // namespace
+
 void PrintDispatch(const std::vector<TPathFigures>& paths) {
-  printf("%-32s %10s %10s %10s %12s %10s %11s\n", "per message", "layer", "floor", "raw",
-         "layer/floor", "layer/raw", "allocs/msg");
-  for (const TPathFigures& p : paths)
-    printf("%-32s %10.0f %10.0f %10.0f %12.3f %10.2f %11.3f\n", p.Name, p.LayerNs, p.FloorNs,
-           p.RawNs, p.PerFloor, p.PerRaw, Ratio(p.Allocs, p.Messages));
+  PrintHeadings(Row({"", "", 0, 0, 0, 0, 0, 0, 0}));
+  for (const TPathFigures& p : paths) PrintRow(Row(p));
 }
 
 void WriteDispatch(TJsonWriter& json, const std::vector<TPathFigures>& paths) {
   json.Array("messages");
-  for (const TPathFigures& p : paths) {
-    json.Object(nullptr, true);
-    json.String("path", p.Key);
-    json.String("name", p.Name);
-    json.Number("layer_ns", p.LayerNs, 1);
-    json.Number("floor_ns", p.FloorNs, 1);
-    json.Number("raw_ns", p.RawNs, 1);
-    json.Number("layer_per_floor", p.PerFloor, 4);
-    json.Number("layer_per_raw", p.PerRaw, 3);
-    json.Integer("layer_messages", p.Messages);
-    json.Integer("layer_allocs", p.Allocs);
-    json.End();
-  }
+  for (const TPathFigures& p : paths) WriteFigures(json, nullptr, Row(p));
   json.End();
 }

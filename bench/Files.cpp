@@ -9,7 +9,8 @@
 
 #include "APIControl/StdControls.h"
 #include "Files/ListFile.h"
-#include "bench/Json.h"
+#include "Unicode/Utf8.h"
+#include "bench/Figures.h"
 #include "bench/RawFiles.h"
 #include "bench/Support.h"
 
@@ -30,14 +31,6 @@ std::vector<TRawItem> Items(int count, std::vector<std::string>& texts) {
                                      texts[static_cast<size_t>(i)].c_str()};
   }
   return items;
-}
-
-std::wstring Wide(const std::string& text) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring w(static_cast<size_t>(n), L'\0');
-  (void)MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &w[0], n);
-  w.resize(static_cast<size_t>(n - 1));
-  return w;
 }
 
 // One round through the layer: format, save, read and parse; the milliseconds of each part.
@@ -61,13 +54,12 @@ bool LayerRound(const std::vector<TRawItem>& items, const std::string& path, dou
 }
 
 // The same round in plain C: format, save, read, split; false when a step failed.
-bool RawRound(const std::vector<TRawItem>& items, const std::wstring& path,
-              const std::wstring& temp) {
+bool RawRound(const std::vector<TRawItem>& items, const wchar_t* path, const wchar_t* temp) {
   size_t size = 0;
   char* bytes = RawFormat(items.data(), static_cast<int>(items.size()), &size);
-  const bool saved = bytes && RawSaveFile(path.c_str(), temp.c_str(), bytes, size);
+  const bool saved = bytes && RawSaveFile(path, temp, bytes, size);
   free(bytes);
-  char* data = saved ? RawLoadFile(path.c_str(), &size) : nullptr;
+  char* data = saved ? RawLoadFile(path, &size) : nullptr;
   char** fields = nullptr;
   const int lines = data ? RawParse(data, size, &fields) : -1;
   free(fields);
@@ -76,10 +68,10 @@ bool RawRound(const std::vector<TRawItem>& items, const std::wstring& path,
 }
 
 // Plain C writing and reading the bytes given, nothing formatted or split.
-bool RawIoRound(const TListWriter& bytes, const std::wstring& path, const std::wstring& temp) {
+bool RawIoRound(const TListWriter& bytes, const wchar_t* path, const wchar_t* temp) {
   size_t size = 0;
-  if (!RawSaveFile(path.c_str(), temp.c_str(), bytes.Bytes.Data, bytes.Bytes.Size)) return false;
-  char* data = RawLoadFile(path.c_str(), &size);
+  if (!RawSaveFile(path, temp, bytes.Bytes.Data, bytes.Bytes.Size)) return false;
+  char* data = RawLoadFile(path, &size);
   free(data);
   return data && size == bytes.Bytes.Size;
 }
@@ -127,8 +119,8 @@ TFileFigures MeasureFiles(int count, int rounds) {
   const std::string folder = std::string(temp, n) + "apio-bench-files";
   (void)CreateDirectoryA(folder.c_str(), nullptr);
   const std::string layerPath = folder + "\\layer.todo";
-  const std::wstring rawPath = Wide(folder + "\\raw.todo");
-  const std::wstring rawTemp = Wide(folder + "\\raw.todo.tmp");
+  const TWideText rawPath((folder + "\\raw.todo").c_str());
+  const TWideText rawTemp((folder + "\\raw.todo.tmp").c_str());
 
   std::vector<std::string> texts;
   const std::vector<TRawItem> items = Items(count, texts);
@@ -157,10 +149,11 @@ TFileFigures MeasureFiles(int count, int rounds) {
         round[v] = MsSince(start);
         for (int i = 0; i < 3; ++i) parts[i].push_back(p[i]);
       } else if (v == ViaRaw) {
-        if (!RawRound(items, rawPath, rawTemp)) Fail("files: the plain C save or read failed");
+        if (!RawRound(items, rawPath.Data, rawTemp.Data))
+          Fail("files: the plain C save or read failed");
         round[v] = MsSince(start);
       } else {
-        if (!RawIoRound(bytes, rawPath, rawTemp)) Fail("files: the plain C I/O failed");
+        if (!RawIoRound(bytes, rawPath.Data, rawTemp.Data)) Fail("files: the plain C I/O failed");
         round[v] = MsSince(start);
       }
       ms[v].push_back(round[v]);
@@ -179,38 +172,33 @@ TFileFigures MeasureFiles(int count, int rounds) {
   f.FillUs = FillUs(layerPath, count);
   if (f.FillUs <= 0) Fail("files: the list box could not be filled with the items read");
   (void)DeleteFileA(layerPath.c_str());
-  (void)DeleteFileW(rawPath.c_str());
+  (void)DeleteFileW(rawPath.Data);
   (void)RemoveDirectoryA(folder.c_str());
   return f;
 }
 
+namespace {
+TFigures Table(const TFileFigures& f) {
+  return {Int("count", f.Count),
+          Int("rounds", f.Rounds),
+          Int("bytes", static_cast<long long>(f.Bytes)),
+          Num("layer_ms", f.LayerMs, 3).Line("layer: format, save, read, parse", 2),
+          Num("format_ms", f.FormatMs, 3).Line("  format", 2),
+          Num("save_ms", f.SaveMs, 3).Line("  save (temporary, flush, replace)", 2),
+          Num("load_ms", f.LoadMs, 3).Line("  read and parse", 2),
+          Num("raw_ms", f.RawMs, 3).Line("plain C: format, save, read, split", 2),
+          Num("raw_io_ms", f.RawIoMs, 3).Line("plain C: the bytes saved and read", 2),
+          Num("layer_per_raw", f.PerRaw, 3).Line("layer / plain C", 3),
+          Num("layer_per_raw_io", f.PerRawIo, 3).Line("layer / plain C I/O alone", 3),
+          Num("fill_us_per_item", f.FillUs, 3)
+              .Line("a list box filled, us per item", 2, " (AddItem, redraw off)")};
+}
+}  // namespace
+
 void PrintFiles(const TFileFigures& f) {
   printf("\nlist file: %d items (%.0f bytes), %d rounds each, ms per round (median)\n", f.Count,
          f.Bytes, f.Rounds);
-  printf("  layer: format, save, read, parse %8.2f\n", f.LayerMs);
-  printf("    format                         %8.2f\n", f.FormatMs);
-  printf("    save (temporary, flush, replace) %6.2f\n", f.SaveMs);
-  printf("    read and parse                 %8.2f\n", f.LoadMs);
-  printf("  plain C: format, save, read, split %6.2f\n", f.RawMs);
-  printf("  plain C: the bytes saved and read %7.2f\n", f.RawIoMs);
-  printf("  layer / plain C                  %8.3f\n", f.PerRaw);
-  printf("  layer / plain C I/O alone        %8.3f\n", f.PerRawIo);
-  printf("  a list box filled, us per item   %8.2f (AddItem, redraw off)\n", f.FillUs);
+  PrintFigures(Table(f));
 }
 
-void WriteFiles(TJsonWriter& json, const TFileFigures& f) {
-  json.Object("files", true);
-  json.Integer("count", f.Count);
-  json.Integer("rounds", f.Rounds);
-  json.Integer("bytes", static_cast<long long>(f.Bytes));
-  json.Number("layer_ms", f.LayerMs, 3);
-  json.Number("format_ms", f.FormatMs, 3);
-  json.Number("save_ms", f.SaveMs, 3);
-  json.Number("load_ms", f.LoadMs, 3);
-  json.Number("raw_ms", f.RawMs, 3);
-  json.Number("raw_io_ms", f.RawIoMs, 3);
-  json.Number("layer_per_raw", f.PerRaw, 3);
-  json.Number("layer_per_raw_io", f.PerRawIo, 3);
-  json.Number("fill_us_per_item", f.FillUs, 3);
-  json.End();
-}
+void WriteFiles(TJsonWriter& json, const TFileFigures& f) { WriteFigures(json, "files", Table(f)); }

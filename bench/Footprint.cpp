@@ -6,6 +6,7 @@
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
 #include "bench/CountingAllocator.h"
+#include "bench/Figures.h"
 #include "bench/Json.h"
 #include "bench/Support.h"
 
@@ -73,70 +74,62 @@ bool AllSystemDlls(const TPeFacts& f) {
 }
 
 namespace {
-std::string Joined(const std::vector<std::string>& items) {
-  std::string out;
-  for (const std::string& s : items) out += (out.empty() ? "" : " ") + s;
-  return out;
+// One architecture's row: the arch is printed as "<arch> bytes".
+TFigures Row(const TFootprint& f) {
+  return {Str("", f.Arch + " bytes").Column("footprint (release, stripped)", -32, 0, ""),
+          Str("arch", f.Arch),
+          Int("demo_bytes", f.Demo.Bytes).Column("APIDemo", 10),
+          Int("demo_resource_bytes", f.Demo.ResourceBytes).Column("resources", 10),
+          Int("raw_bytes", f.Raw.Bytes).Column("raw", 10),
+          Int("raw_resource_bytes", f.Raw.ResourceBytes),
+          Num("ratio", Ratio(f.Demo.Bytes, f.Raw.Bytes), 3).Column("ratio", 8, 2),
+          Strs("demo_imports", f.Demo.Imports).Column("imports (APIDemo | raw)", 0, 0, "   "),
+          Strs("raw_imports", f.Raw.Imports).Show(" | ", 0, 0)};
+}
+
+TFigures Consumer(const TConsumerSizes& sizes) {
+  return {
+      Int("installed_bytes", sizes.Installed.Bytes)
+          .Show(FirstColumn("consumer program bytes") + "installed package ", 0, 0),
+      Int("project_bytes", sizes.Project.Bytes).Show(", inside the project ", 0, 0),
+      Num("ratio", Ratio(sizes.Installed.Bytes, sizes.Project.Bytes), 3).Show(", ratio ", 0, 3)};
+}
+
+TFigures Heap(const THeapFacts& heap, const TAllocTotals& totals) {
+  return {Num("allocs_per_message", Ratio(totals.Allocs, totals.Messages), 4),
+          Int("messages", totals.Messages),
+          Int("allocs", totals.Allocs),
+          Int("growth_allocs", totals.GrowthAllocs),
+          Int("window_object_bytes", heap.WindowBytes)
+              .Show(FirstColumn("heap bytes per object") + "main window ", 0, 0, " B"),
+          Int("window_object_size", heap.WindowObject).Show(" (object ", 0, 0, ")"),
+          Int("dialog_object_bytes", heap.DialogBytes).Show(", modeless dialog ", 0, 0, " B"),
+          Int("dialog_object_size", heap.DialogObject).Show(" (object ", 0, 0, ")"),
+          Num("button_object_bytes", heap.ButtonBytes, 1).Show(", button ", 0, 1, " B"),
+          Int("button_object_size", heap.ButtonObject).Show(" (object ", 0, 0, ")")};
 }
 }  // namespace
 
 void PrintFootprint(const std::vector<TFootprint>& footprints, const TConsumerSizes& consumer,
                     const THeapFacts& heap) {
-  printf("\n%-32s %10s %10s %10s %8s   %s\n", "footprint (release, stripped)", "APIDemo",
-         "resources", "raw", "ratio", "imports (APIDemo | raw)");
-  for (const TFootprint& f : footprints)
-    printf("%-32s %10ld %10ld %10ld %8.2f   %s | %s\n", (f.Arch + " bytes").c_str(), f.Demo.Bytes,
-           f.Demo.ResourceBytes, f.Raw.Bytes, Ratio(f.Demo.Bytes, f.Raw.Bytes),
-           Joined(f.Demo.Imports).c_str(), Joined(f.Raw.Imports).c_str());
-  if (consumer.Wanted())
-    printf("%-32s installed package %ld, inside the project %ld, ratio %.3f\n",
-           "consumer program bytes", consumer.Installed.Bytes, consumer.Project.Bytes,
-           Ratio(consumer.Installed.Bytes, consumer.Project.Bytes));
-  printf(
-      "%-32s main window %ld B (object %d), modeless dialog %ld B (object %d), button %.1f B "
-      "(object %d)\n",
-      "heap bytes per object", heap.WindowBytes, heap.WindowObject, heap.DialogBytes,
-      heap.DialogObject, heap.ButtonBytes, heap.ButtonObject);
+  printf("\n");
+  PrintHeadings(Row(TFootprint()));
+  for (const TFootprint& f : footprints) PrintRow(Row(f));
+  if (consumer.Wanted()) PrintRow(Consumer(consumer));
+  PrintRow(Heap(heap, {0, 0, 0}));
   printf("\n");
 }
 
 void WriteHeap(TJsonWriter& json, const THeapFacts& heap, const TAllocTotals& totals) {
-  json.Object("heap", true);
-  json.Number("allocs_per_message", Ratio(totals.Allocs, totals.Messages), 4);
-  json.Integer("messages", totals.Messages);
-  json.Integer("allocs", totals.Allocs);
-  json.Integer("growth_allocs", totals.GrowthAllocs);
-  json.Integer("window_object_bytes", heap.WindowBytes);
-  json.Integer("window_object_size", heap.WindowObject);
-  json.Integer("dialog_object_bytes", heap.DialogBytes);
-  json.Integer("dialog_object_size", heap.DialogObject);
-  json.Number("button_object_bytes", heap.ButtonBytes, 1);
-  json.Integer("button_object_size", heap.ButtonObject);
-  json.End();
+  WriteFigures(json, "heap", Heap(heap, totals));
 }
 
 void WriteFootprints(TJsonWriter& json, const std::vector<TFootprint>& footprints) {
   json.Array("footprint");
-  for (const TFootprint& f : footprints) {
-    json.Object(nullptr, true);
-    json.String("arch", f.Arch);
-    json.Integer("demo_bytes", f.Demo.Bytes);
-    json.Integer("demo_resource_bytes", f.Demo.ResourceBytes);
-    json.Integer("raw_bytes", f.Raw.Bytes);
-    json.Integer("raw_resource_bytes", f.Raw.ResourceBytes);
-    json.Number("ratio", Ratio(f.Demo.Bytes, f.Raw.Bytes), 3);
-    json.Strings("demo_imports", f.Demo.Imports);
-    json.Strings("raw_imports", f.Raw.Imports);
-    json.End();
-  }
+  for (const TFootprint& f : footprints) WriteFigures(json, nullptr, Row(f));
   json.End();
 }
 
 void WriteConsumerSizes(TJsonWriter& json, const TConsumerSizes& sizes) {
-  if (!sizes.Wanted()) return;
-  json.Object("consumer", true);
-  json.Integer("installed_bytes", sizes.Installed.Bytes);
-  json.Integer("project_bytes", sizes.Project.Bytes);
-  json.Number("ratio", Ratio(sizes.Installed.Bytes, sizes.Project.Bytes), 3);
-  json.End();
+  if (sizes.Wanted()) WriteFigures(json, "consumer", Consumer(sizes));
 }

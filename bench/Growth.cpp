@@ -5,6 +5,7 @@
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
 #include "bench/CountingAllocator.h"
+#include "bench/Figures.h"
 #include "bench/Json.h"
 #include "bench/Support.h"
 
@@ -110,38 +111,22 @@ TGrowth MeasureGrowth() {
   return g;
 }
 
-void PrintGrowth(const TGrowth& g) {
-  printf("\n%-32s %8s %8s %12s %12s %14s\n", "growth: routed WM_COMMAND click", "controls",
-         "windows", "click ns", "walk ns", "per route ns");
-  for (const TGrowthCase& c : g.Cases) {
-    char perRoute[32] = "-";
-    if (&c != &g.Cases.front()) snprintf(perRoute, sizeof(perRoute), "%.1f", g.PerRouteNs(c));
-    printf("%-32s %8d %8d %12.0f %12.0f %14s\n", "", c.Controls, c.Windows, c.ClickNs, c.WalkNs,
-           perRoute);
-  }
-  printf("%-32s clicks on one window: %.1f ns per route (least squares), %.0f ns fixed\n", "",
-         g.FitPerRouteNs, g.FitFixedNs);
-  printf(
-      "%-32s walk = the registry's delivery alone, in-process; per route = (walk(n) - "
-      "walk(1)) / (n - 1)\n",
-      "");
+namespace {
+// A case's row, with its figure of the per-route costs (none for the first case).
+TFigures Row(const TGrowthCase& c, const TFigure* route) {
+  return {Str("", "").Column("growth: routed WM_COMMAND click", -32, 0, ""),
+          Int("controls", c.Controls).Column("controls", 8),
+          Int("windows", c.Windows).Column("windows", 8),
+          Num("click_ns", c.ClickNs, 1).Column("click ns", 12),
+          Num("walk_ns", c.WalkNs, 1).Column("walk ns", 12),
+          Int("allocs", c.Allocs),
+          route ? Num("", route->Value, 2).Column("per route ns", 14, 1)
+                : Str("", "-").Column("per route ns", 14)};
 }
 
-void WriteGrowth(TJsonWriter& json, const TGrowth& g) {
-  json.Object("growth");
-  json.Array("cases");
-  for (const TGrowthCase& c : g.Cases) {
-    json.Object(nullptr, true);
-    json.Integer("controls", c.Controls);
-    json.Integer("windows", c.Windows);
-    json.Number("click_ns", c.ClickNs, 1);
-    json.Number("walk_ns", c.WalkNs, 1);
-    json.Integer("allocs", c.Allocs);
-    json.End();
-  }
-  json.End();
-  // Keyed by case: at_10, ..., at_1000_over_100_windows.
-  json.Object("per_route_ns", true);
+// Keyed by case: at_10, ..., at_1000_over_100_windows.
+TFigures PerRoute(const TGrowth& g) {
+  TFigures figures;
   for (const TGrowthCase& c : g.Cases) {
     if (&c == &g.Cases.front()) continue;
     char key[64];
@@ -149,13 +134,39 @@ void WriteGrowth(TJsonWriter& json, const TGrowth& g) {
       snprintf(key, sizeof(key), "at_%d", c.Controls);
     else
       snprintf(key, sizeof(key), "at_%d_over_%d_windows", c.Controls, c.Windows);
-    json.Number(key, g.PerRouteNs(c), 2);
+    figures.push_back(Num(key, g.PerRouteNs(c), 2));
   }
+  return figures;
+}
+
+TFigures ClickFit(const TGrowth& g) {
+  return {
+      Num("per_route_ns", g.FitPerRouteNs, 2)
+          .Show(FirstColumn() + "clicks on one window: ", 0, 1, " ns per route (least squares), "),
+      Num("fixed_ns", g.FitFixedNs, 1).Show("", 0, 0, " ns fixed")};
+}
+}  // namespace
+
+void PrintGrowth(const TGrowth& g) {
+  const TFigures routes = PerRoute(g);
+  printf("\n");
+  PrintHeadings(Row(TGrowthCase{}, nullptr));
+  for (size_t i = 0; i < g.Cases.size(); ++i)
+    PrintRow(Row(g.Cases[i], i ? &routes[i - 1] : nullptr));
+  PrintRow(ClickFit(g));
+  printf(
+      "%swalk = the registry's delivery alone, in-process; per route = (walk(n) - walk(1)) / "
+      "(n - 1)\n",
+      FirstColumn().c_str());
+}
+
+void WriteGrowth(TJsonWriter& json, const TGrowth& g) {
+  json.Object("growth");
+  json.Array("cases");
+  for (const TGrowthCase& c : g.Cases) WriteFigures(json, nullptr, Row(c, nullptr));
   json.End();
-  json.Object("click_fit", true);
-  json.Number("per_route_ns", g.FitPerRouteNs, 2);
-  json.Number("fixed_ns", g.FitFixedNs, 1);
-  json.End();
+  WriteFigures(json, "per_route_ns", PerRoute(g));
+  WriteFigures(json, "click_fit", ClickFit(g));
   json.End();
 }
 

@@ -6,7 +6,7 @@
 
 #include "APIControl/StdControls.h"
 #include "bench/CountingAllocator.h"
-#include "bench/Json.h"
+#include "bench/Figures.h"
 #include "bench/Support.h"
 
 namespace {
@@ -100,23 +100,21 @@ TItemFigures MeasureItems(int count, int rounds) {
   return f;
 }
 
+namespace {
+TFigures Table(const TItemFigures& f) {
+  return {Int("count", f.Count),
+          Int("rounds", f.Rounds),
+          Num("additem_us", f.AddItemUs, 3).Line("AddItem on a layer list box", 2),
+          Num("addstring_us", f.AddStringUs, 3).Line("LB_ADDSTRING, same list box", 2),
+          Num("plain_us", f.PlainUs, 3).Line("LB_ADDSTRING, plain list box", 2),
+          Num("additem_per_addstring", f.PerAddString, 3).Line("AddItem / LB_ADDSTRING", 3),
+          Int("allocs", f.Allocs).Line("layer blocks by item/text calls", 0)};
+}
+}  // namespace
+
 void PrintItems(const TItemFigures& f) {
   printf("\nitems: %d per fill, %d fills each, us per item (median)\n", f.Count, f.Rounds);
-  printf("  AddItem on a layer list box      %8.2f\n", f.AddItemUs);
-  printf("  LB_ADDSTRING, same list box      %8.2f\n", f.AddStringUs);
-  printf("  LB_ADDSTRING, plain list box     %8.2f\n", f.PlainUs);
-  printf("  AddItem / LB_ADDSTRING           %8.3f\n", f.PerAddString);
-  printf("  layer blocks by item/text calls  %8ld\n", f.Allocs);
+  PrintFigures(Table(f));
 }
 
-void WriteItems(TJsonWriter& json, const TItemFigures& f) {
-  json.Object("items", true);
-  json.Integer("count", f.Count);
-  json.Integer("rounds", f.Rounds);
-  json.Number("additem_us", f.AddItemUs, 3);
-  json.Number("addstring_us", f.AddStringUs, 3);
-  json.Number("plain_us", f.PlainUs, 3);
-  json.Number("additem_per_addstring", f.PerAddString, 3);
-  json.Integer("allocs", f.Allocs);
-  json.End();
-}
+void WriteItems(TJsonWriter& json, const TItemFigures& f) { WriteFigures(json, "items", Table(f)); }

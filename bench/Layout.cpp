@@ -7,7 +7,7 @@
 #include "APIControl/StdControls.h"
 #include "Layout/Anchors.h"
 #include "bench/CountingAllocator.h"
-#include "bench/Json.h"
+#include "bench/Figures.h"
 #include "bench/Support.h"
 
 namespace {
@@ -172,32 +172,29 @@ TLayoutFigures MeasureLayout(int controls, int rounds) {
   return f;
 }
 
+namespace {
+TFigures Table(const TLayoutFigures& f) {
+  return {
+      Int("controls", f.Controls),
+      Int("rounds", f.Rounds),
+      Num("anchored_us", f.AnchoredUs, 1).Line("every button anchored", 1),
+      Num("unanchored_us", f.UnanchoredUs, 1).Line("no button anchored", 1),
+      Num("by_hand_us", f.ByHandUs, 1).Line("moved by hand, own batch", 1),
+      Num("raw_us", f.RawUs, 1).Line("raw: plain buttons, own batch", 1),
+      Num("per_control_us", f.PerControlUs, 2).Line("per anchored button", 2),
+      Num("layout_per_control_us", f.LayoutPerControlUs, 2).Line("per button, the layout's own", 2),
+      Num("raw_per_control_us", f.RawPerControlUs, 2).Line("per button, raw", 2),
+      Bool("deferred", f.Deferred, "yes", "NO").Line("one DeferWindowPos batch", 0),
+      Int("allocs", f.Allocs).Line("layer blocks by the resizes", 0)};
+}
+}  // namespace
+
 void PrintLayout(const TLayoutFigures& f) {
   printf("\nlayout: a resize with %d buttons, %d resizes each, us (median)\n", f.Controls,
          f.Rounds);
-  printf("  every button anchored            %8.1f\n", f.AnchoredUs);
-  printf("  no button anchored               %8.1f\n", f.UnanchoredUs);
-  printf("  moved by hand, own batch         %8.1f\n", f.ByHandUs);
-  printf("  raw: plain buttons, own batch    %8.1f\n", f.RawUs);
-  printf("  per anchored button              %8.2f\n", f.PerControlUs);
-  printf("  per button, the layout's own     %8.2f\n", f.LayoutPerControlUs);
-  printf("  per button, raw                  %8.2f\n", f.RawPerControlUs);
-  printf("  one DeferWindowPos batch         %8s\n", f.Deferred ? "yes" : "NO");
-  printf("  layer blocks by the resizes      %8ld\n", f.Allocs);
+  PrintFigures(Table(f));
 }
 
 void WriteLayout(TJsonWriter& json, const TLayoutFigures& f) {
-  json.Object("layout", true);
-  json.Integer("controls", f.Controls);
-  json.Integer("rounds", f.Rounds);
-  json.Number("anchored_us", f.AnchoredUs, 1);
-  json.Number("unanchored_us", f.UnanchoredUs, 1);
-  json.Number("by_hand_us", f.ByHandUs, 1);
-  json.Number("raw_us", f.RawUs, 1);
-  json.Number("per_control_us", f.PerControlUs, 2);
-  json.Number("layout_per_control_us", f.LayoutPerControlUs, 2);
-  json.Number("raw_per_control_us", f.RawPerControlUs, 2);
-  json.Bool("deferred", f.Deferred);
-  json.Integer("allocs", f.Allocs);
-  json.End();
+  WriteFigures(json, "layout", Table(f));
 }

@@ -9,7 +9,7 @@
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
-#include "bench/Json.h"
+#include "bench/Figures.h"
 #include "bench/Support.h"
 
 namespace {
@@ -157,41 +157,48 @@ void MeasureStartup(TStartup& s) {
   }
 }
 
-void PrintStartup(const TStartup& s, const TStartupSteps& steps) {
-  if (s.Wanted()) {
-    printf(
-        "%-32s APIDemo %.1f ms, raw %.1f ms, ratio %.3f (medians of %d sets of runs side by\n"
-        "%-32s side; ratios are the medians of the sets' ratios)\n",
-        "start-up to first WM_PAINT", Median(s.Ms[0]), Median(s.Ms[1]), Median(s.Ratios),
-        static_cast<int>(s.Ratios.size()), "");
-    if (!s.ContentsPerRaw.empty())
-      printf(
-          "%-32s APIDemo's window without the layer %.1f ms: contents/raw %.3f, "
-          "APIDemo/contents %.3f\n",
-          "", Median(s.Ms[2]), Median(s.ContentsPerRaw), Median(s.DemoPerContents));
+namespace {
+// In processes: the medians, then the runs; the contents' figures printed when measured.
+TFigures Processes(const TStartup& s) {
+  TFigures figures = {
+      Int("runs", static_cast<long long>(s.Ratios.size()))
+          .Show(" (medians of ", 0, 0,
+                " sets of runs side by\n" + FirstColumn() +
+                    "side; ratios are the medians of the sets' ratios)\n")
+          .At(1),
+      Num("demo_ms", Median(s.Ms[0]), 2)
+          .Show(FirstColumn("start-up to first WM_PAINT") + "APIDemo ", 0, 1, " ms"),
+      Num("raw_ms", Median(s.Ms[1]), 2).Show(", raw ", 0, 1, " ms"),
+      Num("ratio", Median(s.Ratios), 4).Show(", ratio ", 0, 3),
+      Num("contents_ms", Median(s.Ms[2]), 2),
+      Num("contents_per_raw", Median(s.ContentsPerRaw), 4),
+      Num("demo_per_contents", Median(s.DemoPerContents), 4)};
+  if (!s.ContentsPerRaw.empty()) {
+    figures[4].Show(FirstColumn() + "APIDemo's window without the layer ", 0, 1, " ms").At(2);
+    figures[5].Show(": contents/raw ", 0, 3).At(2);
+    figures[6].Show(", APIDemo/contents ", 0, 3, "\n").At(2);
   }
-  printf(
-      "%-32s bare raw window %.2f ms; raw with APIDemo's contents %.2f ms; the program's\n"
-      "%-32s CreateMainWindow %.2f ms: contents %+.2f ms, layer %+.2f ms\n",
-      "  in-process, create to paint", steps.BareMs, steps.ContentMs, "", steps.LayerMs,
-      steps.ContentMs - steps.BareMs, steps.LayerMs - steps.ContentMs);
+  return figures;
+}
+
+TFigures InProcess(const TStartupSteps& steps) {
+  return {Num("bare_raw_ms", steps.BareMs, 3)
+              .Show(FirstColumn("  in-process, create to paint") + "bare raw window ", 0, 2, " ms"),
+          Num("raw_with_contents_ms", steps.ContentMs, 3)
+              .Show("; raw with APIDemo's contents ", 0, 2, " ms"),
+          Num("layer_ms", steps.LayerMs, 3)
+              .Show("; the program's\n" + FirstColumn() + "CreateMainWindow ", 0, 2, " ms"),
+          Num("", steps.ContentMs - steps.BareMs, 2).Show(": contents ", 0, 2, " ms").WithSign(),
+          Num("", steps.LayerMs - steps.ContentMs, 2).Show(", layer ", 0, 2, " ms").WithSign()};
+}
+}  // namespace
+
+void PrintStartup(const TStartup& s, const TStartupSteps& steps) {
+  if (s.Wanted()) PrintFigures(Processes(s));
+  PrintRow(InProcess(steps));
 }
 
 void WriteStartup(TJsonWriter& json, const TStartup& s, const TStartupSteps& steps) {
-  if (s.Wanted()) {
-    json.Object("startup", true);
-    json.Integer("runs", static_cast<long long>(s.Ratios.size()));
-    json.Number("demo_ms", Median(s.Ms[0]), 2);
-    json.Number("raw_ms", Median(s.Ms[1]), 2);
-    json.Number("ratio", Median(s.Ratios), 4);
-    json.Number("contents_ms", Median(s.Ms[2]), 2);
-    json.Number("contents_per_raw", Median(s.ContentsPerRaw), 4);
-    json.Number("demo_per_contents", Median(s.DemoPerContents), 4);
-    json.End();
-  }
-  json.Object("startup_in_process", true);
-  json.Number("bare_raw_ms", steps.BareMs, 3);
-  json.Number("raw_with_contents_ms", steps.ContentMs, 3);
-  json.Number("layer_ms", steps.LayerMs, 3);
-  json.End();
+  if (s.Wanted()) WriteFigures(json, "startup", Processes(s));
+  WriteFigures(json, "startup_in_process", InProcess(steps));
 }

@@ -1,6 +1,7 @@
-// Mistakes a program can make with the layer, each made by its own process (misuse_probe.cpp):
-// a debug build of the layer stops it at the mistake with the class, the call and the reason on
-// stderr and exit code 3; the release library answers failure and does nothing.
+// Mistakes a program can make with the layer, each made by its own process
+// (support/MisuseProbe.cpp): a debug build of the layer stops it at the mistake with the class,
+// the call and the reason on stderr and exit code 3; the release library answers failure and does
+// nothing.
 #include <gtest/gtest.h>
 
 #include <string>

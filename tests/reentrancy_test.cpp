@@ -7,11 +7,13 @@
 // once the scene is gone the layer's blocks and the registry are back where they were and every
 // brush a list box, label or check box answered with is deleted. Each case is a test of its own,
 // named after its row and its action. A read of a freed layer block ends the program at once (test
-// allocator, exit 99); the test's name, printed as it starts, shows which case it was.
+// allocator, exit 99); the test's name, printed as it starts, shows which case it was. The controls
+// come from one table of kinds (Kinds): how one is made, how each of its hooks is reached, and
+// how a remaining one shows that it still works; a kind added there joins every host and check.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <string.h>
 
-#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -58,8 +60,7 @@ const char* const ActionNames[] = {"destroy its own window",
                                    "destroy one of its controls",
                                    "create controls on its own window"};
 
-// The hooks of the layer that the table covers; each is armed through the procedure below that
-// the scene installs in it.
+// The hooks of the window and dialog rows; a control row's hook is named by its way (below).
 enum TSite {
   WindowCreate,
   WindowDestroy,
@@ -70,18 +71,9 @@ enum TSite {
   DialogDestroy,
   DialogCommand,
   OwnerActivate,
-  ButtonClick,
-  ListSelChange,
-  ListDblClick,
-  ContextMenu,
-  RadioClick,
-  CheckClick,    // the check box's OnClick
-  LabelDestroy,  // a label's OnDestroy
-  CheckDestroy,  // a check box's OnDestroy
-  EditChange,
-  ComboSelChange,
   MenuCommand,  // a menu item's hook (TMenuBar) on the second window
-  TimerTick     // a repeating timer's hook (TTimer) on the second window
+  TimerTick,    // a repeating timer's hook (TTimer) on the second window
+  ControlHook   // a control's hook: the row's way says which
 };
 
 // What the armed action acts on, taken when the hook runs (while its object is alive).
@@ -94,23 +86,34 @@ struct TContext {
 
 // A control of the scene. Obj and the handles are compared only, never read through, once the
 // control may be gone.
-enum TKind {
-  KButton,
-  KListBox,
-  KRadio,
-  KGroupBox,
-  KLabel,
-  KCheckBox,
-  KDefaultButton,  // the host's default button (SetDefault)
-  KCancelButton,   // the host's cancel button (SetCancel)
-  KEdit,
-  KComboBox
-};
+struct TControlKind;
 struct TSceneControl {
-  TKind Kind;
+  const TControlKind* Kind;
   const void* Obj;
   HWND Wnd;                 // the control's window; for a radio group its first item
   std::vector<HWND> Items;  // radio group items
+};
+
+// One way the platform comes to call one hook of a kind of control: a row on each host it names.
+struct TWay {
+  const char* Name;                                  // the hook and how it is reached
+  THook Hook;                                        // the scene's procedure in that hook
+  void (*Reach)(const TSceneControl& c, HWND host);  // makes the platform call it
+  const char* OnOwner;   // the row's name ends so on the owner; nullptr: no row there
+  const char* OnDialog;  // the same on the dialog
+};
+const char* const InOwner = " on the owner";
+const char* const InDialog = " on the dialog";
+
+// A kind of control: every host of the scene gets one of each (Kinds, below).
+struct TControlKind {
+  const char* Name;
+  TSceneControl (*Make)(HWND host);  // one made on host, its hooks set to the scene's procedures
+  TWay Ways[4];                      // its rows (the unused ones have no name)
+  // Shows that a remaining one still works, its hooks running again; false: nothing of it left.
+  bool (*StillWorks)(const TSceneControl& c);
+  bool Windowless;  // no window of its own: it remains while it is registered (a radio group)
+  UINT ColourMsg;   // the parent answers this with the control's own brush; 0: no such message
 };
 
 // The scene, rebuilt for every case.
@@ -130,8 +133,10 @@ struct TScene {
   std::map<HWND, HWND> Edits;  // host window -> its plain edit, where Enter is pressed
 } Scene;
 
-// Arming: one site, one subject, one action; Fire runs it at most once.
+// Arming: one site (for a control row, one hook), one subject, one action; Fire runs it at most
+// once.
 TSite ArmedSite;
+THook ArmedHook = nullptr;
 const void* ArmedSubject = nullptr;  // the object whose hook must run it (compared only)
 TAction ArmedAction;
 bool Armed = false;
@@ -141,9 +146,9 @@ char WindowKey, DialogKey, OwnerKey;
 
 void RunAction(const TContext& ctx);
 
-void Fire(TSite site, const void* subject, const TContext& ctx) {
+void Fire(TSite site, const void* subject, const TContext& ctx, THook hook = nullptr) {
   ++CallsOf[subject];
-  if (!Armed || site != ArmedSite || subject != ArmedSubject) return;
+  if (!Armed || site != ArmedSite || subject != ArmedSubject || hook != ArmedHook) return;
   Armed = false;
   ActionRan = true;
   RunAction(ctx);
@@ -151,44 +156,10 @@ void Fire(TSite site, const void* subject, const TContext& ctx) {
 
 // Scene building.
 
-void ButtonClicked(TMsgRecord& msg);
-void ListSelChanged(TMsgRecord& msg);
-void ListDblClicked(TMsgRecord& msg);
-void ContextMenuAsked(TMsgRecord& msg);
-void RadioClicked(TMsgRecord& msg);
-void CreateFormControls(HWND host);
-void EditChanged(TMsgRecord& msg);
-void ComboSelChanged(TMsgRecord& msg);
-
-// A button, a list box with three items, a radio group of three, the "Other" group box, a text
-// box and a drop-down list with three items.
-void CreateControls(HWND host) {
-  TAPIButton* b = CreateButton(host, 10, 10, 90, 24, "Button", ButtonClicked);
-  b->OnContextMenu = ContextMenuAsked;
-  TAPIListBox* l = CreateListBox(host, 10, 40, 90, 80, ListSelChanged);
-  l->OnDblClick = ListDblClicked;
-  for (const char* item : {"one", "two", "three"})
-    (void)SendMessageA(l->Handle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-  TRadioGroup* g = CreateRadioGroup(host, true, 110, 10, 90, 90, 3, RadioClicked);
-  TAPIGroupBox* o = CreateGroupBox(host, 110, 110, 90, 40, "Other");
-  Scene.Controls.push_back({KButton, b, b->Handle, {}});
-  Scene.Controls.push_back({KListBox, l, l->Handle, {}});
-  std::vector<HWND> items;
-  for (int i = 0; i < g->ItemCount; ++i)
-    items.push_back(reinterpret_cast<HWND>(g->ItemHandles.Get(i)));
-  Scene.Controls.push_back({KRadio, g, items.empty() ? nullptr : items[0], items});
-  Scene.Controls.push_back({KGroupBox, o, o->Handle, {}});
-  TAPIEdit* e = CreateEdit(host, 210, 10, 40, 22, "text", EditChanged);
-  TAPIComboBox* cb = CreateComboBox(host, 210, 40, 40, 22, ComboSelChanged);
-  for (const char* item : {"one", "two", "three"}) (void)cb->AddItem(item);
-  Scene.Controls.push_back({KEdit, e, e->Handle, {}});
-  Scene.Controls.push_back({KComboBox, cb, cb->Handle, {}});
-  if (!Scene.Other.count(host)) Scene.Other[host] = o->Handle;
-  CreateFormControls(host);
-}
+void CreateControls(HWND host);
 
 // The first control of a kind on a host: the subject of a control row.
-const TSceneControl* FirstControl(TKind kind, HWND host) {
+const TSceneControl* FirstControl(const TControlKind* kind, HWND host) {
   for (const TSceneControl& c : Scene.Controls)
     if (c.Kind == kind && GetParent(c.Wnd) == host) return &c;
   return nullptr;
@@ -250,82 +221,284 @@ void DialogCreated(TMsgRecord&) {
 void DialogDestroyed(TMsgRecord&) { Fire(DialogDestroy, &DialogKey, DialogContext()); }
 void DialogCommanded(TMsgRecord&) { Fire(DialogCommand, &DialogKey, DialogContext()); }
 
-TContext ControlContext(TSelfSubClass* control) {
-  TContext ctx;
-  ctx.Own = control->Handle;
-  ctx.Parent = control->Parent;
-  ctx.Object = control;
-  return ctx;
-}
-
-void ButtonClicked(TMsgRecord& msg) {
-  auto* b = reinterpret_cast<TAPIButton*>(msg.Msg);
-  Fire(ButtonClick, b, ControlContext(b));
-}
-void ListSelChanged(TMsgRecord& msg) {
-  auto* l = reinterpret_cast<TAPIListBox*>(msg.Msg);
-  Fire(ListSelChange, l, ControlContext(l));
-}
-void ListDblClicked(TMsgRecord& msg) {
-  auto* l = reinterpret_cast<TAPIListBox*>(msg.Msg);
-  Fire(ListDblClick, l, ControlContext(l));
-}
-void ContextMenuAsked(TMsgRecord& msg) {
+// The scene's procedures in the controls' hooks: each hands the sender (msg.Msg) to Fire under
+// its own name.
+void FireControl(THook hook, TMsgRecord& msg) {
   auto* c = reinterpret_cast<TSelfSubClass*>(msg.Msg);
-  Fire(ContextMenu, c, ControlContext(c));
+  TContext ctx;
+  ctx.Own = c->Handle;
+  ctx.Parent = c->Parent;
+  ctx.Object = c;
+  Fire(ControlHook, c, ctx, hook);
 }
-void EditChanged(TMsgRecord& msg) {
-  auto* e = reinterpret_cast<TAPIEdit*>(msg.Msg);
-  Fire(EditChange, e, ControlContext(e));
-}
-void ComboSelChanged(TMsgRecord& msg) {
-  auto* c = reinterpret_cast<TAPIComboBox*>(msg.Msg);
-  Fire(ComboSelChange, c, ControlContext(c));
-}
+void ButtonClicked(TMsgRecord& msg) { FireControl(ButtonClicked, msg); }
+void ContextMenuAsked(TMsgRecord& msg) { FireControl(ContextMenuAsked, msg); }
+void ListSelChanged(TMsgRecord& msg) { FireControl(ListSelChanged, msg); }
+void ListDblClicked(TMsgRecord& msg) { FireControl(ListDblClicked, msg); }
+void CheckClicked(TMsgRecord& msg) { FireControl(CheckClicked, msg); }
+void LabelDestroyed(TMsgRecord& msg) { FireControl(LabelDestroyed, msg); }
+void CheckDestroyed(TMsgRecord& msg) { FireControl(CheckDestroyed, msg); }
+void EditChanged(TMsgRecord& msg) { FireControl(EditChanged, msg); }
+void ComboSelChanged(TMsgRecord& msg) { FireControl(ComboSelChanged, msg); }
 void RadioClicked(TMsgRecord& msg) {
   auto* g = reinterpret_cast<TRadioGroup*>(msg.Msg);
   TContext ctx;
   ctx.Own = reinterpret_cast<HWND>(msg.LParam);
   ctx.Parent = g->Parent;
   ctx.Object = g;
-  Fire(RadioClick, g, ctx);
+  Fire(ControlHook, g, ctx, RadioClicked);
 }
 
-void CheckClicked(TMsgRecord& msg) {
-  auto* c = reinterpret_cast<TAPICheckBox*>(msg.Msg);
-  Fire(CheckClick, c, ControlContext(c));
+// What the user does that makes a control notify.
+
+void Click(HWND button) { (void)SendMessageA(button, BM_CLICK, 0, 0); }
+void AskContextMenu(HWND wnd) {
+  (void)SendMessageA(wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(-1, -1));
 }
-void LabelDestroyed(TMsgRecord& msg) {
-  auto* l = reinterpret_cast<TAPILabel*>(msg.Msg);
-  Fire(LabelDestroy, l, ControlContext(l));
+void SelectNextItem(HWND list) {
+  (void)SendMessageA(list, LB_SETCURSEL, 0, 0);
+  (void)SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
 }
-void CheckDestroyed(TMsgRecord& msg) {
-  auto* c = reinterpret_cast<TAPICheckBox*>(msg.Msg);
-  Fire(CheckDestroy, c, ControlContext(c));
+void DoubleClick(HWND list) { (void)SendMessageA(list, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5)); }
+// A typed character; the next item of a drop-down list chosen with the keyboard.
+void TypeInto(HWND edit) { (void)SendMessageW(edit, WM_CHAR, L'x', 1); }
+void SelectNext(HWND combo) {
+  (void)SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  (void)SendMessageW(combo, WM_KEYDOWN, VK_DOWN, 0);
 }
 
-// A label, a check box, an OK and a Cancel button (the default and the cancel button unless the
-// row keeps the host without them) and a plain edit to press Enter in, below and right of the
-// other controls.
-void CreateFormControls(HWND host) {
+// Activates host (the owner or the dialog) anew, so that its activation writes the cell, and
+// presses key on its control focus: the keys go through the cell's dialog keys.
+void PressInHost(HWND host, HWND focus, WPARAM key) {
+  (void)SetActiveWindow(host == Scene.Owner ? Scene.Dialog : Scene.Owner);
+  (void)SetActiveWindow(host);
+  EXPECT_EQ(Scene.Cell, host) << "activation wrote the cell";
+  (void)SetFocus(focus);
+  (void)PostMessageA(focus, WM_KEYDOWN, key, 1);
+  (void)PostMessageA(focus, WM_KEYUP, key, 0xC0000001);
+}
+
+// A way of a kind: the gesture on the control's window.
+template <void (*Gesture)(HWND)>
+void OnControl(const TSceneControl& c, HWND) {
+  Gesture(c.Wnd);
+}
+// A remaining control of a kind with one hook: the gesture runs it once.
+template <void (*Gesture)(HWND)>
+bool NotifiesAgain(const TSceneControl& c) {
+  const int before = CallsOf[c.Obj];
+  Gesture(c.Wnd);
+  EXPECT_EQ(CallsOf[c.Obj], before + 1) << "a remaining " << c.Kind->Name << " still notifies";
+  return true;
+}
+
+// The kinds of control, each made where the scene's layout puts it.
+
+TSceneControl MakeButton(HWND host) {
+  TAPIButton* b = CreateButton(host, 10, 10, 90, 24, "Button", ButtonClicked);
+  b->OnContextMenu = ContextMenuAsked;
+  return {nullptr, b, b->Handle, {}};
+}
+bool ButtonStillWorks(const TSceneControl& c) {
+  const int before = CallsOf[c.Obj];
+  Click(c.Wnd);
+  (void)SendMessageA(c.Wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(c.Wnd), -1);
+  EXPECT_EQ(CallsOf[c.Obj], before + 2) << "a remaining button still clicks";
+  return true;
+}
+
+// With three items.
+TSceneControl MakeListBox(HWND host) {
+  TAPIListBox* l = CreateListBox(host, 10, 40, 90, 80, ListSelChanged);
+  l->OnDblClick = ListDblClicked;
+  for (const char* item : {"one", "two", "three"})
+    (void)SendMessageA(l->Handle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  return {nullptr, l, l->Handle, {}};
+}
+bool ListBoxStillWorks(const TSceneControl& c) {
+  const int before = CallsOf[c.Obj];
+  SelectNextItem(c.Wnd);
+  DoubleClick(c.Wnd);
+  EXPECT_EQ(CallsOf[c.Obj], before + 2) << "a remaining list box still notifies";
+  return true;
+}
+
+// Of three items.
+TSceneControl MakeRadioGroup(HWND host) {
+  TRadioGroup* g = CreateRadioGroup(host, true, 110, 10, 90, 90, 3, RadioClicked);
+  std::vector<HWND> items;
+  for (int i = 0; i < g->ItemCount; ++i)
+    items.push_back(reinterpret_cast<HWND>(g->ItemHandles.Get(i)));
+  return {nullptr, g, items.empty() ? nullptr : items[0], items};
+}
+void ClickSecondItem(const TSceneControl& c, HWND) { Click(c.Items[1]); }
+bool RadioGroupStillWorks(const TSceneControl& c) {
+  if (MessageDispatcher->Objects.IndexOf(reinterpret_cast<TListItem>(c.Obj)) == -1) return false;
+  for (HWND item : c.Items) {
+    if (!IsWindow(item)) continue;
+    const int before = CallsOf[c.Obj];
+    Click(item);
+    EXPECT_EQ(CallsOf[c.Obj], before + 1) << "a remaining radio group still clicks";
+    EXPECT_EQ(SendMessageA(item, BM_GETCHECK, 0, 0), BST_CHECKED);
+    return true;
+  }
+  return false;
+}
+
+// The host's "Other" group box: the sibling that the actions destroy.
+TSceneControl MakeGroupBox(HWND host) {
+  TAPIGroupBox* o = CreateGroupBox(host, 110, 110, 90, 40, "Other");
+  if (!Scene.Other.count(host)) Scene.Other[host] = o->Handle;
+  return {nullptr, o, o->Handle, {}};
+}
+
+TSceneControl MakeEdit(HWND host) {
+  TAPIEdit* e = CreateEdit(host, 210, 10, 40, 22, "text", EditChanged);
+  return {nullptr, e, e->Handle, {}};
+}
+
+// With three items.
+TSceneControl MakeComboBox(HWND host) {
+  TAPIComboBox* cb = CreateComboBox(host, 210, 40, 40, 22, ComboSelChanged);
+  for (const char* item : {"one", "two", "three"}) (void)cb->AddItem(item);
+  return {nullptr, cb, cb->Handle, {}};
+}
+
+TSceneControl MakeLabel(HWND host) {
   TAPILabel* label = CreateLabel(host, 10, 125, 90, 16, "Label");
   label->OnDestroy = LabelDestroyed;
+  return {nullptr, label, label->Handle, {}};
+}
+void DestroyControl(const TSceneControl& c, HWND) { (void)DestroyWindow(c.Wnd); }
+void DestroyHost(const TSceneControl&, HWND host) { (void)DestroyWindow(host); }
+
+TSceneControl MakeCheckBox(HWND host) {
   TAPICheckBox* check = CreateCheckBox(host, 10, 145, 90, 20, "Check", CheckClicked);
   check->OnDestroy = CheckDestroyed;
+  return {nullptr, check, check->Handle, {}};
+}
+void ClickCheckBox(const TSceneControl& c, HWND) {
+  ClickWindow(c.Wnd);
+  if (IsWindow(c.Wnd)) {
+    EXPECT_EQ(SendMessageA(c.Wnd, BM_GETCHECK, 0, 0), BST_CHECKED) << "the click checked it";
+  }
+}
+void PressSpace(const TSceneControl& c, HWND host) { PressInHost(host, c.Wnd, VK_SPACE); }
+bool CheckBoxStillWorks(const TSceneControl& c) {
+  const int before = CallsOf[c.Obj];
+  const LRESULT mark = SendMessageA(c.Wnd, BM_GETCHECK, 0, 0);
+  Click(c.Wnd);
+  EXPECT_EQ(CallsOf[c.Obj], before + 1) << "a remaining check box still clicks";
+  EXPECT_NE(SendMessageA(c.Wnd, BM_GETCHECK, 0, 0), mark) << "and toggles";
+  return true;
+}
+
+// The host's OK and Cancel buttons: its default and its cancel button, unless the row keeps the
+// host without them.
+TSceneControl MakeDefaultButton(HWND host) {
   TAPIButton* ok = CreateButton(host, 205, 10, 50, 24, "OK", ButtonClicked);
-  TAPIButton* cancel = CreateButton(host, 205, 40, 50, 24, "Cancel", ButtonClicked);
   ok->OnContextMenu = ContextMenuAsked;
-  cancel->OnContextMenu = ContextMenuAsked;
   if (Scene.Roles) {
     EXPECT_TRUE(ok->SetDefault(true));
+  }
+  return {nullptr, ok, ok->Handle, {}};
+}
+TSceneControl MakeCancelButton(HWND host) {
+  TAPIButton* cancel = CreateButton(host, 205, 40, 50, 24, "Cancel", ButtonClicked);
+  cancel->OnContextMenu = ContextMenuAsked;
+  if (Scene.Roles) {
     EXPECT_TRUE(cancel->SetCancel(true));
+  }
+  return {nullptr, cancel, cancel->Handle, {}};
+}
+void PressEnterInEdit(const TSceneControl&, HWND host) {
+  PressInHost(host, Scene.Edits[host], VK_RETURN);
+}
+void PressEscInEdit(const TSceneControl&, HWND host) {
+  PressInHost(host, Scene.Edits[host], VK_ESCAPE);
+}
+
+// Every kind of control the table covers, in the order each host makes them; a control row for
+// each of a kind's ways on each host the way names.
+const TControlKind Kinds[] = {
+    {"button",
+     MakeButton,
+     {{"OnClick", ButtonClicked, OnControl<Click>, InOwner, InDialog},
+      {"OnContextMenu", ContextMenuAsked, OnControl<AskContextMenu>, InOwner, InDialog}},
+     ButtonStillWorks,
+     false,
+     0},
+    {"list box",
+     MakeListBox,
+     {{"OnSelChange", ListSelChanged, OnControl<SelectNextItem>, InOwner, InDialog},
+      {"OnDblClick", ListDblClicked, OnControl<DoubleClick>, InOwner, InDialog}},
+     ListBoxStillWorks,
+     false,
+     WM_CTLCOLORLISTBOX},
+    {"radio group",
+     MakeRadioGroup,
+     {{"OnClick", RadioClicked, ClickSecondItem, InOwner, InDialog}},
+     RadioGroupStillWorks,
+     true,
+     0},
+    {"group box", MakeGroupBox, {}, nullptr, false, 0},
+    {"text box",
+     MakeEdit,
+     {{"OnChange", EditChanged, OnControl<TypeInto>, InOwner, InDialog}},
+     NotifiesAgain<TypeInto>,
+     false,
+     0},
+    {"drop-down list",
+     MakeComboBox,
+     {{"OnSelChange", ComboSelChanged, OnControl<SelectNext>, InOwner, InDialog}},
+     NotifiesAgain<SelectNext>,
+     false,
+     0},
+    {"label",
+     MakeLabel,
+     {{"OnDestroy", LabelDestroyed, DestroyControl, InOwner, InDialog},
+      {"OnDestroy", LabelDestroyed, DestroyHost, nullptr, " as the dialog goes"}},
+     nullptr,
+     false,
+     WM_CTLCOLORSTATIC},
+    {"check box",
+     MakeCheckBox,
+     {{"OnClick by a real click", CheckClicked, ClickCheckBox, InOwner, InDialog},
+      {"OnClick by Space", CheckClicked, PressSpace, InOwner, InDialog},
+      {"OnDestroy", CheckDestroyed, DestroyControl, InOwner, InDialog},
+      {"OnDestroy", CheckDestroyed, DestroyHost, nullptr, " as the dialog goes"}},
+     CheckBoxStillWorks,
+     false,
+     WM_CTLCOLORSTATIC},
+    {"default button",
+     MakeDefaultButton,
+     {{"OnClick from Enter in an edit", ButtonClicked, PressEnterInEdit, InOwner, InDialog}},
+     ButtonStillWorks,
+     false,
+     0},
+    {"cancel button",
+     MakeCancelButton,
+     {{"OnClick from Esc", ButtonClicked, PressEscInEdit, InOwner, nullptr}},
+     ButtonStillWorks,
+     false,
+     0},
+};
+
+const TControlKind* KindNamed(const char* name) {
+  for (const TControlKind& k : Kinds)
+    if (strcmp(k.Name, name) == 0) return &k;
+  return nullptr;
+}
+
+// One control of each kind, and a plain edit to press Enter in, below and right of them.
+void CreateControls(HWND host) {
+  for (const TControlKind& k : Kinds) {
+    TSceneControl c = k.Make(host);
+    c.Kind = &k;
+    Scene.Controls.push_back(c);
   }
   const HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP,
                                     10, 170, 90, 22, host, nullptr, nullptr, nullptr);
-  Scene.Controls.push_back({KLabel, label, label->Handle, {}});
-  Scene.Controls.push_back({KCheckBox, check, check->Handle, {}});
-  Scene.Controls.push_back({KDefaultButton, ok, ok->Handle, {}});
-  Scene.Controls.push_back({KCancelButton, cancel, cancel->Handle, {}});
   if (!Scene.Edits.count(host)) Scene.Edits[host] = edit;
 }
 
@@ -439,84 +612,55 @@ void MakeDialog() {
   (void)d->Show();  // as for the window: d may be gone when this returns
 }
 
-// The table's rows: a hook and how the platform comes to call it.
-// Dialog OnCommand: which command, and how it comes; the rows below the others: how their hook
-// is reached.
-enum TVia {
-  Direct,
-  IdCancel,
-  EnterKey,
-  RealClick,    // a click through the input queue
-  SpaceKey,     // Space on the focused control, through the cell's dialog keys
-  EscKey,       // Esc on the host's edit, through the cell's dialog keys (IDCANCEL)
-  EnterInEdit,  // Enter on the host's edit, through the cell's dialog keys (DM_GETDEFID)
-  ParentGoes    // OnDestroy: the control's parent is destroyed (else its own window)
-};
+// The table's rows: a hook and how the platform comes to call it. The window and dialog rows
+// are listed here; each control row is a way of a kind of control (Kinds) on one host.
+// Dialog OnCommand: which command, and how it comes.
+enum TVia { Direct, IdCancel, EnterKey };
 struct TRow {
-  const char* Name;
+  std::string Name;
   TSite Site;
-  bool Control;   // a control row (host below); else a window or dialog row
-  TKind Kind;     // control rows: the subject's kind
-  bool OnDialog;  // control rows: on the dialog, else on the owner
+  const TControlKind* Kind;  // control rows: the subject's kind; nullptr for the others
+  const TWay* Way;           // control rows: how its hook is reached
+  bool OnDialog;             // control rows: on the dialog, else on the owner
   TVia Via;
 };
 
-const TRow Rows[] = {
-    {"window OnCreate", WindowCreate, false, KButton, false, Direct},
-    {"window OnDestroy", WindowDestroy, false, KButton, false, Direct},
-    {"window OnCommand", WindowCommand, false, KButton, false, Direct},
-    {"window AddHandler entry", WindowEntry, false, KButton, false, Direct},
-    {"window AddHandler entry while Show shows it", WindowShown, false, KButton, false, Direct},
-    {"dialog OnCreate", DialogCreate, false, KButton, false, Direct},
-    {"dialog OnDestroy", DialogDestroy, false, KButton, false, Direct},
-    {"dialog OnCommand", DialogCommand, false, KButton, false, Direct},
-    {"dialog OnCommand for IDCANCEL", DialogCommand, false, KButton, false, IdCancel},
-    {"dialog OnCommand from Enter through the cell's dialog keys", DialogCommand, false, KButton,
-     false, EnterKey},
-    {"owner deactivated while the dialog is shown and writes its cell", OwnerActivate, false,
-     KButton, false, Direct},
-    {"button OnClick on the owner", ButtonClick, true, KButton, false, Direct},
-    {"button OnClick on the dialog", ButtonClick, true, KButton, true, Direct},
-    {"list box OnSelChange on the owner", ListSelChange, true, KListBox, false, Direct},
-    {"list box OnSelChange on the dialog", ListSelChange, true, KListBox, true, Direct},
-    {"list box OnDblClick on the owner", ListDblClick, true, KListBox, false, Direct},
-    {"list box OnDblClick on the dialog", ListDblClick, true, KListBox, true, Direct},
-    {"button OnContextMenu on the owner", ContextMenu, true, KButton, false, Direct},
-    {"button OnContextMenu on the dialog", ContextMenu, true, KButton, true, Direct},
-    {"radio group OnClick on the owner", RadioClick, true, KRadio, false, Direct},
-    {"radio group OnClick on the dialog", RadioClick, true, KRadio, true, Direct},
-    {"check box OnClick by a real click on the owner", CheckClick, true, KCheckBox, false,
-     RealClick},
-    {"check box OnClick by a real click on the dialog", CheckClick, true, KCheckBox, true,
-     RealClick},
-    {"check box OnClick by Space on the owner", CheckClick, true, KCheckBox, false, SpaceKey},
-    {"check box OnClick by Space on the dialog", CheckClick, true, KCheckBox, true, SpaceKey},
-    {"cancel button OnClick from Esc on the owner", ButtonClick, true, KCancelButton, false,
-     EscKey},
-    {"default button OnClick from Enter in an edit on the owner", ButtonClick, true, KDefaultButton,
-     false, EnterInEdit},
-    {"default button OnClick from Enter in an edit on the dialog", ButtonClick, true,
-     KDefaultButton, true, EnterInEdit},
-    {"label OnDestroy on the owner", LabelDestroy, true, KLabel, false, Direct},
-    {"label OnDestroy on the dialog", LabelDestroy, true, KLabel, true, Direct},
-    {"label OnDestroy as the dialog goes", LabelDestroy, true, KLabel, true, ParentGoes},
-    {"check box OnDestroy on the owner", CheckDestroy, true, KCheckBox, false, Direct},
-    {"check box OnDestroy on the dialog", CheckDestroy, true, KCheckBox, true, Direct},
-    {"check box OnDestroy as the dialog goes", CheckDestroy, true, KCheckBox, true, ParentGoes},
-    {"text box OnChange on the owner", EditChange, true, KEdit, false, Direct},
-    {"text box OnChange on the dialog", EditChange, true, KEdit, true, Direct},
-    {"drop-down list OnSelChange on the owner", ComboSelChange, true, KComboBox, false, Direct},
-    {"drop-down list OnSelChange on the dialog", ComboSelChange, true, KComboBox, true, Direct},
-    {"menu item hook on the second window", MenuCommand, false, KButton, false, Direct},
-    {"timer hook on the second window", TimerTick, false, KButton, false, Direct},
+const struct {
+  const char* Name;
+  TSite Site;
+  TVia Via;
+} WindowRows[] = {
+    {"window OnCreate", WindowCreate, Direct},
+    {"window OnDestroy", WindowDestroy, Direct},
+    {"window OnCommand", WindowCommand, Direct},
+    {"window AddHandler entry", WindowEntry, Direct},
+    {"window AddHandler entry while Show shows it", WindowShown, Direct},
+    {"dialog OnCreate", DialogCreate, Direct},
+    {"dialog OnDestroy", DialogDestroy, Direct},
+    {"dialog OnCommand", DialogCommand, Direct},
+    {"dialog OnCommand for IDCANCEL", DialogCommand, IdCancel},
+    {"dialog OnCommand from Enter through the cell's dialog keys", DialogCommand, EnterKey},
+    {"owner deactivated while the dialog is shown and writes its cell", OwnerActivate, Direct},
+    {"menu item hook on the second window", MenuCommand, Direct},
+    {"timer hook on the second window", TimerTick, Direct},
 };
 
-// What the user does that makes a text box or a drop-down list notify: a typed character, the
-// next item chosen with the keyboard.
-void TypeInto(HWND edit) { (void)SendMessageW(edit, WM_CHAR, L'x', 1); }
-void SelectNext(HWND combo) {
-  (void)SendMessageW(combo, CB_SETCURSEL, 0, 0);
-  (void)SendMessageW(combo, WM_KEYDOWN, VK_DOWN, 0);
+// The window and dialog rows, then the control rows of every kind.
+const std::vector<TRow>& Rows() {
+  static const std::vector<TRow> rows = [] {
+    std::vector<TRow> all;
+    for (const auto& w : WindowRows)
+      all.push_back({w.Name, w.Site, nullptr, nullptr, false, w.Via});
+    for (const TControlKind& k : Kinds)
+      for (const TWay& way : k.Ways) {
+        if (!way.Name) continue;
+        const std::string name = std::string(k.Name) + " " + way.Name;
+        if (way.OnOwner) all.push_back({name + way.OnOwner, ControlHook, &k, &way, false, Direct});
+        if (way.OnDialog) all.push_back({name + way.OnDialog, ControlHook, &k, &way, true, Direct});
+      }
+    return all;
+  }();
+  return rows;
 }
 
 bool CreatesWindowInTrigger(const TRow& row) {
@@ -531,7 +675,7 @@ bool IsWindowRow(const TRow& row) {
 }
 
 bool Applies(const TRow& row, TAction action) {
-  if (row.Control) return action != DestroyOwnControl && action != CreateOnOwn;
+  if (row.Kind) return action != DestroyOwnControl && action != CreateOnOwn;
   if (action == DeleteObject) return false;
   // The owner's deactivation comes before the dialog has made its controls.
   if (row.Site == OwnerActivate && (action == DestroyOwnControl || action == CreateOnOwn))
@@ -539,8 +683,7 @@ bool Applies(const TRow& row, TAction action) {
   return true;
 }
 
-void AskListBoxColours();
-void AskStaticColours();
+void AskColours();
 
 // Builds the scene for row (what its trigger does not create itself).
 void BuildScene(const TRow& row) {
@@ -551,13 +694,12 @@ void BuildScene(const TRow& row) {
   if (!CreatesDialogInTrigger(row)) MakeDialog();
   if (IsWindowRow(row) && !CreatesWindowInTrigger(row)) MakeWindow();
   PumpMessages(&Scene.Cell);
-  AskListBoxColours();
-  AskStaticColours();
+  AskColours();
 }
 
 // The subject whose hook is armed.
 const void* SubjectOf(const TRow& row) {
-  if (row.Control) {
+  if (row.Kind) {
     const TSceneControl* c = FirstControl(row.Kind, row.OnDialog ? Scene.Dialog : Scene.Owner);
     return c ? c->Obj : nullptr;
   }
@@ -565,21 +707,16 @@ const void* SubjectOf(const TRow& row) {
   return IsWindowRow(row) ? static_cast<const void*>(&WindowKey) : &DialogKey;
 }
 
-// Activates host (the owner or the dialog) anew, so that its activation writes the cell, and
-// presses key on its control focus: the keys go through the cell's dialog keys.
-void PressInHost(HWND host, HWND focus, WPARAM key) {
-  (void)SetActiveWindow(host == Scene.Owner ? Scene.Dialog : Scene.Owner);
-  (void)SetActiveWindow(host);
-  EXPECT_EQ(Scene.Cell, host) << "activation wrote the cell";
-  (void)SetFocus(focus);
-  (void)PostMessageA(focus, WM_KEYDOWN, key, 1);
-  (void)PostMessageA(focus, WM_KEYUP, key, 0xC0000001);
-}
-
 // Makes the platform call the row's hook.
 void Trigger(const TRow& row) {
-  const HWND host = row.OnDialog ? Scene.Dialog : Scene.Owner;
-  const TSceneControl* c = row.Control ? FirstControl(row.Kind, host) : nullptr;
+  if (row.Kind) {
+    const HWND host = row.OnDialog ? Scene.Dialog : Scene.Owner;
+    // A copy: the hook's action may add controls to the scene.
+    const TSceneControl c = *FirstControl(row.Kind, host);
+    row.Way->Reach(c, host);
+    PumpMessages(&Scene.Cell);
+    return;
+  }
   switch (row.Site) {
     case WindowCreate:
     case WindowShown:
@@ -607,7 +744,7 @@ void Trigger(const TRow& row) {
         (void)SetActiveWindow(Scene.Owner);
         (void)SetActiveWindow(Scene.Dialog);
         EXPECT_EQ(Scene.Cell, Scene.Dialog) << "activation wrote the cell";
-        const TSceneControl* item = FirstControl(KRadio, Scene.Dialog);
+        const TSceneControl* item = FirstControl(KindNamed("radio group"), Scene.Dialog);
         (void)SetFocus(item->Wnd);
         (void)PostMessageA(item->Wnd, WM_KEYDOWN, VK_RETURN, 1);
         (void)PostMessageA(item->Wnd, WM_KEYUP, VK_RETURN, 0xC0000001);
@@ -618,47 +755,6 @@ void Trigger(const TRow& row) {
     case OwnerActivate:
       (void)SetActiveWindow(Scene.Owner);
       MakeDialog();
-      break;
-    case ButtonClick:
-      if (row.Via == EscKey || row.Via == EnterInEdit) {
-        PressInHost(host, Scene.Edits[host], row.Via == EscKey ? VK_ESCAPE : VK_RETURN);
-        break;
-      }
-      (void)SendMessageA(c->Wnd, BM_CLICK, 0, 0);
-      break;
-    case ListSelChange:
-      (void)SendMessageA(c->Wnd, LB_SETCURSEL, 0, 0);
-      (void)SendMessageA(c->Wnd, WM_KEYDOWN, VK_DOWN, 0);
-      break;
-    case ListDblClick:
-      (void)SendMessageA(c->Wnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
-      break;
-    case ContextMenu:
-      (void)SendMessageA(c->Wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(c->Wnd),
-                         MAKELPARAM(-1, -1));
-      break;
-    case RadioClick:
-      (void)SendMessageA(c->Items[1], BM_CLICK, 0, 0);
-      break;
-    case CheckClick:
-      if (row.Via == RealClick) {
-        ClickWindow(c->Wnd);
-        if (IsWindow(c->Wnd)) {
-          EXPECT_EQ(SendMessageA(c->Wnd, BM_GETCHECK, 0, 0), BST_CHECKED) << "the click checked it";
-        }
-      } else {
-        PressInHost(host, c->Wnd, VK_SPACE);
-      }
-      break;
-    case LabelDestroy:
-    case CheckDestroy:
-      (void)DestroyWindow(row.Via == ParentGoes ? host : c->Wnd);
-      break;
-    case EditChange:
-      TypeInto(c->Wnd);
-      break;
-    case ComboSelChange:
-      SelectNext(c->Wnd);
       break;
     case MenuCommand: {
       // The item's command, exactly as the menu posts it: code 0, no control window.
@@ -674,6 +770,8 @@ void Trigger(const TRow& row) {
         PumpMessages(&Scene.Cell);
         Sleep(10);
       }
+      break;
+    case ControlHook:
       break;
   }
   PumpMessages(&Scene.Cell);
@@ -694,28 +792,26 @@ int Erase(HWND wnd) {
   return static_cast<int>(r);
 }
 
-// The brushes the scene's list boxes answered; each must be deleted with its list box.
+// The brushes the scene's controls answered; each must be deleted with its control.
 std::vector<HBRUSH> Brushes;
 
-// Asks the parent of each live control of the kinds for its colours with msg, as the control
-// does when it paints: the answer must be the control's own brush.
-void AskColours(UINT msg, std::initializer_list<TKind> kinds) {
+// Asks the parent of each live control whose kind has a colour message for its colours, as the
+// control does when it paints: the answer must be the control's own brush.
+void AskColours() {
   HDC dc = CreateCompatibleDC(nullptr);
   for (const TSceneControl& c : Scene.Controls) {
-    if (std::find(kinds.begin(), kinds.end(), c.Kind) == kinds.end() || BoundObject(c.Wnd) != c.Obj)
-      continue;
-    const auto brush = reinterpret_cast<HBRUSH>(SendMessageA(
-        GetParent(c.Wnd), msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(c.Wnd)));
+    if (!c.Kind->ColourMsg || BoundObject(c.Wnd) != c.Obj) continue;
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageA(GetParent(c.Wnd), c.Kind->ColourMsg,
+                                                             reinterpret_cast<WPARAM>(dc),
+                                                             reinterpret_cast<LPARAM>(c.Wnd)));
     EXPECT_EQ(GetObjectType(brush), static_cast<DWORD>(OBJ_BRUSH))
-        << "the control of kind " << c.Kind << " answers";
+        << "the " << c.Kind->Name << " answers";
     for (int i = 0; i <= COLOR_MENUBAR; ++i)
       EXPECT_NE(brush, GetSysColorBrush(i)) << "with a brush of its own";
     Brushes.push_back(brush);
   }
   (void)DeleteDC(dc);
 }
-void AskListBoxColours() { AskColours(WM_CTLCOLORLISTBOX, {KListBox}); }
-void AskStaticColours() { AskColours(WM_CTLCOLORSTATIC, {KLabel, KCheckBox}); }
 
 // A remaining host's default button, if it answers one, is a live control of its own.
 void CheckDefaultAnswer(HWND host) {
@@ -757,46 +853,10 @@ int CheckWhatRemains() {
     (void)SendMessageA(Scene.Dialog, WM_COMMAND, CommandId, 0);
     EXPECT_EQ(CallsOf[&DialogKey], before + 1) << "the dialog's OnCommand still runs";
   }
-  AskListBoxColours();
-  AskStaticColours();
+  AskColours();
   for (const TSceneControl& c : Scene.Controls) {
-    if (c.Kind == KRadio) {
-      if (MessageDispatcher->Objects.IndexOf(reinterpret_cast<TListItem>(c.Obj)) == -1) continue;
-      for (HWND item : c.Items) {
-        if (!IsWindow(item)) continue;
-        ++alive;
-        const int before = CallsOf[c.Obj];
-        (void)SendMessageA(item, BM_CLICK, 0, 0);
-        EXPECT_EQ(CallsOf[c.Obj], before + 1) << "a remaining radio group still clicks";
-        EXPECT_EQ(SendMessageA(item, BM_GETCHECK, 0, 0), BST_CHECKED);
-        break;
-      }
-      continue;
-    }
-    if (BoundObject(c.Wnd) != c.Obj) continue;
-    ++alive;
-    const int before = CallsOf[c.Obj];
-    if (c.Kind == KButton || c.Kind == KDefaultButton || c.Kind == KCancelButton) {
-      (void)SendMessageA(c.Wnd, BM_CLICK, 0, 0);
-      (void)SendMessageA(c.Wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(c.Wnd), -1);
-      EXPECT_EQ(CallsOf[c.Obj], before + 2) << "a remaining button still clicks";
-    } else if (c.Kind == KListBox) {
-      (void)SendMessageA(c.Wnd, LB_SETCURSEL, 0, 0);
-      (void)SendMessageA(c.Wnd, WM_KEYDOWN, VK_DOWN, 0);
-      (void)SendMessageA(c.Wnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
-      EXPECT_EQ(CallsOf[c.Obj], before + 2) << "a remaining list box still notifies";
-    } else if (c.Kind == KCheckBox) {
-      const LRESULT mark = SendMessageA(c.Wnd, BM_GETCHECK, 0, 0);
-      (void)SendMessageA(c.Wnd, BM_CLICK, 0, 0);
-      EXPECT_EQ(CallsOf[c.Obj], before + 1) << "a remaining check box still clicks";
-      EXPECT_NE(SendMessageA(c.Wnd, BM_GETCHECK, 0, 0), mark) << "and toggles";
-    } else if (c.Kind == KEdit) {
-      TypeInto(c.Wnd);
-      EXPECT_EQ(CallsOf[c.Obj], before + 1) << "a remaining text box still notifies";
-    } else if (c.Kind == KComboBox) {
-      SelectNext(c.Wnd);
-      EXPECT_EQ(CallsOf[c.Obj], before + 1) << "a remaining drop-down list still notifies";
-    }
+    if (!c.Kind->Windowless && BoundObject(c.Wnd) != c.Obj) continue;
+    if (!c.Kind->StillWorks || c.Kind->StillWorks(c)) ++alive;
   }
   PumpMessages(&Scene.Cell);
   return alive;
@@ -829,7 +889,7 @@ struct TCase {
 
 std::vector<TCase> AllCases() {
   std::vector<TCase> cases;
-  for (const TRow& row : Rows)
+  for (const TRow& row : Rows())
     for (int a = 0; a < ActionCount; ++a)
       if (Applies(row, static_cast<TAction>(a))) cases.push_back({&row, static_cast<TAction>(a)});
   return cases;
@@ -837,7 +897,7 @@ std::vector<TCase> AllCases() {
 
 // The case's name for the test's: its row and its action, in letters, digits and underscores.
 std::string CaseName(const testing::TestParamInfo<TCase>& info) {
-  const std::string text = std::string(info.param.Row->Name) + " " + ActionNames[info.param.Action];
+  const std::string text = info.param.Row->Name + " " + ActionNames[info.param.Action];
   std::string name;
   bool gap = false;
   for (char ch : text) {
@@ -863,7 +923,7 @@ protected:
   // every case is held to.
   static void SetUpTestSuite() {
     SuiteLeak = new TLeakCheck;
-    BuildScene(Rows[0]);
+    BuildScene(Rows()[0]);
     MakeWindow();
     TearDownScene();
     Blocks = LiveBlocks();
@@ -902,6 +962,7 @@ TEST_P(Reentrancy, HookSurvivesTheAction) {
   Brushes.clear();
   BuildScene(row);
   ArmedSite = row.Site;
+  ArmedHook = row.Way ? row.Way->Hook : nullptr;
   ArmedSubject = SubjectOf(row);
   ArmedAction = action;
   ActionRan = false;
@@ -917,7 +978,7 @@ TEST_P(Reentrancy, HookSurvivesTheAction) {
   EXPECT_EQ(MessageDispatcher->Handles.Count(), Handles) << "no dead window left subclassed";
   BrushesChecked += static_cast<int>(Brushes.size());
   for (HBRUSH b : Brushes)
-    EXPECT_EQ(GetObjectType(b), 0u) << "a list box's brush outlived its list box";
+    EXPECT_EQ(GetObjectType(b), 0u) << "a control's brush outlived its control";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Reentrancy, testing::ValuesIn(AllCases()), CaseName);
