@@ -1,7 +1,7 @@
 // The whole layer in one include. First the core: the utility classes, windows and dialogs,
-// controls and the free routines; then what is built on it, by area: commands (menu bar, keys,
-// timers), layout (anchors, DPI, fonts), files, Unicode texts. (The demonstration program's own
-// headers are not part of it.)
+// controls and the free routines; then what is built on it, by area: the in-process binding,
+// commands (menu bar, keys, timers), layout (anchors, DPI, fonts), files, Unicode texts. (The
+// demonstration program's own headers are not part of it.)
 #pragma once
 #include "UtilClass/ControlGroup.h"
 #include "UtilClass/IntegerList.h"
@@ -26,6 +26,8 @@
 
 #include "UtilFunc/ProgramUtil.h"
 #include "UtilFunc/WindowUtil.h"
+
+#include "Binding/InProcess.h"
 
 #include "Commands/Menu.h"
 #include "Commands/Timer.h"

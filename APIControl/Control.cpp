@@ -6,8 +6,6 @@
 #include "Layout/Fonts.h"
 #include "UtilFunc/WindowUtil.h"
 
-const char PrevProcProperty[] = "WNDPROC";
-
 const TClassTag TAPIControl::ClassTag(&TObject::ClassTag, "TAPIControl");
 
 int NextControlID = 400;
@@ -29,7 +27,9 @@ void ContextMenuEntry(TObject& self, TMsgRecord& msg) {
 
 const TMessageEntry SelfSubClassEntries[] = {{WM_CONTEXTMENU, ContextMenuEntry}};
 
-WNDPROC PrevProcOf(HWND wnd) { return reinterpret_cast<WNDPROC>(GetPropA(wnd, PrevProcProperty)); }
+WNDPROC PrevProcOf(HWND wnd) {
+  return reinterpret_cast<WNDPROC>(GetBoundProp(wnd, PrevProcProperty));
+}
 }  // namespace
 
 const TMessageTable TSelfSubClass::MessageTable = {&TSubClass::MessageTable, SelfSubClassEntries,
@@ -54,11 +54,11 @@ void TSelfSubClass::Create(HWND parent) {
                                      parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID)),
                                      ProgramInstance(), nullptr);
   if (IsWindow(Handle)) {
-    (void)SetPropA(Handle, ObjectProperty, this);
+    (void)SetBoundProp(Handle, ObjectProperty, this);
     const LONG_PTR prev = unicode ? unicode->Subclass(Handle)
                                   : SetWindowLongPtrA(Handle, GWLP_WNDPROC,
                                                       reinterpret_cast<LONG_PTR>(SelfSubClassProc));
-    (void)SetPropA(Handle, PrevProcProperty, reinterpret_cast<HANDLE>(prev));
+    (void)SetBoundProp(Handle, PrevProcProperty, reinterpret_cast<HANDLE>(prev));
     const HFONT font = ControlFontFor(parent);
     if (font) (void)SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
@@ -71,14 +71,14 @@ TSelfSubClass::~TSelfSubClass() {
   // then calls the saved procedure itself. Under anyone else it stays, unbound, and forwards
   // every message until the window's WM_NCDESTROY. For a control without a window these calls
   // act on handle 0 and change nothing.
-  (void)RemovePropA(Handle, ObjectProperty);
+  (void)RemoveBoundProp(Handle, ObjectProperty);
   const WNDPROC prev = PrevProcOf(Handle);
   const bool onTop =
       GetWindowLongPtrA(Handle, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(SelfSubClassProc);
   if (onTop) (void)SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
   if (onTop ||
       (MessageDispatcher && MessageDispatcher->ReplacePreviousProc(Handle, SelfSubClassProc, prev)))
-    (void)RemovePropA(Handle, PrevProcProperty);
+    (void)RemoveBoundProp(Handle, PrevProcProperty);
   // TSubClass's destruction then unregisters the object.
 }
 
@@ -130,13 +130,13 @@ LRESULT CALLBACK SelfSubClassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
   const WNDPROC prev = PrevProcOf(wnd);
   const LRESULT r = msg == WM_CONTEXTMENU ? 0 : CallWindowProcA(prev, wnd, msg, wParam, lParam);
   // Looked up after the previous procedure, which may have led to the object being freed.
-  auto* obj = static_cast<TSelfSubClass*>(GetPropA(wnd, ObjectProperty));
+  auto* obj = static_cast<TSelfSubClass*>(GetBoundProp(wnd, ObjectProperty));
   // Still bound at WM_NCDESTROY: the window went without WM_DESTROY (Wine sends the children of a
   // window whose WM_CREATE refused the creation only WM_NCDESTROY), so free the object now.
   if (msg == WM_DESTROY || msg == WM_NCDESTROY) {
     if (obj && obj->CallDestroyHook()) delete obj;
     // An unbound procedure kept in the chain (see ~TSelfSubClass) lets go with the window.
-    if (msg == WM_NCDESTROY) (void)RemovePropA(wnd, PrevProcProperty);
+    if (msg == WM_NCDESTROY) (void)RemoveBoundProp(wnd, PrevProcProperty);
     return r;
   }
   TMsgRecord rec = {msg, wParam, lParam, 0};

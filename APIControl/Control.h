@@ -1,12 +1,12 @@
 // The self-subclassing control base: TControlDescription, TAPICreateParams, TSelfSubClass,
 // TAPIControl and SelfSubClassProc, with the program-wide control identifier counter.
 #pragma once
+#include "APIWindow/ObjectWindowProc.h"
 #include "UtilClass/Str.h"
 #include "UtilClass/SubClass.h"
 
-// The window property that holds a control window's procedure from before it was subclassed.
-// (The control's object is held in the "OBJECT" property, ObjectProperty.)
-extern const char PrevProcProperty[];  // "WNDPROC"
+// A control window is bound to its object in the "OBJECT" property and keeps its procedure from
+// before it was subclassed in "WNDPROC" (GetBoundProp, APIWindow/ObjectWindowProc.h).
 
 // The identifier the next control window receives; counts up from 400 for the whole program and
 // stays within 16 bits (TakeChildID: past 0xFFFF it wraps to 400, skipping live siblings' ones).

@@ -9,7 +9,9 @@ bool SetText(TAPIControl& control, const char* text) {
   return SetUnicodeText(control.Handle, text, -1);
 }
 
-WNDPROC PrevProcOf(HWND wnd) { return reinterpret_cast<WNDPROC>(GetPropA(wnd, PrevProcProperty)); }
+WNDPROC PrevProcOf(HWND wnd) {
+  return reinterpret_cast<WNDPROC>(GetBoundProp(wnd, PrevProcProperty));
+}
 
 LONG_PTR HookUnicode(HWND wnd) {
   return IsWindowUnicode(wnd)
@@ -33,14 +35,14 @@ const TUnicodeCalls UnicodeControlCalls = {CreateUnicodeWindow, SubclassUnicodeW
 
 TUnicodeControl::~TUnicodeControl() {
   if (!Handle) return;
-  (void)RemovePropA(Handle, ObjectProperty);
+  (void)RemoveBoundProp(Handle, ObjectProperty);
   const WNDPROC prev = PrevProcOf(Handle);
   const LONG_PTR own = reinterpret_cast<LONG_PTR>(SelfSubClassProcW);
   const bool onTop = GetWindowLongPtrW(Handle, GWLP_WNDPROC) == own;
   if (onTop) (void)SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
   if (onTop || (MessageDispatcher &&
                 MessageDispatcher->ReplacePreviousProc(Handle, SelfSubClassProcW, prev)))
-    (void)RemovePropA(Handle, PrevProcProperty);
+    (void)RemoveBoundProp(Handle, PrevProcProperty);
 }
 
 LONG_PTR SubclassUnicodeWindow(HWND wnd) {
@@ -84,10 +86,10 @@ LRESULT CALLBACK SelfSubClassProcW(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
   const WNDPROC prev = PrevProcOf(wnd);
   const LRESULT r = msg == WM_CONTEXTMENU ? 0 : CallWindowProcW(prev, wnd, msg, wParam, lParam);
   // From here as SelfSubClassProc: the object looked up afterwards, freed at the window's end.
-  auto* obj = static_cast<TSelfSubClass*>(GetPropA(wnd, ObjectProperty));
+  auto* obj = static_cast<TSelfSubClass*>(GetBoundProp(wnd, ObjectProperty));
   if (msg == WM_DESTROY || msg == WM_NCDESTROY) {
     if (obj && obj->CallDestroyHook()) delete obj;
-    if (msg == WM_NCDESTROY) (void)RemovePropA(wnd, PrevProcProperty);
+    if (msg == WM_NCDESTROY) (void)RemoveBoundProp(wnd, PrevProcProperty);
     return r;
   }
   TMsgRecord rec = {msg, wParam, lParam, 0};

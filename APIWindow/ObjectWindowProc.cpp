@@ -4,9 +4,23 @@
 #include "UtilFunc/WindowUtil.h"
 
 const char ObjectProperty[] = "OBJECT";
+const char PrevProcProperty[] = "WNDPROC";
+
+namespace {
+// The platform's calls, each a jump to its import: the layer calls through the pointers below.
+BOOL WINAPI PlatformSetProp(HWND wnd, LPCSTR name, HANDLE value) {
+  return SetPropA(wnd, name, value);
+}
+HANDLE WINAPI PlatformGetProp(HWND wnd, LPCSTR name) { return GetPropA(wnd, name); }
+HANDLE WINAPI PlatformRemoveProp(HWND wnd, LPCSTR name) { return RemovePropA(wnd, name); }
+}  // namespace
+
+BOOL(WINAPI* SetBoundProp)(HWND wnd, LPCSTR name, HANDLE value) = PlatformSetProp;
+HANDLE(WINAPI* GetBoundProp)(HWND wnd, LPCSTR name) = PlatformGetProp;
+HANDLE(WINAPI* RemoveBoundProp)(HWND wnd, LPCSTR name) = PlatformRemoveProp;
 
 TWindowObject::~TWindowObject() {
-  if (Handle) (void)RemovePropA(Handle, ObjectProperty);
+  if (Handle) (void)RemoveBoundProp(Handle, ObjectProperty);
 }
 
 LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -14,7 +28,7 @@ LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
     auto* created =
         static_cast<TWindowObject*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
     if (created) {
-      (void)SetPropA(wnd, ObjectProperty, created);
+      (void)SetBoundProp(wnd, ObjectProperty, created);
       created->Handle = wnd;
       created->Dpi = WindowDpi(wnd);
     }
@@ -25,7 +39,7 @@ LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
   const volatile UINT number = msg;
   TMsgRecord rec = {msg, wParam, lParam, 0};
   // Looked up anew for every message: before binding and after freeing there is no object.
-  auto* obj = static_cast<TWindowObject*>(GetPropA(wnd, ObjectProperty));
+  auto* obj = static_cast<TWindowObject*>(GetBoundProp(wnd, ObjectProperty));
   if (msg == WM_DESTROY) {
     if (obj) {
       TLiveGuard guard(*obj);
@@ -69,7 +83,7 @@ LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
 }
 
 bool IsLayerWindow(HWND wnd) {
-  return GetPropA(wnd, ObjectProperty) &&
+  return GetBoundProp(wnd, ObjectProperty) &&
          static_cast<ULONG_PTR>(GetClassLongPtrA(wnd, GCLP_WNDPROC)) ==
              reinterpret_cast<ULONG_PTR>(ObjectWindowProc);
 }

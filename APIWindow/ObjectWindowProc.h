@@ -5,6 +5,16 @@
 
 // The window property that binds a window to its object.
 extern const char ObjectProperty[];  // "OBJECT"
+// The property that keeps a control window's procedure from before the layer subclassed it.
+extern const char PrevProcProperty[];  // "WNDPROC"
+
+// The calls through which the layer sets, reads and removes those two properties: the platform's
+// SetPropA, GetPropA and RemovePropA, unless the program opted into the in-process binding
+// (UseInProcessBinding, Binding/InProcess.h), whose calls still set and remove the properties
+// with the platform's calls and keep them in a table in process as well, which answers the reads.
+extern BOOL(WINAPI* SetBoundProp)(HWND wnd, LPCSTR name, HANDLE value);
+extern HANDLE(WINAPI* GetBoundProp)(HWND wnd, LPCSTR name);
+extern HANDLE(WINAPI* RemoveBoundProp)(HWND wnd, LPCSTR name);
 
 // An object owned by its window: ObjectWindowProc binds it at WM_NCCREATE (writing Handle) and
 // deletes it after WM_DESTROY. Its destruction removes the "OBJECT" property but never destroys
