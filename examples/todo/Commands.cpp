@@ -39,8 +39,7 @@ void ChangeSelected(TToDo& todo, bool done, int priority) {
 
 // As the close box: the question about unsaved changes comes with WM_CLOSE.
 void ExitChosen(TMsgRecord& msg) {
-  if (TToDo* todo = StateOf(msg))
-    (void)PostMessageW(todo->Window->Handle, WM_CLOSE, 0, 0);
+  if (TToDo* todo = StateOf(msg)) (void)PostMessageW(todo->Window->Handle, WM_CLOSE, 0, 0);
 }
 
 }  // namespace
