@@ -1,5 +1,6 @@
 // The self-subclassing control base: TControlDescription, TAPICreateParams, TSelfSubClass,
-// TAPIControl and SelfSubClassProc, with the program-wide control identifier counter.
+// TAPIControl and SelfSubClassProc, with the program-wide control identifier counter, and
+// TBrushCache, the brush of the controls' colour answers.
 #pragma once
 #include "APIWindow/ObjectWindowProc.h"
 #include "UtilClass/Str.h"
@@ -149,3 +150,31 @@ public:
 // replaces the return value. At WM_DESTROY (or WM_NCDESTROY, when the window goes without
 // WM_DESTROY) it frees the object, which sees neither.
 LRESULT CALLBACK SelfSubClassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The brush of a control's colour answer (WM_CTLCOLOR...), which must outlive the answer while
+// the control paints: one solid brush at a time, made at the first Get, made anew when the colour
+// asked for has changed since (the old one deleted once replaced), deleted with the cache. Inline:
+// a program with one user pays no call, one with several keeps one copy.
+class TBrushCache {
+public:
+  TBrushCache() = default;
+  TBrushCache(const TBrushCache&) = delete;
+  TBrushCache& operator=(const TBrushCache&) = delete;
+  ~TBrushCache() {
+    if (Brush) (void)DeleteObject(Brush);
+  }
+  // The brush of color, kept while the colour stays.
+  HBRUSH Get(COLORREF color) {
+    if (!Brush || Color != color) {
+      const HBRUSH old = Brush;
+      Brush = CreateSolidBrush(color);
+      Color = color;
+      (void)DeleteObject(old);  // fails harmlessly on the first brush's 0
+    }
+    return Brush;
+  }
+
+private:
+  HBRUSH Brush = nullptr;
+  COLORREF Color = 0;  // the colour Brush was made with
+};

@@ -27,9 +27,8 @@ bool LayerWindowColor(HWND wnd, COLORREF& color) {
 }
 }  // namespace
 
-TControlColors::~TControlColors() {
-  if (Brush) (void)DeleteObject(Brush);
-}
+// Out of line: the controls' destructors call this one instead of each deleting the brush.
+TControlColors::~TControlColors() = default;
 
 void TControlColors::Route(TSelfSubClass& control, UINT msg) {
   MessageDispatcher->AddRoute(msg, &control);
@@ -44,15 +43,7 @@ bool TControlColors::Answer(const TSelfSubClass& control, TMsgRecord& msg) {
   const HDC dc = reinterpret_cast<HDC>(msg.WParam);
   (void)SetBkColor(dc, back);  // Wine paints some controls in this colour, not with the brush
   if (Own) (void)SetTextColor(dc, Text);
-  // One brush at a time, kept while the colour stays: it must outlive this answer while the
-  // control paints. A new colour gets a new brush; the old one is deleted once it is replaced.
-  if (!Brush || BrushColor != back) {
-    const HBRUSH old = Brush;
-    Brush = CreateSolidBrush(back);
-    BrushColor = back;
-    if (old) (void)DeleteObject(old);
-  }
-  msg.Result = reinterpret_cast<LRESULT>(Brush);
+  msg.Result = reinterpret_cast<LRESULT>(Brush.Get(back));
   return true;
 }
 

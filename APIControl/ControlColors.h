@@ -7,9 +7,8 @@
 // The colours of one control that asks its parent with a WM_CTLCOLOR... message: its own back
 // and text colour when set, otherwise the background colour of the nearest layer window above it
 // (TAPIWindow::Color, TAPIDialog::Color) behind the platform's text colour. It keeps one brush of
-// the back colour, made at the first answer, made anew when that colour has changed since, and
-// deleted with the member. Outside a layer window, and without own colours, it leaves the answer
-// to the parent.
+// the back colour (TBrushCache), deleted with the member. Outside a layer window, and without own
+// colours, it leaves the answer to the parent.
 //
 // A control class opts in with a member `TControlColors Colors;`, one call in AfterCreate,
 // `Colors.Route(*this, WM_CTLCOLORSTATIC)` (once per message its window sends: an edit also
@@ -39,7 +38,6 @@ public:
   COLORREF Text = 0;
 
 private:
-  HBRUSH Brush = nullptr;
-  COLORREF BrushColor = 0;  // the colour Brush was made with
+  TBrushCache Brush;
   bool Own = false;
 };

@@ -7,10 +7,13 @@
 namespace {
 // The default and the cancel button of one window: a registry object under that window, routed
 // DM_GETDEFID (which the dialog keys send for Enter) and WM_COMMAND (for Esc's IDCANCEL). Made by
-// the first SetDefault or SetCancel on the window's buttons, freed with the window. It keeps the
-// buttons' windows, not the objects, and answers only for those still children of the window.
+// the first SetDefault or SetCancel on the window's buttons (SubClassOf), freed with the window.
+// It keeps the buttons' windows, not the objects, and answers only for those still children of
+// the window.
 class TButtonKeys : public TSubClass {
 public:
+  // Registers under parent with routes for DM_GETDEFID and WM_COMMAND.
+  void Create(HWND parent) override;
   void DefaultHandler(TMsgRecord& msg) override;
   // Whether button is still a child of the window.
   bool Holds(HWND button) const { return button && GetParent(button) == Parent; }
@@ -23,6 +26,12 @@ public:
 };
 
 const TClassTag TButtonKeys::ClassTag(&TObject::ClassTag, "TButtonKeys");
+
+void TButtonKeys::Create(HWND parent) {
+  TSubClass::Create(parent);
+  MessageDispatcher->AddRoute(DM_GETDEFID, this);
+  MessageDispatcher->AddRoute(WM_COMMAND, this);
+}
 
 void TButtonKeys::DefaultHandler(TMsgRecord& msg) {
   if (msg.Msg == DM_GETDEFID) {
@@ -41,21 +50,6 @@ void TButtonKeys::DefaultHandler(TMsgRecord& msg) {
                      reinterpret_cast<LPARAM>(cancel));
 }
 
-// The keys object of parent; made (registered and routed) when make is true and there is none.
-TButtonKeys* KeysOf(HWND parent, bool make) {
-  for (int i = 0; MessageDispatcher && i < MessageDispatcher->Objects.Count(); ++i) {
-    auto* obj = reinterpret_cast<TSubClass*>(MessageDispatcher->Objects.Get(i));
-    if (obj->IsKindOf(TButtonKeys::ClassTag) && obj->Parent == parent)
-      return static_cast<TButtonKeys*>(obj);
-  }
-  if (!make) return nullptr;
-  auto* keys = new TButtonKeys;
-  keys->Create(parent);
-  MessageDispatcher->AddRoute(DM_GETDEFID, keys);
-  MessageDispatcher->AddRoute(WM_COMMAND, keys);
-  return keys;
-}
-
 // Changes the button's kind (push button, default push button) and keeps its other styles.
 void SetButtonKind(HWND button, DWORD kind) {
   const auto style = static_cast<DWORD>(GetWindowLongPtrA(button, GWL_STYLE));
@@ -68,7 +62,7 @@ bool TAPIButton::SetDefault(bool isDefault) {
   CheckLive(this, "TAPIButton", "SetDefault");
   // An answer, as every operation on a control has: a button without a window gets no role.
   if (!Handle) return false;
-  TButtonKeys* keys = KeysOf(Parent, isDefault);
+  TButtonKeys* keys = SubClassOf<TButtonKeys>(Parent, isDefault);
   if (!keys) return true;  // no roles on the window: none to take away
   if (isDefault) {
     if (keys->Default != Handle && keys->Holds(keys->Default))
@@ -85,7 +79,7 @@ bool TAPIButton::SetDefault(bool isDefault) {
 bool TAPIButton::SetCancel(bool isCancel) {
   CheckLive(this, "TAPIButton", "SetCancel");
   if (!Handle) return false;
-  TButtonKeys* keys = KeysOf(Parent, isCancel);
+  TButtonKeys* keys = SubClassOf<TButtonKeys>(Parent, isCancel);
   if (!keys) return true;
   if (isCancel)
     keys->Cancel = Handle;

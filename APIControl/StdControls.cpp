@@ -21,9 +21,8 @@ void TAPIButton::DefaultHandler(TMsgRecord& msg) {
 
 // TAPIListBoxBase
 
-TAPIListBoxBase::~TAPIListBoxBase() {
-  if (Brush) (void)DeleteObject(Brush);
-}
+// Out of line: the derived list boxes' destructors call it rather than each delete the brush.
+TAPIListBoxBase::~TAPIListBoxBase() = default;
 
 void TAPIListBoxBase::AfterCreate() {
   TAPIControl::AfterCreate();
@@ -52,15 +51,7 @@ void TAPIListBoxBase::DefaultHandler(TMsgRecord& msg) {
     const HDC dc = reinterpret_cast<HDC>(copy.WParam);
     (void)SetBkColor(dc, BackColor);
     (void)SetTextColor(dc, TextColor);
-    // One brush at a time, kept while BackColor stays: it must outlive this answer while the list
-    // box paints. A new colour gets a new brush; the old one is deleted once it is replaced.
-    if (!Brush || BrushColor != BackColor) {
-      const HBRUSH old = Brush;
-      Brush = CreateSolidBrush(BackColor);
-      BrushColor = BackColor;
-      (void)DeleteObject(old);  // fails harmlessly on the first brush's 0
-    }
-    msg.Result = reinterpret_cast<LRESULT>(Brush);
+    msg.Result = reinterpret_cast<LRESULT>(Brush.Get(BackColor));
   }
 }
 

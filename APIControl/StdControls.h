@@ -52,9 +52,9 @@ public:
 };
 
 // A list box that paints in BackColor behind TextColor (white and black) and calls OnSelChange
-// and OnDblClick for its notifications. It keeps one brush of BackColor for the parent's answer
-// to WM_CTLCOLORLISTBOX, made at the first such message, made anew when BackColor has changed
-// since, and deleted with the object. Freed with its window or its parent window.
+// and OnDblClick for its notifications. It keeps one brush of BackColor (TBrushCache) for the
+// parent's answer to WM_CTLCOLORLISTBOX, deleted with the object. Freed with its window or its
+// parent window.
 class TAPIListBoxBase : public TAPIControl {
 public:
   // Deletes the background brush, if one was made.
@@ -95,8 +95,7 @@ public:
   THook OnSelChange = nullptr;
 
 private:
-  HBRUSH Brush = nullptr;
-  COLORREF BrushColor = 0;  // the colour Brush was made with
+  TBrushCache Brush;
 };
 
 // The list box the layer places: "LISTBOX" with a client edge, vertical scroll bar, tab stops

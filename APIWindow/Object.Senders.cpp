@@ -13,12 +13,6 @@ const THookFrame* FrameOf(const TMsgRecord& msg) {
 const char* NameOf(const char* name) { return name ? name : "(a class of a release build)"; }
 }  // namespace
 
-bool TObject::IsKindOf(const TClassTag& tag) const {
-  for (const TClassTag* t = &GetClassTag(); t; t = t->Base)
-    if (t == &tag) return true;
-  return false;
-}
-
 TObject* HookSender(const TMsgRecord& msg) {
   const THookFrame* f = FrameOf(msg);
   return f && !f->Guard->Freed() ? f->Sender : nullptr;

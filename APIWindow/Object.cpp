@@ -32,6 +32,12 @@ void TObject::HandleMessage(TMsgRecord& msg) {
 
 void TObject::DefaultHandler(TMsgRecord&) {}
 
+bool TObject::IsKindOf(const TClassTag& tag) const {
+  for (const TClassTag* t = &GetClassTag(); t; t = t->Base)
+    if (t == &tag) return true;
+  return false;
+}
+
 void* TObject::operator new(size_t size) { return LayerAlloc(size); }
 
 void TObject::operator delete(void* block) { LayerFree(block); }

@@ -248,13 +248,7 @@ void TMenuBar::DefaultHandler(TMsgRecord& msg) {
   (void)CallObjectHook(hook, *this, copy);
 }
 
-TMenuBar* MenuBarOf(HWND wnd) {
-  for (int i = 0; wnd && MessageDispatcher && i < MessageDispatcher->Objects.Count(); ++i) {
-    auto* obj = reinterpret_cast<TSubClass*>(MessageDispatcher->Objects.Get(i));
-    if (obj->Parent == wnd && obj->IsKindOf(TMenuBar::ClassTag)) return static_cast<TMenuBar*>(obj);
-  }
-  return nullptr;
-}
+TMenuBar* MenuBarOf(HWND wnd) { return SubClassOf<TMenuBar>(wnd); }
 
 TMenuBar* CreateMenuBar(HWND wnd) {
   if (!IsWindow(wnd) || (GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD) || MenuBarOf(wnd))

@@ -7,9 +7,6 @@
 #include "UtilClass/SubClass.h"
 
 namespace {
-// The window property that holds a window's layout.
-const char LayoutProperty[] = "LAYOUT";
-
 // The edges of the default anchor, which never moves a control.
 const UINT Unmoved = AnchorLeft | AnchorTop;
 
@@ -86,7 +83,6 @@ int LayoutScale(HWND wnd, int value) { return ScaleToDpi(value, LayoutDpi(wnd));
 
 void TLayout::Create(HWND parent) {
   TSubClass::Create(parent);
-  (void)SetPropA(parent, LayoutProperty, this);
   MessageDispatcher->AddRoute(WM_SIZE, this);
   MessageDispatcher->AddRoute(WM_GETMINMAXINFO, this);
   // Children are not painted over by the parent's erase, and a class of the layer's own stops
@@ -102,10 +98,7 @@ void TLayout::Create(HWND parent) {
   }
 }
 
-TLayout::~TLayout() {
-  if (GetPropA(Parent, LayoutProperty) == this) (void)RemovePropA(Parent, LayoutProperty);
-  LayerFree(Entries);
-}
+TLayout::~TLayout() { LayerFree(Entries); }
 
 void TLayout::Record(TEntry& e) {
   RECT r = {};
@@ -243,19 +236,8 @@ void TLayout::DefaultHandler(TMsgRecord& msg) {
 
 TLayout* LayoutOf(HWND parent) {
   if (!IsWindow(parent)) return nullptr;
-  return static_cast<TLayout*>(GetPropA(parent, LayoutProperty));
+  return SubClassOf<TLayout>(parent);
 }
-
-namespace {
-// parent's layout, made on first use.
-TLayout* EnsureLayout(HWND parent) {
-  TLayout* layout = LayoutOf(parent);
-  if (layout) return layout;
-  layout = new TLayout;
-  layout->Create(parent);
-  return layout;
-}
-}  // namespace
 
 bool Anchor(TSelfSubClass* control, UINT edges) {
   if (!control || (edges & ~static_cast<UINT>(AnchorAll)) != 0) return false;
@@ -263,7 +245,8 @@ bool Anchor(TSelfSubClass* control, UINT edges) {
   if (!control->HasWindow() || !IsWindow(control->Parent) ||
       GetParent(control->Handle) != control->Parent)
     return false;
-  TLayout* layout = edges == Unmoved ? LayoutOf(control->Parent) : EnsureLayout(control->Parent);
+  // The default anchor needs no layout: it only takes an earlier anchor away.
+  TLayout* layout = SubClassOf<TLayout>(control->Parent, edges != Unmoved);
   if (layout) layout->Set(control, edges);
   return true;
 }
@@ -283,7 +266,7 @@ bool SetMinClientSize(TAPIWindow2* window, int width, int height) {
   if (!window) return false;
   CheckLive(window, nullptr, "SetMinClientSize");
   if (!IsWindow(window->Handle) || width < 0 || height < 0) return false;
-  TLayout* layout = EnsureLayout(window->Handle);
+  TLayout* layout = SubClassOf<TLayout>(window->Handle, true);
   layout->MinWidth = width;
   layout->MinHeight = height;
   return true;

@@ -32,7 +32,7 @@ struct TLayoutPass {
 // Made by the first Anchor or SetMinClientSize on the window, freed by the registry with it.
 class TLayout : public TSubClass {
 public:
-  // Frees the entries and unbinds the window's "LAYOUT" property.
+  // Frees the entries.
   ~TLayout() override;
   // Registers under parent with routes for WM_SIZE and WM_GETMINMAXINFO; gives the window
   // WS_CLIPCHILDREN and, for a window the layer created, a class without CS_HREDRAW|CS_VREDRAW.

@@ -44,6 +44,15 @@ TSubClass::~TSubClass() {
   if (MessageDispatcher) MessageDispatcher->Unregister(this);
 }
 
+TSubClass* FindSubClass(HWND wnd, const TClassTag& tag) {
+  const TMessageDispatcher* dispatcher = MessageDispatcher;
+  for (int i = 0; wnd && dispatcher && i < dispatcher->Objects.Count(); ++i) {
+    TSubClass* obj = AsObject(dispatcher->Objects.Get(i));
+    if (obj->Parent == wnd && obj->IsKindOf(tag)) return obj;
+  }
+  return nullptr;
+}
+
 // TMessageDispatcher
 
 void TMessageDispatcher::Create() {

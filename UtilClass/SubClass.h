@@ -73,6 +73,24 @@ private:
 // The single registry; null until the first TSubClass is created, deleted at program end.
 extern TMessageDispatcher* MessageDispatcher;
 
+// The layer object of a kind under a window (its menu bar, its layout, its button keys): the
+// oldest object registered under wnd whose class is tag's or derives from it; null when there is
+// none, for a null wnd, and before the registry exists. The registry's own list, read in-process:
+// the object is found until it is freed, with its window or by its owner, and needs no property.
+TSubClass* FindSubClass(HWND wnd, const TClassTag& tag);
+
+// FindSubClass for class T (T::ClassTag); when there is none and make is true, a new T made
+// under wnd (T::Create registers it and adds its routes), which the registry frees with wnd.
+template <class T>
+T* SubClassOf(HWND wnd, bool make = false) {
+  auto* obj = static_cast<T*>(FindSubClass(wnd, T::ClassTag));
+  if (!obj && make) {
+    obj = new T;
+    obj->Create(wnd);
+  }
+  return obj;
+}
+
 // How the registry holds Unicode windows. Set by the Unicode controls when the first is made
 // (APIControl/UnicodeControl), so that a program without them links none of it; while it is
 // null every window is subclassed as an ANSI one. Hook puts DispatcherProcW on wnd when it is a

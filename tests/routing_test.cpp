@@ -3,9 +3,13 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "APIControl/StdControls.h"
+#include "Commands/Menu.h"
+#include "Layout/Anchors.h"
 #include "UtilClass/SubClass.h"
 #include "tests/support/TestAllocator.h"
 #include "tests/support/WinTest.h"
@@ -93,6 +97,28 @@ TProbe* MakeProbe(HWND parent, const char* name, std::vector<UINT> routes, LRESU
   p->Action = action;
   p->Create(parent);
   for (UINT msg : routes) MessageDispatcher->AddRoute(msg, p);
+  return p;
+}
+
+// Probes of two kinds, the second derived from the first, for the lookup by kind.
+class TKindA : public TProbe {
+public:
+  static const TClassTag ClassTag;
+  const TClassTag& GetClassTag() const override { return ClassTag; }
+};
+class TKindB : public TKindA {
+public:
+  static const TClassTag ClassTag;
+  const TClassTag& GetClassTag() const override { return ClassTag; }
+};
+const TClassTag TKindA::ClassTag(&TObject::ClassTag, "TKindA");
+const TClassTag TKindB::ClassTag(&TKindA::ClassTag, "TKindB");
+
+template <class T>
+T* MakeKind(HWND parent, const char* name) {
+  auto* p = new T;
+  p->Name = name;
+  p->Create(parent);
   return p;
 }
 
@@ -260,6 +286,113 @@ TEST_F(Routing, ParentDestructionDestroysItsObjectsNewestFirstAfterRestoringTheP
   }
   EXPECT_NE(MessageDispatcher->Objects.IndexOf(AsItem(x)), -1) << "another window's object stays";
   EXPECT_TRUE(HasRouteFor(x));
+}
+
+TEST_F(Routing, FindSubClassAnswersTheOldestObjectOfAKindUnderAWindow) {
+  HWND w = Parent("W");
+  HWND other = Parent("X");
+  MakeProbe(w, "plain", {});  // of neither kind
+  EXPECT_EQ(FindSubClass(w, TKindA::ClassTag), nullptr) << "no object of the kind yet";
+  TKindA* elsewhere = MakeKind<TKindA>(other, "elsewhere");
+  TKindB* b = MakeKind<TKindB>(w, "B");
+  TKindA* a = MakeKind<TKindA>(w, "A");
+  struct TCase {
+    const char* Name;
+    HWND Wnd;
+    const TClassTag& Tag;
+    const TSubClass* Expected;
+  };
+  const TCase cases[] = {
+      {"a kind answers the oldest of it, of a derived class too", w, TKindA::ClassTag, b},
+      {"the derived kind answers only its own", w, TKindB::ClassTag, b},
+      {"another window answers its own object", other, TKindA::ClassTag, elsewhere},
+      {"a window without an object of the kind", other, TKindB::ClassTag, nullptr},
+      {"no window", nullptr, TKindA::ClassTag, nullptr},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(FindSubClass(c.Wnd, c.Tag), c.Expected) << c.Name;
+
+  delete b;
+  EXPECT_EQ(FindSubClass(w, TKindA::ClassTag), a) << "a freed object is not found";
+  EXPECT_EQ(SubClassOf<TKindB>(w), nullptr) << "not made unless asked";
+  const int objects = MessageDispatcher->Objects.Count();
+  TKindB* made = SubClassOf<TKindB>(w, true);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Parent, w);
+  EXPECT_EQ(SubClassOf<TKindB>(w, true), made) << "made once, then found";
+  EXPECT_EQ(MessageDispatcher->Objects.Count(), objects + 1);
+
+  DestroyWindow(w);
+  EXPECT_EQ(FindSubClass(w, TKindA::ClassTag), nullptr) << "gone with the window";
+  HWND again = Parent("W2");
+  EXPECT_EQ(SubClassOf<TKindB>(again), nullptr) << "a new window has none";
+  EXPECT_EQ(SubClassOf<TKindB>(again, true)->Parent, again);
+}
+
+BOOL CALLBACK AddProp(HWND, LPSTR name, HANDLE, ULONG_PTR out) {
+  auto* names = reinterpret_cast<std::vector<std::string>*>(out);
+  names->push_back(IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<UINT_PTR>(name))
+                                        : std::string(name));
+  return TRUE;
+}
+
+// The names (or atoms) of the window's properties, sorted.
+std::vector<std::string> Props(HWND wnd) {
+  std::vector<std::string> names;
+  (void)EnumPropsExA(wnd, AddProp, reinterpret_cast<LPARAM>(&names));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The registered objects under wnd that are not controls (its menu bar, layout, button keys).
+int LayerObjectsOf(HWND wnd) {
+  int n = 0;
+  for (int i = 0; i < MessageDispatcher->Objects.Count(); ++i) {
+    const auto* obj = reinterpret_cast<const TSubClass*>(MessageDispatcher->Objects.Get(i));
+    if (obj->Parent == wnd && !obj->IsKindOf(TAPIControl::ClassTag)) ++n;
+  }
+  return n;
+}
+
+// The layer's own objects of a kind under a window, made through the public calls: one per
+// window however often asked for, found through the registry (no property on the window), freed
+// with the window, and made and found anew on the next window.
+TEST_F(Routing, AWindowsMenuBarLayoutAndButtonKeysAreOnePerWindowAndGoWithIt) {
+  struct TCase {
+    const char* Name;
+    void (*Make)(HWND wnd);
+    bool (*Found)(HWND wnd);
+  };
+  const TCase cases[] = {
+      {"menu bar", [](HWND wnd) { (void)CreateMenuBar(wnd); },
+       [](HWND wnd) { return MenuBarOf(wnd) != nullptr; }},
+      {"layout",
+       [](HWND wnd) { (void)Anchor(CreateButton(wnd, 0, 0, 50, 20, "", nullptr), AnchorAll); },
+       [](HWND wnd) { return LayoutOf(wnd) != nullptr; }},
+      {"button keys",
+       [](HWND wnd) { (void)CreateButton(wnd, 0, 0, 50, 20, "", nullptr)->SetDefault(true); },
+       [](HWND wnd) { return HIWORD(SendMessageA(wnd, DM_GETDEFID, 0, 0)) == DC_HASDEFID; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    HWND w = Parent("W");
+    // Wine marks a window that gets a button child ("ux_dialogtheme"): one is there before.
+    (void)CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 5, 5, w, nullptr, nullptr, nullptr);
+    const std::vector<std::string> props = Props(w);
+    EXPECT_FALSE(c.Found(w));
+    c.Make(w);
+    c.Make(w);
+    EXPECT_TRUE(c.Found(w));
+    EXPECT_EQ(LayerObjectsOf(w), 1) << "one object however often asked for";
+    EXPECT_EQ(Props(w), props) << "no property on the window";
+    DestroyWindow(w);
+    EXPECT_FALSE(c.Found(w)) << "gone with the window";
+    EXPECT_EQ(LayerObjectsOf(w), 0);
+    HWND again = Parent("W2");
+    EXPECT_FALSE(c.Found(again)) << "none on a new window";
+    c.Make(again);
+    EXPECT_TRUE(c.Found(again)) << "made and found anew";
+    DestroyWindow(again);
+  }
 }
 
 // Targets freed while a walk runs. Without the blanking of freed targets in the snapshot, each
