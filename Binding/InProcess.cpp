@@ -18,9 +18,9 @@ struct TEntry {
 // removal by moving the following entries back, so no place is ever a tombstone), grown by
 // doubling when half full. Memory is taken when a window is bound, never for a message.
 struct TTable {
-  DWORD Thread = 0;  // the thread whose windows it holds; 0 while no thread opted in
-  int Count = 0;     // windows held
-  size_t Capacity = 0;  // a power of two, or 0 before the first window
+  DWORD Thread = 0;     // the thread whose windows it holds; 0 while no thread opted in
+  int Count = 0;        // windows held
+  size_t Capacity = 0;  // a power of two; 0 while no thread opted in
   TEntry* Entries = nullptr;
 
   ~TTable() {
@@ -144,6 +144,9 @@ bool UseInProcessBinding() {
   Table.Platform.Get = GetBoundProp;
   Table.Platform.Remove = RemoveBoundProp;
   Table.Thread = thread;
+  // The first block now, before any window: a program's count of the layer's blocks then does
+  // not change when its first window comes (growing replaces the block by a larger one).
+  Table.Grow();
   SetBoundProp = TableSetProp;
   GetBoundProp = TableGetProp;
   RemoveBoundProp = TableRemoveProp;

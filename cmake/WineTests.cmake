@@ -3,7 +3,7 @@
 # process per test program.
 #
 #   apio_add_gtest(NAME name SOURCES src... [LIBS lib...] [DESKTOP] [DPI144] [TIMEOUT seconds]
-#                  [PARTS filter...] [NO_COMMON_CONTROLS_6])
+#                  [PARTS filter...] [NO_COMMON_CONTROLS_6] [IN_PROCESS | IN_PROCESS_FILTER f])
 #     A GoogleTest program linked with gtest_main, APIObjects, LIBS and, when the target
 #     exists, APIObjectsTestSupport, with the project's manifest and version information
 #     (apiobjects_program_resources; NO_COMMON_CONTROLS_6 leaves that dependency out and sets
@@ -13,6 +13,8 @@
 #     per GoogleTest filter, name.1, name.2, ..., each with its own TIMEOUT. DPI144: the program
 #     runs a second time, as name.dpi144 (labelled dpi144), in the architecture's 144-DPI prefix
 #     (scripts/wine-run <arch>-dpi144); only when the tests run through scripts/wine-run.
+#     IN_PROCESS (or IN_PROCESS_FILTER filter: those tests only) runs it once more on the
+#     primary preset, as name.in_process, with the in-process binding (APIO_BINDING=in-process).
 #
 #   apio_add_host_test(NAME name COMMAND command [args...] [WORKING_DIRECTORY dir] [TIMEOUT seconds])
 #     A test that runs on the build host itself (for example a shell script), not under Wine.
@@ -28,8 +30,8 @@
 set(APIO_TEST_DEFAULT_TIMEOUT 60 CACHE STRING "Default time limit of a test, in seconds")
 
 function(apio_add_gtest)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "DESKTOP;DPI144;NO_COMMON_CONTROLS_6" "NAME;TIMEOUT"
-    "SOURCES;LIBS;PARTS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "DESKTOP;DPI144;NO_COMMON_CONTROLS_6;IN_PROCESS"
+    "NAME;TIMEOUT;IN_PROCESS_FILTER" "SOURCES;LIBS;PARTS")
   if(NOT arg_NAME OR NOT arg_SOURCES)
     message(FATAL_ERROR "apio_add_gtest: NAME and SOURCES are required")
   endif()
@@ -48,7 +50,7 @@ function(apio_add_gtest)
   target_link_libraries(${arg_NAME} PRIVATE
     GTest::gtest_main APIObjects ${arg_LIBS}
     # Resolved at generation time, so the support library may be defined after this call.
-    $<TARGET_NAME_IF_EXISTS:APIObjectsTestSupport>)
+    $<TARGET_NAME_IF_EXISTS:APIObjectsTestSupport> $<TARGET_NAME_IF_EXISTS:APIObjectsTestBinding>)
   target_compile_definitions(${arg_NAME} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
   if(MSVC)
     target_compile_options(${arg_NAME} PRIVATE /W4)
@@ -82,6 +84,19 @@ function(apio_add_gtest)
     add_test(NAME ${arg_NAME} COMMAND ${arg_NAME}
       WORKING_DIRECTORY $<TARGET_FILE_DIR:${arg_NAME}>)
     set(tests ${arg_NAME})
+  endif()
+  # Once more with the in-process binding, on the primary preset (mingw-w64 GCC, 32-bit): the
+  # test support opts in before the first window when APIO_BINDING is "in-process".
+  if((arg_IN_PROCESS OR arg_IN_PROCESS_FILTER) AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+     AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(filter "")
+    if(arg_IN_PROCESS_FILTER)
+      set(filter --gtest_filter=${arg_IN_PROCESS_FILTER})
+    endif()
+    add_test(NAME ${arg_NAME}.in_process COMMAND ${arg_NAME} ${filter}
+      WORKING_DIRECTORY $<TARGET_FILE_DIR:${arg_NAME}>)
+    set_tests_properties(${arg_NAME}.in_process PROPERTIES ENVIRONMENT APIO_BINDING=in-process)
+    list(APPEND tests ${arg_NAME}.in_process)
   endif()
   apio_dpi144_command(dpi_run)
   if(arg_DPI144 AND dpi_run)
