@@ -94,7 +94,8 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
   return true;
 }
 
-std::vector<TTarget> Targets(const std::vector<TPathFigures>& paths, const TGrowth& growth,
+std::vector<TTarget> Targets(const std::vector<TPathFigures>& paths,
+                             const std::vector<TPathFigures>& inProcess, const TGrowth& growth,
                              const TItemFigures& items, const TFileFigures& files,
                              const TAllocTotals& totals, const std::vector<TFootprint>& footprints,
                              const TConsumerSizes& consumer, const TStartup& startup) {
@@ -103,6 +104,10 @@ std::vector<TTarget> Targets(const std::vector<TPathFigures>& paths, const TGrow
   for (const TPathFigures& p : paths) worstFloorRatio = std::max(worstFloorRatio, p.PerFloor);
   targets.push_back({"layer/floor on every path <=", worstFloorRatio, 1.10,
                      !paths.empty() && worstFloorRatio <= 1.10});
+  double worstInProcess = 0;
+  for (const TPathFigures& p : inProcess) worstInProcess = std::max(worstInProcess, p.PerRaw);
+  targets.push_back({"in process: layer/raw C on every path <=", worstInProcess, 2.5,
+                     !inProcess.empty() && worstInProcess <= 2.5});
   targets.push_back(
       {"heap allocations per delivered message <=", Ratio(totals.Allocs, totals.Messages), 0,
        totals.Allocs == 0 && totals.GrowthAllocs == 0});
@@ -211,6 +216,7 @@ int main(int argc, char** argv) {
   }
 
   const std::vector<TPathFigures> paths = MeasureDispatch();
+  const std::vector<TPathFigures> inProcess = MeasureDispatchInProcess();
   const TStartupSteps steps = MeasureStartupSteps();
   // Before the growth cases, which leave the registry's lists at their largest.
   const THeapFacts heap = MeasureHeap();
@@ -226,21 +232,24 @@ int main(int argc, char** argv) {
   if (o.Startup.Wanted()) MeasureStartup(o.Startup);
 
   TAllocTotals totals = {0, 0, growth.Allocs()};
-  for (const TPathFigures& p : paths) {
-    totals.Messages += p.Messages;
-    totals.Allocs += p.Allocs;
+  for (const std::vector<TPathFigures>* run : {&paths, &inProcess}) {
+    for (const TPathFigures& p : *run) {
+      totals.Messages += p.Messages;
+      totals.Allocs += p.Allocs;
+    }
   }
   if (totals.Allocs != 0 || totals.GrowthAllocs != 0)
     Fail("%ld layer blocks were allocated while messages were delivered",
          totals.Allocs + totals.GrowthAllocs);
   const std::vector<TTarget> targets =
-      Targets(paths, growth, items, files, totals, o.Footprints, o.Consumer, o.Startup);
+      Targets(paths, inProcess, growth, items, files, totals, o.Footprints, o.Consumer, o.Startup);
 
   printf(
       "APIObjects benchmark (%s): medians over %d rounds, ns per message; ratios are medians of\n"
       "the per-round ratios\n\n",
       arch, Settings.Rounds);
-  PrintDispatch(paths);
+  PrintDispatch(paths, nullptr);
+  PrintDispatch(inProcess, "with the in-process binding (UseInProcessBinding): the floor is raw C");
   PrintGrowth(growth);
   PrintItems(items);
   PrintLayout(layout);
@@ -258,7 +267,8 @@ int main(int argc, char** argv) {
   json.Object();
   json.String("arch", arch);
   WriteFigures(json, "timer", Timer());
-  WriteDispatch(json, paths);
+  WriteDispatch(json, "messages", paths);
+  WriteDispatch(json, "messages_in_process", inProcess);
   WriteGrowth(json, growth);
   WriteItems(json, items);
   WriteLayout(json, layout);

@@ -4,6 +4,7 @@
 
 #include "APIControl/StdControls.h"
 #include "APIWindow/Dialog.h"
+#include "Binding/InProcess.h"
 #include "app/ColorDialog.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
@@ -192,7 +193,8 @@ TPathFigures Figures(const TPath& path) {
 
 }  // namespace
 
-std::vector<TPathFigures> MeasureDispatch() {
+namespace {
+std::vector<TPathFigures> MeasureOnThisThread(bool inProcess) {
   // The program's own main window (menu, list box, "TestFocus" button, handler table) and its
   // colour dialog (group box, radio group, Close button), made by its own routines.
   if (!CreateMainWindow("BenchMain")) {
@@ -207,24 +209,30 @@ std::vector<TPathFigures> MeasureDispatch() {
   PumpMessages();
 
   std::vector<TPath> paths;
+  // With the in-process binding the layer reads no property, so its floor is raw C itself.
+  const HWND floorMain = inProcess ? RawMain : FloorMain;
+  const HWND floorButton = inProcess ? RawButton : FloorButton;
+  const HWND floorDialog = inProcess ? RawDialog : FloorDialog;
   paths.push_back(MakePath("main window, unrouted message", "main_unrouted",
-                           SendProbe(main, Unrouted), SendProbe(FloorMain, Unrouted),
+                           SendProbe(main, Unrouted), SendProbe(floorMain, Unrouted),
                            SendProbe(RawMain, Unrouted)));
   paths.push_back(MakePath("control's own window", "control_own", SendProbe(button, WM_GETDLGCODE),
-                           SendProbe(FloorButton, WM_GETDLGCODE),
+                           SendProbe(floorButton, WM_GETDLGCODE),
                            SendProbe(RawButton, WM_GETDLGCODE)));
   paths.push_back(MakePath("routed WM_COMMAND click", "routed_click", ClickProbe(main, button),
-                           ClickProbe(FloorMain, FloorButton), ClickProbe(RawMain, RawButton)));
+                           ClickProbe(floorMain, floorButton), ClickProbe(RawMain, RawButton)));
   paths.push_back(MakePath("modeless dialog", "modeless_dialog",
                            SendProbe(ColorDialog->Handle, Unrouted),
-                           SendProbe(FloorDialog, Unrouted), SendProbe(RawDialog, Unrouted)));
+                           SendProbe(floorDialog, Unrouted), SendProbe(RawDialog, Unrouted)));
   const TProbe* clicks = paths[2].Variants;
 
   for (TPath& path : paths) CheckAndCalibrate(path);
   LayerClicks = FloorClicks = RawClicks = 0;
   TimeRounds(paths);
-  if (LayerClicks != clicks[Layer].Sent || FloorClicks != clicks[Floor].Sent ||
-      RawClicks != clicks[Raw].Sent)
+  // In process the floor's clicks are raw C's: both reach RawClicks.
+  const long floorClicks = inProcess ? RawClicks - clicks[Raw].Sent : FloorClicks;
+  if (LayerClicks != clicks[Layer].Sent || floorClicks != clicks[Floor].Sent ||
+      RawClicks - (inProcess ? clicks[Floor].Sent : 0) != clicks[Raw].Sent)
     Fail("clicks reached their hooks %ld/%ld/%ld times, sent %ld/%ld/%ld (layer/floor/raw)",
          LayerClicks, FloorClicks, RawClicks, clicks[Layer].Sent, clicks[Floor].Sent,
          clicks[Raw].Sent);
@@ -239,6 +247,37 @@ std::vector<TPathFigures> MeasureDispatch() {
   figures.reserve(paths.size());
   for (const TPath& path : paths) figures.push_back(Figures(path));
   return figures;
+}
+
+struct TInProcessRun {
+  std::vector<TPathFigures> Figures;
+};
+
+DWORD WINAPI InProcessThread(void* param) {
+  auto* run = static_cast<TInProcessRun*>(param);
+  if (!UseInProcessBinding()) {
+    Fail("the in-process binding could not be chosen");
+    return 1;
+  }
+  run->Figures = MeasureOnThisThread(true);
+  return 0;
+}
+}  // namespace
+
+std::vector<TPathFigures> MeasureDispatch() { return MeasureOnThisThread(false); }
+
+std::vector<TPathFigures> MeasureDispatchInProcess() {
+  // A thread of its own, which opts in before its first window: the binding is chosen per
+  // thread, and this thread's windows keep reading their properties.
+  TInProcessRun run;
+  const HANDLE thread = CreateThread(nullptr, 0, InProcessThread, &run, 0, nullptr);
+  if (!thread) {
+    Fail("no thread for the in-process binding");
+    return {};
+  }
+  (void)WaitForSingleObject(thread, INFINITE);  // the measurement bounds itself
+  (void)CloseHandle(thread);
+  return run.Figures;
 }
 
 namespace {
@@ -256,13 +295,14 @@ TFigures Row(const TPathFigures& p) {
 }
 }  // namespace
 
-void PrintDispatch(const std::vector<TPathFigures>& paths) {
+void PrintDispatch(const std::vector<TPathFigures>& paths, const char* title) {
+  if (title) printf("\n%s\n", title);
   PrintHeadings(Row({"", "", 0, 0, 0, 0, 0, 0, 0}));
   for (const TPathFigures& p : paths) PrintRow(Row(p));
 }
 
-void WriteDispatch(TJsonWriter& json, const std::vector<TPathFigures>& paths) {
-  json.Array("messages");
+void WriteDispatch(TJsonWriter& json, const char* key, const std::vector<TPathFigures>& paths) {
+  json.Array(key);
   for (const TPathFigures& p : paths) WriteFigures(json, nullptr, Row(p));
   json.End();
 }

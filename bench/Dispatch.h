@@ -20,5 +20,8 @@ struct TPathFigures {
 // Uses the program's own main window and colour dialog and destroys them again. Fails when the
 // variants of a path answer differently or a click does not reach its hook exactly once.
 std::vector<TPathFigures> MeasureDispatch();
-void PrintDispatch(const std::vector<TPathFigures>& paths);
-void WriteDispatch(TJsonWriter& json, const std::vector<TPathFigures>& paths);
+// The same paths on a thread that chose the in-process binding; the floor is then raw C.
+std::vector<TPathFigures> MeasureDispatchInProcess();
+// title: a line above the table (null: none).
+void PrintDispatch(const std::vector<TPathFigures>& paths, const char* title);
+void WriteDispatch(TJsonWriter& json, const char* key, const std::vector<TPathFigures>& paths);

@@ -93,12 +93,12 @@ def size_limit_kib(results, name=SIZE_TARGET):
     raise FiguresError(f"results have no target '{name}'")
 
 
-def message_table(results):
+def message_table(results, key="messages", heading="per message (ns, median)"):
     rows = [
-        "| per message (ns, median) | layer | floor | raw | layer/floor | layer/raw |",
+        f"| {heading} | layer | floor | raw | layer/floor | layer/raw |",
         "|---|---:|---:|---:|---:|---:|",
     ]
-    for m in need(results, "messages"):
+    for m in need(results, key):
         cells = [code_names(m["name"]), fixed(m["layer_ns"], 0), fixed(m["floor_ns"], 0),
                  fixed(m["raw_ns"], 0), fixed(m["layer_per_floor"], 3),
                  fixed(m["layer_per_raw"], 1)]
@@ -308,6 +308,10 @@ def section(results, order):
     lines += ["", f"Measured on the development machine ({need(results, 'arch')}, Wine 8.0,"
               " Debian 12), from `bench/results.json`:", ""]
     lines += message_table(results) + [""]
+    lines += ["With the in-process binding (`UseInProcessBinding`, on a thread of its own in the same"
+              " run) the layer reads no property, so its floor is raw C itself:", ""]
+    lines += message_table(results, "messages_in_process",
+                           "in process: per message (ns, median)") + [""]
     lines += growth_table(results) + [""]
     lines += footprint_table(results) + [""]
     lines += figures_paragraph(results, order)
@@ -326,6 +330,10 @@ def headline_table(results):
         raise FiguresError(f"results have no message path '{path}'")
 
     click = message("routed_click")
+    fast = need(results, "messages_in_process")
+    fast_click = next((m for m in fast if m.get("path") == "routed_click"), None)
+    if fast_click is None:
+        raise FiguresError("results have no in-process path 'routed_click'")
     size = need(results, "footprint", 0)
     start = need(results, "startup")
     items = need(results, "items")
@@ -340,6 +348,9 @@ def headline_table(results):
         f"| a routed `WM_COMMAND` click; against the platform calls the layer must make"
         f" | {fixed(click['layer_ns'], 0)} ns | {fixed(click['floor_ns'], 0)} ns"
         f" | {fixed(click['layer_per_floor'], 3)} |",
+        f"| the same click with the in-process binding; against raw C"
+        f" | {fixed(fast_click['layer_ns'], 0)} ns | {fixed(fast_click['raw_ns'], 0)} ns"
+        f" | {fixed(fast_click['layer_per_raw'], 2)} |",
         f"| start-up to the first paint; against `RawBaseline.exe`"
         f" | {fixed(start['demo_ms'], 0)} ms | {fixed(start['raw_ms'], 0)} ms"
         f" | {fixed(start['ratio'], 3)} |",

@@ -85,7 +85,8 @@ TEST(InProcessBinding, EveryEntryGoesWithItsWindow) {
          TAPIButton* b = CreateButton(w->Handle, 10, 10, 100, 30, "B", DestroyParentOnClick);
          (void)SendMessageA(b->Handle, BM_CLICK, 0, 0);
        }},
-      {"a creation that OnCreate refuses", [] { EXPECT_FALSE(MakeWindow(RefuseCreation)->Show()); }},
+      {"a creation that OnCreate refuses",
+       [] { EXPECT_FALSE(MakeWindow(RefuseCreation)->Show()); }},
       {"a modeless dialog with a control",
        [] {
          auto* d = new TModelessDialog;

@@ -41,6 +41,9 @@ void CommandLineFile(TString& path) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Before the first window: the layer then finds its objects in process, not in the windows'
+  // properties, at about raw C's cost per message.
+  (void)UseInProcessBinding();
   (void)UseMessageFont();  // before the controls are made
   TToDo todo;
   if (!ShowMainWindow(todo)) return 1;

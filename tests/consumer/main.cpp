@@ -38,6 +38,9 @@ void WindowCreate(TMsgRecord& msg) {
 void WindowDestroy(TMsgRecord&) { PostQuitMessage(0); }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Before the first window: the layer then finds its objects in process, not in the windows'
+  // properties, at about raw C's cost per message.
+  (void)UseInProcessBinding();
   TForm form;
   form.Window = new TSDIMainWindow;
   form.Window->Create(nullptr, "Consumer");  // the title, and the name of the window class
