@@ -144,6 +144,25 @@ public:
   typedef TAPIControl TTagged;
 };
 
+// The creation step of every control's Create... routine: a new T made on parent (Create), then
+// placed at x, y, width by height in 96-DPI units by T's own SetBounds (a combo box's keeps room
+// for its list). The window owns the object as TSelfSubClass says.
+template <typename T>
+T* CreateControl(HWND parent, int x, int y, int width, int height) {
+  auto* control = new T;
+  control->Create(parent);
+  (void)control->SetBounds(x, y, width, height);
+  return control;
+}
+
+// The same for a captioned control, then given text (SetText; null: empty).
+template <typename T>
+T* CreateControl(HWND parent, int x, int y, int width, int height, const char* text) {
+  T* control = CreateControl<T>(parent, x, y, width, height);
+  (void)control->SetText(text);
+  return control;
+}
+
 // Window procedure of every control window: the previous procedure first (except for
 // WM_CONTEXTMENU), then the object, whose answer (a nonzero Result, or TMsgRecord::Answer)
 // replaces the return value. At WM_DESTROY (or WM_NCDESTROY, when the window goes without

@@ -40,3 +40,9 @@ bool IsLayerWindow(HWND wnd);
 // (MoveDialogFocus on the window) and is answered 0.
 // An answer the object gave with TMsgRecord::Answer stands as a nonzero Result does, 0 included.
 LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Fills every field of wndClass for a class of windows run by ObjectWindowProc: redrawn whole
+// when resized, the arrow cursor, no menu and no extra bytes, named name, with icon (or none) and
+// the system colour background (a COLOR_ index) behind its children. TAPIWindow and
+// TModelessDialog register their classes from it.
+void FillObjectClass(WNDCLASSA& wndClass, const char* name, HICON icon, int background);
