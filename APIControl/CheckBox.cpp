@@ -29,7 +29,7 @@ void TAPICheckBox::SetChecked(bool checked) {
 
 TAPICheckBox* CreateCheckBox(HWND parent, int x, int y, int width, int height, const char* caption,
                              THook onClick) {
-  auto* box = CreateControl<TAPICheckBox>(parent, x, y, width, height, caption);
+  auto* box = CreateControl(new TAPICheckBox, parent, x, y, width, height, caption);
   box->OnClick = onClick;
   return box;
 }

@@ -144,12 +144,11 @@ public:
   typedef TAPIControl TTagged;
 };
 
-// The creation step of every control's Create... routine: a new T made on parent (Create), then
-// placed at x, y, width by height in 96-DPI units by T's own SetBounds (a combo box's keeps room
-// for its list). The window owns the object as TSelfSubClass says.
+// The creation step of every control's Create... routine, on a new control: Create on parent,
+// then the place x, y, width by height in 96-DPI units by T's own SetBounds (a combo box's keeps
+// room for its list). Answers control, which its window owns as TSelfSubClass says.
 template <typename T>
-T* CreateControl(HWND parent, int x, int y, int width, int height) {
-  auto* control = new T;
+T* CreateControl(T* control, HWND parent, int x, int y, int width, int height) {
   control->Create(parent);
   (void)control->SetBounds(x, y, width, height);
   return control;
@@ -157,9 +156,8 @@ T* CreateControl(HWND parent, int x, int y, int width, int height) {
 
 // The same for a captioned control, then given text (SetText; null: empty).
 template <typename T>
-T* CreateControl(HWND parent, int x, int y, int width, int height, const char* text) {
-  T* control = CreateControl<T>(parent, x, y, width, height);
-  (void)control->SetText(text);
+T* CreateControl(T* control, HWND parent, int x, int y, int width, int height, const char* text) {
+  (void)CreateControl(control, parent, x, y, width, height)->SetText(text);
   return control;
 }
 

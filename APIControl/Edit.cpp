@@ -114,14 +114,14 @@ int TAPIEdit::GetLimit() const {
 
 TAPIEdit* CreateEdit(HWND parent, int x, int y, int width, int height, const char* text,
                      THook onChange) {
-  auto* edit = CreateControl<TAPIEdit>(parent, x, y, width, height, text);
+  auto* edit = CreateControl(new TAPIEdit, parent, x, y, width, height, text);
   edit->OnChange = onChange;
   return edit;
 }
 
 TAPIEdit* CreateMultiLineEdit(HWND parent, int x, int y, int width, int height, const char* text,
                               THook onChange) {
-  auto* edit = CreateControl<TAPIMultiLineEdit>(parent, x, y, width, height, text);
+  auto* edit = CreateControl(new TAPIMultiLineEdit, parent, x, y, width, height, text);
   edit->OnChange = onChange;
   return edit;
 }

@@ -10,5 +10,5 @@ void TAPILabel::AfterCreate() {
 void TAPILabel::DefaultHandler(TMsgRecord& msg) { (void)Colors.Answer(*this, msg); }
 
 TAPILabel* CreateLabel(HWND parent, int x, int y, int width, int height, const char* text) {
-  return CreateControl<TAPILabel>(parent, x, y, width, height, text);
+  return CreateControl(new TAPILabel, parent, x, y, width, height, text);
 }

@@ -66,18 +66,18 @@ void TAPIListBoxBase::DefaultHandler(TMsgRecord& msg) {
 
 TAPIButton* CreateButton(HWND parent, int x, int y, int width, int height, const char* caption,
                          THook onClick) {
-  auto* button = CreateControl<TAPIButton>(parent, x, y, width, height, caption);
+  auto* button = CreateControl(new TAPIButton, parent, x, y, width, height, caption);
   button->OnClick = onClick;
   return button;
 }
 
 TAPIGroupBox* CreateGroupBox(HWND parent, int x, int y, int width, int height,
                              const char* caption) {
-  return CreateControl<TAPIGroupBox>(parent, x, y, width, height, caption);
+  return CreateControl(new TAPIGroupBox, parent, x, y, width, height, caption);
 }
 
 TAPIListBox* CreateListBox(HWND parent, int x, int y, int width, int height, THook onSelChange) {
-  auto* list = CreateControl<TAPIListBox>(parent, x, y, width, height);
+  auto* list = CreateControl(new TAPIListBox, parent, x, y, width, height);
   list->OnSelChange = onSelChange;
   return list;
 }
