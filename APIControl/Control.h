@@ -1,5 +1,6 @@
 // The self-subclassing control base: TControlDescription, TAPICreateParams, TSelfSubClass,
-// TAPIControl and SelfSubClassProc, with the program-wide control identifier counter.
+// TAPIControl, the creation step CreateControl and SelfSubClassProc, with the program-wide
+// control identifier counter.
 #pragma once
 #include "UtilClass/Str.h"
 #include "UtilClass/SubClass.h"
