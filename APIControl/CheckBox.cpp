@@ -1,7 +1,6 @@
 #include "APIControl/CheckBox.h"
 
 #include "Diagnostics/Misuse.h"
-#include "UtilFunc/WindowUtil.h"
 
 const TClassTag TAPICheckBox::ClassTag(&TAPIControl::ClassTag, "TAPICheckBox", &TAPICheckBox::Kind);
 
@@ -30,10 +29,7 @@ void TAPICheckBox::SetChecked(bool checked) {
 
 TAPICheckBox* CreateCheckBox(HWND parent, int x, int y, int width, int height, const char* caption,
                              THook onClick) {
-  auto* box = new TAPICheckBox;
-  box->Create(parent);
-  box->SetBounds(MakeRect(x, y, width, height));
-  (void)box->SetText(caption);
+  auto* box = CreateControl(new TAPICheckBox, parent, x, y, width, height, caption);
   box->OnClick = onClick;
   return box;
 }

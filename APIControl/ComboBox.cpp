@@ -82,9 +82,7 @@ bool TAPIComboBox::SetItemData(int index, LPARAM data) {
 LPARAM TAPIComboBox::GetItemData(int index) { return ListItemData(*this, ComboBoxItems, index); }
 
 TAPIComboBox* CreateComboBox(HWND parent, int x, int y, int width, int height, THook onSelChange) {
-  auto* box = new TAPIComboBox;
-  box->Create(parent);
-  (void)box->SetBounds(x, y, width, height);
+  auto* box = CreateControl(new TAPIComboBox, parent, x, y, width, height);
   box->OnSelChange = onSelChange;
   return box;
 }

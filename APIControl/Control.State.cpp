@@ -1,9 +1,8 @@
-// The operations on any control (text, state, focus, font, place), in a file of their own: a
-// program that uses none of them links neither them nor the platform calls they import.
+// The operations on any control (text, state, focus, font; its place is in Control.cpp, as every
+// creation routine places its control), in a file of their own: a program that uses none of them
+// links neither them nor the platform calls they import.
 #include "APIControl/Control.h"
 #include "Diagnostics/Misuse.h"
-#include "Layout/Dpi.h"
-#include "UtilFunc/WindowUtil.h"
 
 bool TSelfSubClass::HasWindow() const {
   CheckLive(this, "TSelfSubClass", "HasWindow");
@@ -57,11 +56,4 @@ bool TAPIControl::Focus() {
 void TAPIControl::SetFont(HFONT font) {
   CheckLive(this, "TAPIControl", "SetFont");
   (void)SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);  // no answer
-}
-
-bool TAPIControl::SetBounds(int x, int y, int width, int height) {
-  CheckLive(this, "TAPIControl", "SetBounds");
-  RECT bounds = MakeRect(x, y, width, height);
-  return MoveScaled(Handle, bounds, static_cast<int>(WindowDpi(Handle)),
-                    USER_DEFAULT_SCREEN_DPI);  // false: no window
 }

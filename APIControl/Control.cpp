@@ -119,9 +119,15 @@ bool TAPIControl::SetText(const char* text) {
   return SetWindowTextA(Handle, text ? text : "") != FALSE;  // false: no window
 }
 
-void TAPIControl::SetBounds(RECT bounds) {
+bool TAPIControl::SetBounds(int x, int y, int width, int height) {
   CheckLive(this, "TAPIControl", "SetBounds");
-  (void)MoveScaled(Handle, bounds, static_cast<int>(WindowDpi(Handle)), USER_DEFAULT_SCREEN_DPI);
+  RECT bounds = MakeRect(x, y, width, height);
+  return MoveScaled(Handle, bounds, static_cast<int>(WindowDpi(Handle)),
+                    USER_DEFAULT_SCREEN_DPI);  // false: no window
+}
+
+void TAPIControl::SetBounds(RECT bounds) {
+  (void)SetBounds(bounds.left, bounds.top, bounds.right, bounds.bottom);
 }
 
 // SelfSubClassProc

@@ -1,6 +1,6 @@
 // The self-subclassing control base: TControlDescription, TAPICreateParams, TSelfSubClass,
-// TAPIControl and SelfSubClassProc, with the program-wide control identifier counter, and
-// TBrushCache, the brush of the controls' colour answers.
+// TAPIControl, the creation step CreateControl and SelfSubClassProc, with the program-wide
+// control identifier counter, and TBrushCache, the brush of the controls' colour answers.
 #pragma once
 #include "APIWindow/ObjectWindowProc.h"
 #include "UtilClass/Str.h"
@@ -144,6 +144,23 @@ public:
   const TClassTag& GetClassTag() const override { return ClassTag; }
   typedef TAPIControl TTagged;
 };
+
+// The creation step of every control's Create... routine, on a new control: Create on parent,
+// then the place x, y, width by height in 96-DPI units by T's own SetBounds (a combo box's keeps
+// room for its list). Answers control, which its window owns as TSelfSubClass says.
+template <typename T>
+T* CreateControl(T* control, HWND parent, int x, int y, int width, int height) {
+  control->Create(parent);
+  (void)control->SetBounds(x, y, width, height);
+  return control;
+}
+
+// The same for a captioned control, then given text (SetText; null: empty).
+template <typename T>
+T* CreateControl(T* control, HWND parent, int x, int y, int width, int height, const char* text) {
+  (void)CreateControl(control, parent, x, y, width, height)->SetText(text);
+  return control;
+}
 
 // Window procedure of every control window: the previous procedure first (except for
 // WM_CONTEXTMENU), then the object, whose answer (a nonzero Result, or TMsgRecord::Answer)

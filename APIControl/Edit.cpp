@@ -21,16 +21,6 @@ bool SetEditText(TAPIControl& control, const char* text) {
   if (!guard.Freed()) edit.SettingText = false;
   return set;
 }
-
-template <typename T>
-T* MakeEdit(HWND parent, int x, int y, int width, int height, const char* text, THook onChange) {
-  auto* edit = new T;
-  edit->Create(parent);
-  edit->SetBounds(MakeRect(x, y, width, height));
-  (void)edit->SetText(text);
-  edit->OnChange = onChange;
-  return edit;
-}
 }  // namespace
 
 const TUnicodeCalls EditCalls = {CreateUnicodeWindow, SubclassUnicodeWindow, SetEditText,
@@ -124,10 +114,14 @@ int TAPIEdit::GetLimit() const {
 
 TAPIEdit* CreateEdit(HWND parent, int x, int y, int width, int height, const char* text,
                      THook onChange) {
-  return MakeEdit<TAPIEdit>(parent, x, y, width, height, text, onChange);
+  auto* edit = CreateControl(new TAPIEdit, parent, x, y, width, height, text);
+  edit->OnChange = onChange;
+  return edit;
 }
 
 TAPIEdit* CreateMultiLineEdit(HWND parent, int x, int y, int width, int height, const char* text,
                               THook onChange) {
-  return MakeEdit<TAPIMultiLineEdit>(parent, x, y, width, height, text, onChange);
+  auto* edit = CreateControl(new TAPIMultiLineEdit, parent, x, y, width, height, text);
+  edit->OnChange = onChange;
+  return edit;
 }

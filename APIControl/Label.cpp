@@ -1,7 +1,5 @@
 #include "APIControl/Label.h"
 
-#include "UtilFunc/WindowUtil.h"
-
 const TClassTag TAPILabel::ClassTag(&TAPIControl::ClassTag, "TAPILabel", &TAPILabel::Kind);
 
 void TAPILabel::AfterCreate() {
@@ -12,9 +10,5 @@ void TAPILabel::AfterCreate() {
 void TAPILabel::DefaultHandler(TMsgRecord& msg) { (void)Colors.Answer(*this, msg); }
 
 TAPILabel* CreateLabel(HWND parent, int x, int y, int width, int height, const char* text) {
-  auto* label = new TAPILabel;
-  label->Create(parent);
-  label->SetBounds(MakeRect(x, y, width, height));
-  (void)label->SetText(text);
-  return label;
+  return CreateControl(new TAPILabel, parent, x, y, width, height, text);
 }

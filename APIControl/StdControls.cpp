@@ -1,7 +1,5 @@
 #include "APIControl/StdControls.h"
 
-#include "UtilFunc/WindowUtil.h"
-
 // The styles the controls have always had, as numbers, so that a change of the named flags shows.
 static_assert(TAPIButton::Kind.Style == 0x54010000, "the button's style");
 static_assert(TAPIGroupBox::Kind.Style == 0x54000107, "the group box's style");
@@ -57,35 +55,20 @@ void TAPIListBoxBase::DefaultHandler(TMsgRecord& msg) {
 
 // Creation routines
 
-namespace {
-// What every creation routine does in the same order: create on parent, place, caption (none
-// for a list box).
-void CreatePlaced(TAPIControl& control, HWND parent, int x, int y, int width, int height,
-                  const char* caption, bool captioned) {
-  control.Create(parent);
-  control.SetBounds(MakeRect(x, y, width, height));
-  if (captioned) control.SetText(caption);
-}
-}  // namespace
-
 TAPIButton* CreateButton(HWND parent, int x, int y, int width, int height, const char* caption,
                          THook onClick) {
-  auto* button = new TAPIButton;
-  CreatePlaced(*button, parent, x, y, width, height, caption, true);
+  auto* button = CreateControl(new TAPIButton, parent, x, y, width, height, caption);
   button->OnClick = onClick;
   return button;
 }
 
 TAPIGroupBox* CreateGroupBox(HWND parent, int x, int y, int width, int height,
                              const char* caption) {
-  auto* box = new TAPIGroupBox;
-  CreatePlaced(*box, parent, x, y, width, height, caption, true);
-  return box;
+  return CreateControl(new TAPIGroupBox, parent, x, y, width, height, caption);
 }
 
 TAPIListBox* CreateListBox(HWND parent, int x, int y, int width, int height, THook onSelChange) {
-  auto* list = new TAPIListBox;
-  CreatePlaced(*list, parent, x, y, width, height, nullptr, false);
+  auto* list = CreateControl(new TAPIListBox, parent, x, y, width, height);
   list->OnSelChange = onSelChange;
   return list;
 }

@@ -17,16 +17,7 @@ void TAPIWindow::Create(HWND parent, const char* title) {
 }
 
 void TAPIWindow::FillWindowClass(WNDCLASSA& wndClass) {
-  wndClass.style = CS_HREDRAW | CS_VREDRAW;
-  wndClass.lpfnWndProc = ObjectWindowProc;
-  wndClass.cbClsExtra = 0;
-  wndClass.cbWndExtra = 0;
-  wndClass.hInstance = ProgramInstance();
-  wndClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-  wndClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wndClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wndClass.lpszMenuName = nullptr;
-  wndClass.lpszClassName = Title.c_str();
+  FillObjectClass(wndClass, Title.c_str(), LoadIconA(nullptr, IDI_APPLICATION), COLOR_WINDOW);
   if (OnWindowClass) OnWindowClass(wndClass);
 }
 

@@ -128,16 +128,7 @@ HWND TModelessDialog::Show() {
   if (WindowClassName.Length() == 0) ReportMisuse(GetClassTag().Name, "Show", "no class name");
 #endif
   WNDCLASSA wndClass;
-  wndClass.style = CS_HREDRAW | CS_VREDRAW;
-  wndClass.lpfnWndProc = ObjectWindowProc;
-  wndClass.cbClsExtra = 0;
-  wndClass.cbWndExtra = 0;
-  wndClass.hInstance = ProgramInstance();
-  wndClass.hIcon = nullptr;
-  wndClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wndClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wndClass.lpszMenuName = nullptr;
-  wndClass.lpszClassName = WindowClassName.c_str();
+  FillObjectClass(wndClass, WindowClassName.c_str(), nullptr, COLOR_BTNFACE);
   (void)RegisterClassA(&wndClass);  // fails harmlessly when the class exists
   TLiveGuard guard(*this);
   const HWND wnd =

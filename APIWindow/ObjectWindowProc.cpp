@@ -23,6 +23,19 @@ TWindowObject::~TWindowObject() {
   if (Handle) (void)RemoveBoundProp(Handle, ObjectProperty);
 }
 
+void FillObjectClass(WNDCLASSA& wndClass, const char* name, HICON icon, int background) {
+  wndClass.style = CS_HREDRAW | CS_VREDRAW;
+  wndClass.lpfnWndProc = ObjectWindowProc;
+  wndClass.cbClsExtra = 0;
+  wndClass.cbWndExtra = 0;
+  wndClass.hInstance = ProgramInstance();
+  wndClass.hIcon = icon;
+  wndClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wndClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1));
+  wndClass.lpszMenuName = nullptr;
+  wndClass.lpszClassName = name;
+}
+
 LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
     auto* created =

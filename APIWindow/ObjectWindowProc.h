@@ -1,5 +1,6 @@
-// ObjectWindowProc: the class procedure of every window the layer creates itself, and
-// TWindowObject, the common base of the objects such windows are bound to.
+// ObjectWindowProc: the class procedure of every window the layer creates itself, the class
+// record its windows are registered with (FillObjectClass), and TWindowObject, the common base of
+// the objects such windows are bound to.
 #pragma once
 #include "APIWindow/Object.h"
 
@@ -50,3 +51,9 @@ bool IsLayerWindow(HWND wnd);
 // (MoveDialogFocus on the window) and is answered 0.
 // An answer the object gave with TMsgRecord::Answer stands as a nonzero Result does, 0 included.
 LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Fills every field of wndClass for a class of windows run by ObjectWindowProc: redrawn whole
+// when resized, the arrow cursor, no menu and no extra bytes, named name, with icon (0: none) and
+// the system colour background (a COLOR_ index). TAPIWindow and TModelessDialog register their
+// classes from it.
+void FillObjectClass(WNDCLASSA& wndClass, const char* name, HICON icon, int background);

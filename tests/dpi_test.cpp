@@ -1,13 +1,17 @@
 // DPI scaling: the routines of Layout/Dpi.h, the demonstration program's geometry at the DPI of
 // the prefix it runs in (registered once at 96 DPI and once, as dpi_test.dpi144, at 144), and
 // WM_DPICHANGED, sent in-process with a suggested rectangle (Wine never sends it), read back from
-// the window, its children and their fonts.
+// the window, its children and their fonts. Also the steps of every control's creation routine,
+// whose place is scaled to the parent's DPI.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "APIControl/CheckBox.h"
 #include "APIControl/ComboBox.h"
+#include "APIControl/Edit.h"
+#include "APIControl/Label.h"
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
 #include "Layout/Dpi.h"
@@ -204,6 +208,130 @@ TEST_F(DpiApp, DialogAndControlGeometryIsInUnits) {
             std::to_string(ScaleToDpi(200, Dpi)) + "," + std::to_string(ScaleToDpi(10, Dpi)) + " " +
                 std::to_string(ScaleToDpi(120, Dpi)))
       << "the combo box's closed field (its height is the font's)";
+}
+
+// The steps the window of a control went through while its creation routine ran, in order:
+// "create" (WM_CREATE), "font" (WM_SETFONT), "place" (a WM_WINDOWPOSCHANGED that moved it to
+// Place: the combo box's own resizing is not counted), "text" (WM_SETTEXT) and "hook" (the
+// routine's hook called). Recorded by a hook on the thread's sent messages for the first window
+// made on Parent.
+struct TStepLog {
+  HWND Parent;
+  POINT Place;  // pixels in the parent
+  HWND Control;
+  std::string Steps;
+};
+TStepLog* StepLog = nullptr;
+
+void LogStep(const char* step) {
+  if (!StepLog) return;
+  if (!StepLog->Steps.empty()) StepLog->Steps += " ";
+  StepLog->Steps += step;
+}
+
+LRESULT CALLBACK StepHook(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && StepLog) {
+    // CREATESTRUCTA and CREATESTRUCTW hold the parent at the same place.
+    if (!StepLog->Control && m->message == WM_NCCREATE &&
+        reinterpret_cast<const CREATESTRUCTA*>(m->lParam)->hwndParent == StepLog->Parent)
+      StepLog->Control = m->hwnd;
+    if (m->hwnd == StepLog->Control) {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(m->lParam);
+      if (m->message == WM_CREATE) LogStep("create");
+      if (m->message == WM_SETFONT) LogStep("font");
+      if (m->message == WM_WINDOWPOSCHANGED && !(pos->flags & SWP_NOMOVE) &&
+          pos->x == StepLog->Place.x && pos->y == StepLog->Place.y)
+        LogStep("place");
+      if (m->message == WM_SETTEXT) LogStep("text");
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Every creation routine makes its control the same way: the window of the class's description
+// (with the layer's control font), then placed in units scaled to the parent's DPI, then given
+// its text where the routine takes one, with the next identifier; the hook it takes is set and
+// not called meanwhile.
+TEST_F(DpiApp, EveryCreationRoutineCreatesPlacesThenCaptionsItsControl) {
+  const THook hook = [](TMsgRecord&) { LogStep("hook"); };
+  struct TCase {
+    const char* Name;
+    TAPIControl* (*Make)(HWND parent, THook hook);  // at 20, 30, 110 by 40 units
+    THook (*HookOf)(TAPIControl& control);          // null: the routine takes none
+    const char* Steps;
+    const char* Text;
+  } cases[] = {
+      {"button",
+       [](HWND p, THook h) -> TAPIControl* {
+         return CreateButton(p, 20, 30, 110, 40, "Caption", h);
+       },
+       [](TAPIControl& c) { return static_cast<TAPIButton&>(c).OnClick; }, "create font place text",
+       "Caption"},
+      {"group box",
+       [](HWND p, THook) -> TAPIControl* { return CreateGroupBox(p, 20, 30, 110, 40, "Caption"); },
+       nullptr, "create font place text", "Caption"},
+      {"list box",
+       [](HWND p, THook h) -> TAPIControl* { return CreateListBox(p, 20, 30, 110, 40, h); },
+       [](TAPIControl& c) { return static_cast<TAPIListBox&>(c).OnSelChange; }, "create font place",
+       "APIListBox"},
+      {"label",
+       [](HWND p, THook) -> TAPIControl* { return CreateLabel(p, 20, 30, 110, 40, "Caption"); },
+       nullptr, "create font place text", "Caption"},
+      {"check box",
+       [](HWND p, THook h) -> TAPIControl* {
+         return CreateCheckBox(p, 20, 30, 110, 40, "Caption", h);
+       },
+       [](TAPIControl& c) { return static_cast<TAPICheckBox&>(c).OnClick; },
+       "create font place text", "Caption"},
+      {"edit",
+       [](HWND p, THook h) -> TAPIControl* { return CreateEdit(p, 20, 30, 110, 40, "Caption", h); },
+       [](TAPIControl& c) { return static_cast<TAPIEdit&>(c).OnChange; }, "create font place text",
+       "Caption"},
+      {"multi-line edit",
+       [](HWND p, THook h) -> TAPIControl* {
+         return CreateMultiLineEdit(p, 20, 30, 110, 40, "Caption", h);
+       },
+       [](TAPIControl& c) { return static_cast<TAPIEdit&>(c).OnChange; }, "create font place text",
+       "Caption"},
+      {"combo box",
+       [](HWND p, THook h) -> TAPIControl* { return CreateComboBox(p, 20, 30, 110, 40, h); },
+       [](TAPIControl& c) { return static_cast<TAPIComboBox&>(c).OnSelChange; },
+       "create font place", ""},
+  };
+  SetDefaultControlFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  HHOOK watch = SetWindowsHookExA(WH_CALLWNDPROC, StepHook, nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(watch);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TStepLog log = {Main, {ScaleToDpi(20, Dpi), ScaleToDpi(30, Dpi)}, nullptr, ""};
+    StepLog = &log;
+    const int id = NextControlID;
+    TAPIControl* control = c.Make(Main, hook);
+    StepLog = nullptr;
+    ASSERT_TRUE(control->HasWindow());
+    EXPECT_EQ(control->Handle, log.Control);
+    EXPECT_EQ(log.Steps, c.Steps);
+    EXPECT_EQ(GetDlgCtrlID(control->Handle), id);
+    EXPECT_EQ(control->ID, id);
+    EXPECT_EQ(NextControlID, id + 1);
+    char text[64] = {};
+    (void)control->GetText(text, sizeof(text));
+    EXPECT_STREQ(text, c.Text);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(control->Handle, WM_GETFONT, 0, 0)),
+              GetStockObject(DEFAULT_GUI_FONT));
+    if (c.HookOf) EXPECT_EQ(c.HookOf(*control), hook);
+    // A drop-down list keeps its closed field as high as its font needs.
+    const std::string place = PlaceOf(control->Handle);
+    const std::string want = Scaled(20, 30, 110, 40, Dpi);
+    if (control->IsKindOf(TAPIComboBox::ClassTag))
+      EXPECT_EQ(place.substr(0, place.find('x')), want.substr(0, want.find('x')));
+    else
+      EXPECT_EQ(place, want);
+    (void)DestroyWindow(control->Handle);
+  }
+  (void)UnhookWindowsHookEx(watch);
+  SetDefaultControlFont(nullptr);
 }
 
 // WM_DPICHANGED on a window of the layer with its own controls and the message font.

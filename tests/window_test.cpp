@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "APIWindow/APIWindow.h"
+#include "APIWindow/Dialog.h"
 #include "UtilFunc/WindowUtil.h"
 #include "tests/support/TestAllocator.h"
 #include "tests/support/WinTest.h"
@@ -378,6 +379,39 @@ TEST_F(WindowTest, WindowsWithTheSameTitleShareTheFirstClass) {
             LoadCursorA(nullptr, IDC_CROSS));
   DestroyWindow(first->Handle);
   DestroyWindow(second->Handle);
+}
+
+// The window's and the modeless dialog's classes, as registered: the same record but for the
+// window's application icon and white background against the dialog's none and button face.
+TEST_F(WindowTest, WindowAndDialogClassesAreRegisteredAlike) {
+  TAPIWindow* w = NewWindow(Window1, "ClassRecordWindow");
+  ASSERT_TRUE(w->Show());
+  auto* d = new TModelessDialog;
+  d->Create(nullptr, "ClassRecordDialog");
+  ASSERT_TRUE(d->Show());
+  const struct {
+    const char* Name;
+    HICON Icon;
+    int Background;
+  } cases[] = {
+      {"ClassRecordWindow", LoadIconA(nullptr, IDI_APPLICATION), COLOR_WINDOW},
+      {"ClassRecordDialog", nullptr, COLOR_BTNFACE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WNDCLASSA wc = {};
+    ASSERT_TRUE(GetClassInfoA(ProgramInstance(), c.Name, &wc));
+    EXPECT_EQ(wc.style, static_cast<UINT>(CS_HREDRAW | CS_VREDRAW));
+    EXPECT_EQ(wc.lpfnWndProc, ObjectWindowProc);
+    EXPECT_EQ(wc.cbClsExtra, 0);
+    EXPECT_EQ(wc.cbWndExtra, 0);
+    EXPECT_EQ(wc.hIcon, c.Icon);
+    EXPECT_EQ(wc.hCursor, LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(wc.hbrBackground, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(c.Background + 1)));
+    EXPECT_EQ(wc.lpszMenuName, nullptr);
+  }
+  (void)DestroyWindow(d->Handle);
+  (void)DestroyWindow(w->Handle);
 }
 
 TEST_F(WindowTest, WindowParamsProcedureChangesTheCreation) {
