@@ -12,7 +12,7 @@ bool TSelfSubClass::HasWindow() const {
 
 int TAPIControl::GetTextLength() const {
   CheckLive(this, "TAPIControl", "GetTextLength");
-  if (IsUnicode()) return static_cast<const TUnicodeControl*>(this)->ReadTextLength();
+  if (IsUnicode()) return static_cast<const TUnicodeControl*>(this)->ReadText(nullptr, 0);
   return Handle ? GetWindowTextLengthA(Handle) : 0;  // as GetText: no window, no call
 }
 

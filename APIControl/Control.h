@@ -154,10 +154,9 @@ protected:
   virtual LONG_PTR Subclass();
   // SetText's work: the text from UTF-8 (null: empty), as given; false without a window.
   virtual bool WriteText(const char* text);
-  // GetText's work: the text as UTF-8 (buffer and size already checked); 0 without a window.
+  // GetText's work: the text as UTF-8 into buffer (size checked already) or, for a null buffer,
+  // GetTextLength's: the text's length in UTF-8 bytes. 0 without a window.
   virtual int ReadText(char* buffer, int size) const;
-  // GetTextLength's work: the text's length in UTF-8 bytes; 0 without a window.
-  virtual int ReadTextLength() const;
 };
 
 // Window procedure of every control window: the previous procedure first (except for
@@ -176,9 +175,10 @@ inline WNDPROC PrevProcOf(HWND wnd) {
 // The steps of SelfSubClassProc (Wide false) and SelfSubClassProcW (Wide true). Wide is the form
 // the window was subclassed in, chosen once by the control's class (IsUnicode), so its previous
 // procedure gets the message in the form this procedure got it. The W form is instantiated only
-// by APIControl/UnicodeControl.cpp: a program without a Unicode control imports no W call.
+// by APIControl/UnicodeControl.cpp: a program without a Unicode control imports no W call. Static,
+// as UnbindSelfSubClass: each file's copy is inlined into its one caller.
 template <bool Wide>
-inline LRESULT CALLBACK SelfSubClassSteps(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+static LRESULT CALLBACK SelfSubClassSteps(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const WNDPROC prev = PrevProcOf(wnd);
   LRESULT r = 0;
   if constexpr (Wide) {
@@ -208,7 +208,7 @@ inline LRESULT CALLBACK SelfSubClassSteps(HWND wnd, UINT msg, WPARAM wParam, LPA
 // itself. Under anyone else it stays, unbound, and forwards every message until the window's
 // WM_NCDESTROY. For handle 0 the calls change nothing.
 template <bool Wide>
-inline void UnbindSelfSubClass(HWND wnd) {
+static void UnbindSelfSubClass(HWND wnd) {
   (void)RemovePropA(wnd, ObjectProperty);
   const WNDPROC prev = PrevProcOf(wnd);
   WNDPROC own = SelfSubClassProc;

@@ -55,14 +55,7 @@ int TUnicodeControl::ReadText(char* buffer, int size) const {
   const int units = GetWindowTextLengthW(Handle);
   TScratch<wchar_t, 256> wide(units + 1);
   const int got = GetWindowTextW(Handle, wide.Data, units + 1);
-  return WideToUtf8(wide.Data, got, buffer, size);
-}
-
-int TUnicodeControl::ReadTextLength() const {
-  if (!Handle) return 0;
-  const int units = GetWindowTextLengthW(Handle);
-  TScratch<wchar_t, 256> wide(units + 1);
-  return Utf8Length(wide.Data, GetWindowTextW(Handle, wide.Data, units + 1));
+  return buffer ? WideToUtf8(wide.Data, got, buffer, size) : Utf8Length(wide.Data, got);
 }
 
 LRESULT CALLBACK SelfSubClassProcW(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
