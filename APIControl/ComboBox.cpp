@@ -27,22 +27,7 @@ int FindExactItem(HWND wnd, const wchar_t* wide, int units) {
   }
 }
 
-// The platform's drop-down list has no text of its own to set: the text picks the item.
-bool SelectText(TAPIControl& control, const char* text) {
-  if (!control.Handle) return false;
-  int index = -1;
-  if (text && *text) {
-    const TWideText wide(text);
-    index = FindExactItem(control.Handle, wide.Data, wide.Units);
-  }
-  // No item of that text: nothing is selected.
-  (void)SendMessageW(control.Handle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  return index >= 0 || !text || !*text;
-}
 }  // namespace
-
-const TUnicodeCalls ComboBoxCalls = {CreateUnicodeWindow, SubclassUnicodeWindow, SelectText,
-                                     GetUnicodeText, GetUnicodeTextLength};
 
 const TClassTag TAPIComboBox::ClassTag(&TAPIControl::ClassTag, "TAPIComboBox", &TAPIComboBox::Kind);
 
@@ -50,6 +35,19 @@ void TAPIComboBox::DefaultHandler(TMsgRecord& msg) {
   TMsgRecord copy = msg;
   if (!IsNotification(copy, CBN_SELCHANGE)) return;
   (void)CallObjectHook(OnSelChange, *this, copy);  // nothing of the combo box is read afterwards
+}
+
+// The platform's drop-down list has no text of its own to set: the text picks the item.
+bool TAPIComboBox::WriteText(const char* text) {
+  if (!Handle) return false;
+  int index = -1;
+  if (text && *text) {
+    const TWideText wide(text);
+    index = FindExactItem(Handle, wide.Data, wide.Units);
+  }
+  // No item of that text: nothing is selected.
+  (void)SendMessageW(Handle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  return index >= 0 || !text || !*text;
 }
 
 bool TAPIComboBox::SetBounds(int x, int y, int width, int height) {

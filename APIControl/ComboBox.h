@@ -2,9 +2,6 @@
 #pragma once
 #include "APIControl/UnicodeControl.h"
 
-// The calls of a drop-down list: SetText selects the item of that text.
-extern const TUnicodeCalls ComboBoxCalls;
-
 // A drop-down list ("COMBOBOX", CBS_DROPDOWNLIST, a Unicode window) that calls OnSelChange when
 // the user selects another item (CBN_SELCHANGE; SetItemIndex does not call it). Its items are
 // UTF-8 at the layer's interface. Its text is the selected item's: SetText selects the first
@@ -16,15 +13,11 @@ public:
   // A visible drop-down list and tab stop with a vertical scroll bar, "APIComboBox" its window
   // text at creation, at 0, 0 with no size.
   static constexpr TControlDescription Kind = {
-      "COMBOBOX",
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-      0,
-      "APIComboBox",
-      0,
-      0,
-      0,
-      0,
-      &ComboBoxCalls};
+      "COMBOBOX", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+      0,          "APIComboBox",
+      0,          0,
+      0,          0,
+      true};
   // The list's room below the closed field, in items.
   static constexpr int DroppedItems = 8;
 
@@ -55,6 +48,10 @@ public:
   static const TClassTag ClassTag;
   const TClassTag& GetClassTag() const override { return ClassTag; }
   typedef TAPIComboBox TTagged;
+
+protected:
+  // SetText's work: selects the first item of exactly that text (see above).
+  bool WriteText(const char* text) override;
 };
 
 // A drop-down list on parent at x, y, width wide, height the closed height (see SetBounds), with

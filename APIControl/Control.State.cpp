@@ -11,8 +11,7 @@ bool TSelfSubClass::HasWindow() const {
 
 int TAPIControl::GetTextLength() const {
   CheckLive(this, "TAPIControl", "GetTextLength");
-  const TUnicodeCalls* unicode = UnicodeCalls();
-  if (unicode) return unicode->GetTextLength(*this);
+  if (IsUnicode()) return static_cast<const TUnicodeControl*>(this)->ReadText(nullptr, 0);
   return Handle ? GetWindowTextLengthA(Handle) : 0;  // as GetText: no window, no call
 }
 
@@ -20,8 +19,7 @@ int TAPIControl::GetText(char* buffer, int size) const {
   CheckLive(this, "TAPIControl", "GetText");
   if (!buffer || size < 1) return 0;
   buffer[0] = 0;
-  const TUnicodeCalls* unicode = UnicodeCalls();
-  if (unicode) return unicode->GetText(*this, buffer, size);
+  if (IsUnicode()) return static_cast<const TUnicodeControl*>(this)->ReadText(buffer, size);
   // Under Wine GetWindowTextA(0, ...) answers some other window's text: no window, no call.
   return Handle ? GetWindowTextA(Handle, buffer, size) : 0;
 }

@@ -26,10 +26,6 @@ void ContextMenuEntry(TObject& self, TMsgRecord& msg) {
 }
 
 const TMessageEntry SelfSubClassEntries[] = {{WM_CONTEXTMENU, ContextMenuEntry}};
-
-WNDPROC PrevProcOf(HWND wnd) {
-  return reinterpret_cast<WNDPROC>(GetBoundProp(wnd, PrevProcProperty));
-}
 }  // namespace
 
 const TMessageTable TSelfSubClass::MessageTable = {&TSubClass::MessageTable, SelfSubClassEntries,
@@ -47,15 +43,16 @@ void TSelfSubClass::Create(HWND parent) {
   params.Height = ScaleToDpi(params.Height, dpi);
   // Taken also when no window can be made, so every control uses an identifier up.
   ID = TakeChildID(NextControlID, 400, ControlIDsWrapped, parent);
-  const TUnicodeCalls* unicode = params.Unicode;
-  Handle = unicode ? unicode->Create(params, parent, ID)
+  // A Unicode control's window comes from its own virtual calls, which only it links.
+  auto* unicode = IsUnicode() ? static_cast<TUnicodeControl*>(this) : nullptr;
+  Handle = unicode ? unicode->MakeWindow(params, parent)
                    : CreateWindowExA(params.ExStyle, params.ClassName, params.Caption.c_str(),
                                      params.Style, params.X, params.Y, params.Width, params.Height,
                                      parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID)),
                                      ProgramInstance(), nullptr);
   if (IsWindow(Handle)) {
     (void)SetBoundProp(Handle, ObjectProperty, this);
-    const LONG_PTR prev = unicode ? unicode->Subclass(Handle)
+    const LONG_PTR prev = unicode ? unicode->Subclass()
                                   : SetWindowLongPtrA(Handle, GWLP_WNDPROC,
                                                       reinterpret_cast<LONG_PTR>(SelfSubClassProc));
     (void)SetBoundProp(Handle, PrevProcProperty, reinterpret_cast<HANDLE>(prev));
@@ -66,19 +63,7 @@ void TSelfSubClass::Create(HWND parent) {
 }
 
 TSelfSubClass::~TSelfSubClass() {
-  // Leaves the window's procedure chain intact: SelfSubClassProc comes off only when it is on
-  // top, or when the registry subclassed the window above it (the control is a parent), which
-  // then calls the saved procedure itself. Under anyone else it stays, unbound, and forwards
-  // every message until the window's WM_NCDESTROY. For a control without a window these calls
-  // act on handle 0 and change nothing.
-  (void)RemoveBoundProp(Handle, ObjectProperty);
-  const WNDPROC prev = PrevProcOf(Handle);
-  const bool onTop =
-      GetWindowLongPtrA(Handle, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(SelfSubClassProc);
-  if (onTop) (void)SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
-  if (onTop ||
-      (MessageDispatcher && MessageDispatcher->ReplacePreviousProc(Handle, SelfSubClassProc, prev)))
-    (void)RemoveBoundProp(Handle, PrevProcProperty);
+  UnbindSelfSubClass<false>(Handle);  // a Unicode control has unbound its window already
   // TSubClass's destruction then unregisters the object.
 }
 
@@ -92,7 +77,6 @@ void TSelfSubClass::FillCreateParams(TAPICreateParams& params) {
   params.Y = d->Y;
   params.Width = d->Width;
   params.Height = d->Height;
-  params.Unicode = d->Unicode;
   params.SetClassName(d->ClassName);
 }
 
@@ -114,8 +98,7 @@ void TAPIControl::AfterCreate() { MessageDispatcher->AddRoute(WM_COMMAND, this);
 
 bool TAPIControl::SetText(const char* text) {
   CheckLive(this, "TAPIControl", "SetText");
-  const TUnicodeCalls* unicode = UnicodeCalls();
-  if (unicode) return unicode->SetText(*this, text);
+  if (IsUnicode()) return static_cast<TUnicodeControl*>(this)->WriteText(text);
   return SetWindowTextA(Handle, text ? text : "") != FALSE;  // false: no window
 }
 
@@ -133,20 +116,5 @@ void TAPIControl::SetBounds(RECT bounds) {
 // SelfSubClassProc
 
 LRESULT CALLBACK SelfSubClassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  const WNDPROC prev = PrevProcOf(wnd);
-  const LRESULT r = msg == WM_CONTEXTMENU ? 0 : CallWindowProcA(prev, wnd, msg, wParam, lParam);
-  // Looked up after the previous procedure, which may have led to the object being freed.
-  auto* obj = static_cast<TSelfSubClass*>(GetBoundProp(wnd, ObjectProperty));
-  // Still bound at WM_NCDESTROY: the window went without WM_DESTROY (Wine sends the children of a
-  // window whose WM_CREATE refused the creation only WM_NCDESTROY), so free the object now.
-  if (msg == WM_DESTROY || msg == WM_NCDESTROY) {
-    if (obj && obj->CallDestroyHook()) delete obj;
-    // An unbound procedure kept in the chain (see ~TSelfSubClass) lets go with the window.
-    if (msg == WM_NCDESTROY) (void)RemoveBoundProp(wnd, PrevProcProperty);
-    return r;
-  }
-  TMsgRecord rec = {msg, wParam, lParam, 0};
-  if (obj) obj->HandleMessage(rec);
-  // Only the local record from here on: the handling may have freed the object.
-  return rec.HasAnswer() ? rec.Result : r;
+  return SelfSubClassSteps<false>(wnd, msg, wParam, lParam);
 }

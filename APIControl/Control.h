@@ -1,6 +1,7 @@
 // The self-subclassing control base: TControlDescription, TAPICreateParams, TSelfSubClass,
-// TAPIControl, the creation step CreateControl and SelfSubClassProc, with the program-wide
-// control identifier counter, and TBrushCache, the brush of the controls' colour answers.
+// TAPIControl, TUnicodeControl (defined in APIControl/UnicodeControl.cpp), the creation step
+// CreateControl and SelfSubClassProc (and its Unicode form), with the program-wide control
+// identifier counter, and TBrushCache, the brush of the controls' colour answers.
 #pragma once
 #include "APIWindow/ObjectWindowProc.h"
 #include "UtilClass/Str.h"
@@ -13,27 +14,12 @@
 // stays within 16 bits (TakeChildID: past 0xFFFF it wraps to 400, skipping live siblings' ones).
 extern int NextControlID;
 
-class TAPIControl;
-struct TAPICreateParams;
-
-// What makes a control a Unicode window: how its window is created (CreateWindowExW) and
-// subclassed (SetWindowLongPtrW with SelfSubClassProcW; Subclass answers the previous
-// procedure), and its text calls, which convert between the
-// layer's UTF-8 and the window's UTF-16 (APIControl/UnicodeControl). A control class points its
-// description at one; a program that has no Unicode control links none of it.
-struct TUnicodeCalls {
-  HWND (*Create)(const TAPICreateParams& params, HWND parent, int id);
-  LONG_PTR (*Subclass)(HWND wnd);
-  bool (*SetText)(TAPIControl& control, const char* text);
-  int (*GetText)(const TAPIControl& control, char* buffer, int size);
-  int (*GetTextLength)(const TAPIControl& control);
-};
-
 // What a control class states about its window, in one place: the window class, the styles as
 // named flags, the extended style, the default text and the default place and size (96-DPI units,
 // scaled to the parent's DPI when the window is made), and whether
-// it is a Unicode window (Unicode: its calls; null, the default, for an ANSI window). Each
-// control class holds one as `static constexpr TControlDescription Kind`, named by its ClassTag.
+// it is a Unicode window (Unicode: true only for a TUnicodeControl, whose virtual calls then make
+// the window and carry its text; false, the default, for an ANSI window). Each control class
+// holds one as `static constexpr TControlDescription Kind`, named by its ClassTag.
 struct TControlDescription {
   const char* ClassName = nullptr;
   DWORD Style = 0;
@@ -43,7 +29,7 @@ struct TControlDescription {
   int Y = 0;
   int Width = 0;
   int Height = 0;
-  const TUnicodeCalls* Unicode = nullptr;
+  bool Unicode = false;
 };
 
 // The creation arguments of one control, filled from its description (or by an override of
@@ -56,7 +42,6 @@ struct TAPICreateParams {
   int Y = 0;
   int Width = 0;
   int Height = 0;
-  const TUnicodeCalls* Unicode = nullptr;  // null: an ANSI window
   char ClassName[64] = {};
 
   // Copies name into ClassName, cut to 63 characters.
@@ -85,6 +70,11 @@ public:
   void WMContextMenu(TMsgRecord& msg);
   // True while the control has a window (false when its creation failed).
   bool HasWindow() const;
+  // True when the class's description makes it a Unicode window (a TUnicodeControl).
+  bool IsUnicode() const {
+    const TControlDescription* d = GetClassTag().Control;
+    return d && d->Unicode;
+  }
 
   HWND Handle = nullptr;          // the control's window; 0 if it could not be created
   int ID = 0;                     // its control identifier (WM_COMMAND's low word)
@@ -109,11 +99,6 @@ public:
   bool IsNotification(const TMsgRecord& msg, WORD code) const {
     return msg.Msg == WM_COMMAND && Handle && reinterpret_cast<HWND>(msg.LParam) == Handle &&
            HighWord(msg.WParam) == code;
-  }
-  // The Unicode calls of the control's class, or null for an ANSI control.
-  const TUnicodeCalls* UnicodeCalls() const {
-    const TControlDescription* d = GetClassTag().Control;
-    return d ? d->Unicode : nullptr;
   }
   // Sets the window text; null is an empty text. False on failure.
   bool SetText(const char* text);
@@ -145,6 +130,35 @@ public:
   typedef TAPIControl TTagged;
 };
 
+// A control whose window is a Unicode window: created with CreateWindowExW and subclassed with
+// SelfSubClassProcW, so that typed characters reach it as UTF-16, never through the ANSI code
+// page. Its texts are UTF-8 at the layer's interface. Its object sees the window's messages in
+// their W form (WM_CHAR carries a UTF-16 unit, WM_SETTEXT a wide string). A class derived from
+// it says so in its description (Unicode true); TSelfSubClass::Create and TAPIControl's text
+// calls then reach the virtual calls below, which only a program with a Unicode control links.
+// Ownership as TSelfSubClass.
+class TUnicodeControl : public TAPIControl {
+public:
+  // Unbinds the Unicode window (the previous procedure back by SetWindowLongPtrW) before
+  // TSelfSubClass's unbinding, which then finds nothing to do.
+  ~TUnicodeControl() override;
+
+protected:
+  friend class TSelfSubClass;
+  friend class TAPIControl;
+
+  // Makes the window of params on parent, identifier ID, as a Unicode window (CreateWindowExW).
+  virtual HWND MakeWindow(const TAPICreateParams& params, HWND parent);
+  // Subclasses the window with SelfSubClassProcW (SetWindowLongPtrW); answers the procedure it
+  // replaced.
+  virtual LONG_PTR Subclass();
+  // SetText's work: the text from UTF-8 (null: empty), as given; false without a window.
+  virtual bool WriteText(const char* text);
+  // GetText's work: the text as UTF-8 into buffer (size checked already) or, for a null buffer,
+  // GetTextLength's: the text's length in UTF-8 bytes. 0 without a window.
+  virtual int ReadText(char* buffer, int size) const;
+};
+
 // The creation step of every control's Create... routine, on a new control: Create on parent,
 // then the place x, y, width by height in 96-DPI units by T's own SetBounds (a combo box's keeps
 // room for its list). Answers control, which its window owns as TSelfSubClass says.
@@ -167,6 +181,66 @@ T* CreateControl(T* control, HWND parent, int x, int y, int width, int height, c
 // replaces the return value. At WM_DESTROY (or WM_NCDESTROY, when the window goes without
 // WM_DESTROY) it frees the object, which sees neither.
 LRESULT CALLBACK SelfSubClassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// SelfSubClassProc for the Unicode windows (APIControl/UnicodeControl.cpp).
+LRESULT CALLBACK SelfSubClassProcW(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The procedure a control window had before SelfSubClassProc (or SelfSubClassProcW).
+inline WNDPROC PrevProcOf(HWND wnd) {
+  return reinterpret_cast<WNDPROC>(GetBoundProp(wnd, PrevProcProperty));
+}
+
+// The steps of SelfSubClassProc (Wide false) and SelfSubClassProcW (Wide true). Wide is the form
+// the window was subclassed in, chosen once by the control's class (IsUnicode), so its previous
+// procedure gets the message in the form this procedure got it. The W form is instantiated only
+// by APIControl/UnicodeControl.cpp: a program without a Unicode control imports no W call. Static,
+// as UnbindSelfSubClass: each file's copy is inlined into its one caller.
+template <bool Wide>
+static LRESULT CALLBACK SelfSubClassSteps(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const WNDPROC prev = PrevProcOf(wnd);
+  LRESULT r = 0;
+  if constexpr (Wide) {
+    if (msg != WM_CONTEXTMENU) r = CallWindowProcW(prev, wnd, msg, wParam, lParam);
+  } else {
+    if (msg != WM_CONTEXTMENU) r = CallWindowProcA(prev, wnd, msg, wParam, lParam);
+  }
+  // Looked up after the previous procedure, which may have led to the object being freed.
+  auto* obj = static_cast<TSelfSubClass*>(GetBoundProp(wnd, ObjectProperty));
+  // Still bound at WM_NCDESTROY: the window went without WM_DESTROY (Wine sends the children of a
+  // window whose WM_CREATE refused the creation only WM_NCDESTROY), so free the object now.
+  if (msg == WM_DESTROY || msg == WM_NCDESTROY) {
+    if (obj && obj->CallDestroyHook()) delete obj;
+    // An unbound procedure kept in the chain (see ~TSelfSubClass) lets go with the window.
+    if (msg == WM_NCDESTROY) (void)RemoveBoundProp(wnd, PrevProcProperty);
+    return r;
+  }
+  TMsgRecord rec = {msg, wParam, lParam, 0};
+  if (obj) obj->HandleMessage(rec);
+  // Only the local record from here on: the handling may have freed the object.
+  return rec.HasAnswer() ? rec.Result : r;
+}
+
+// Unbinds wnd from the object (TSelfSubClass's destruction, Wide as above). Leaves the window's
+// procedure chain intact: SelfSubClassProc comes off only when it is on top, or when the registry
+// subclassed the window above it (the control is a parent), which then calls the saved procedure
+// itself. Under anyone else it stays, unbound, and forwards every message until the window's
+// WM_NCDESTROY. For handle 0 the calls change nothing.
+template <bool Wide>
+static void UnbindSelfSubClass(HWND wnd) {
+  (void)RemoveBoundProp(wnd, ObjectProperty);
+  const WNDPROC prev = PrevProcOf(wnd);
+  WNDPROC own = SelfSubClassProc;
+  bool onTop = false;
+  if constexpr (Wide) {
+    own = SelfSubClassProcW;
+    onTop = GetWindowLongPtrW(wnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(own);
+    if (onTop) (void)SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
+  } else {
+    onTop = GetWindowLongPtrA(wnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(own);
+    if (onTop) (void)SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
+  }
+  if (onTop || (MessageDispatcher && MessageDispatcher->ReplacePreviousProc(wnd, own, prev)))
+    (void)RemoveBoundProp(wnd, PrevProcProperty);
+}
 
 // The brush of a control's colour answer (WM_CTLCOLOR...), which must outlive the answer while
 // the control paints: one solid brush at a time, made at the first Get, made anew when the colour

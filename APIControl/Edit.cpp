@@ -7,25 +7,6 @@
 #include "Unicode/Utf8.h"
 #include "UtilFunc/WindowUtil.h"
 
-namespace {
-bool SetEditText(TAPIControl& control, const char* text) {
-  auto& edit = static_cast<TAPIEdit&>(control);
-  if (!edit.Handle) return false;
-  // Only the program's own limit: the platform's typing limit (30,000 under Wine, 32,767 on
-  // Windows until SetLimit) binds the user, never WM_SETTEXT.
-  const int limit = edit.Limit > 0 ? edit.Limit : -1;
-  // The edit's EN_CHANGE arrives at the parent during the call, whose hooks may free the edit.
-  TLiveGuard guard(edit);
-  edit.SettingText = true;
-  const bool set = SetUnicodeText(edit.Handle, text, limit);
-  if (!guard.Freed()) edit.SettingText = false;
-  return set;
-}
-}  // namespace
-
-const TUnicodeCalls EditCalls = {CreateUnicodeWindow, SubclassUnicodeWindow, SetEditText,
-                                 GetUnicodeText, GetUnicodeTextLength};
-
 const TClassTag TAPIEdit::ClassTag(&TAPIControl::ClassTag, "TAPIEdit", &TAPIEdit::Kind);
 const TClassTag TAPIMultiLineEdit::ClassTag(&TAPIEdit::ClassTag, "TAPIMultiLineEdit",
                                             &TAPIMultiLineEdit::Kind);
@@ -69,6 +50,19 @@ void TAPIEdit::DefaultHandler(TMsgRecord& msg) {
   }
   if (!IsNotification(copy, EN_CHANGE) || SettingText) return;
   (void)CallObjectHook(OnChange, *this, copy);  // nothing of the edit is read afterwards
+}
+
+bool TAPIEdit::WriteText(const char* text) {
+  if (!Handle) return false;
+  // Only the program's own limit: the platform's typing limit (30,000 under Wine, 32,767 on
+  // Windows until SetLimit) binds the user, never WM_SETTEXT.
+  const int limit = Limit > 0 ? Limit : -1;
+  // The edit's EN_CHANGE arrives at the parent during the call, whose hooks may free the edit.
+  TLiveGuard guard(*this);
+  SettingText = true;
+  const bool set = SetUnicodeText(Handle, text, limit);
+  if (!guard.Freed()) SettingText = false;
+  return set;
 }
 
 bool TAPIEdit::SetReadOnly(bool readOnly) {

@@ -3,9 +3,6 @@
 #include "APIControl/ControlColors.h"
 #include "APIControl/UnicodeControl.h"
 
-// The calls of an edit: SetText keeps at most the limit the program set (TAPIEdit::SetLimit).
-extern const TUnicodeCalls EditCalls;
-
 // A text box ("EDIT", a Unicode window) that calls OnChange when the user changes its text
 // (EN_CHANGE); SetText never calls it. A limit set with SetLimit counts characters as the edit
 // does (UTF-16 units) and binds typing, pasting and SetText alike; SetText cuts a longer text at
@@ -23,7 +20,7 @@ public:
                                                0,
                                                0,
                                                0,
-                                               &EditCalls};
+                                               true};
   // Routes WM_COMMAND, and the colour messages its window sends the parent.
   void AfterCreate() override;
   // Its colours; EN_CHANGE from this edit's own window (not while SetText runs): OnChange, the
@@ -56,6 +53,10 @@ public:
   static const TClassTag ClassTag;
   const TClassTag& GetClassTag() const override { return ClassTag; }
   typedef TAPIEdit TTagged;
+
+protected:
+  // SetText's work: keeps at most the limit set with SetLimit, and OnChange is not called.
+  bool WriteText(const char* text) override;
 };
 
 // A multi-line text box: a vertical scroll bar, and Enter makes a new line. Under the
@@ -75,7 +76,7 @@ public:
                                                0,
                                                0,
                                                0,
-                                               &EditCalls};
+                                               true};
 
   // TAPIEdit's routes, and WM_NEXTDLGCTL arriving at a parent the layer did not make: the edit
   // sends it on Tab once the dialog-message handling has asked for its keys.

@@ -3,6 +3,7 @@
 // registered under a control window leaks or stops hearing its notifications.
 #include <gtest/gtest.h>
 
+#include "APIControl/Edit.h"
 #include "APIWindow/ObjectWindowProc.h"
 #include "UtilClass/ControlGroup.h"
 #include "tests/ControlFixtures.h"
@@ -87,21 +88,44 @@ TEST_F(ControlParentTest, DeletingTheGroupBoxObjectKeepsTheRadiosRouted) {
   EXPECT_EQ(WindowText(BoxWnd), "Box");  // the window still works as a group box
 }
 
-// A control object deleted while someone else's procedure is on top of its window: the chain
-// stays as it is, and the layer's procedure, unbound, passes every message on.
+// A control object deleted while someone else's (ANSI) procedure is on top of its window: the
+// chain stays as it is, and the layer's procedure, unbound, passes every message on. For an ANSI
+// control and for the Unicode ones (subclassed with SetWindowLongPtrW, unbound in that form).
 TEST_F(ControlTest, DeletingAControlUnderAForeignProcedureKeepsTheChain) {
-  const HWND top = Parent();
-  TAPIButton* button = CreateButton(top, 10, 10, 80, 25, "Before", nullptr);
-  const HWND wnd = button->Handle;
-  PutForeignProcOn(wnd);
-  delete button;
-  EXPECT_EQ(ProcOf(wnd), ForeignProc);
-  EXPECT_FALSE(GetPropA(wnd, ObjectProperty));
-  (void)SetWindowTextA(wnd, "After");
-  EXPECT_EQ(ForeignSetTexts, 1) << "the foreign procedure was cut out of the chain";
-  EXPECT_EQ(WindowText(wnd), "After");
-  (void)DestroyWindow(wnd);
-  EXPECT_EQ(ForeignNcDestroys, 1);
+  struct TCase {
+    const char* Name;
+    TAPIControl* (*Make)(HWND parent);
+    bool Unicode;
+  };
+  const TCase cases[] = {
+      {"button",
+       [](HWND parent) -> TAPIControl* {
+         return CreateButton(parent, 10, 10, 80, 25, "Before", nullptr);
+       },
+       false},
+      {"edit",
+       [](HWND parent) -> TAPIControl* {
+         return CreateEdit(parent, 10, 10, 80, 25, "Before", nullptr);
+       },
+       true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAPIControl* control = c.Make(Parent());
+    const HWND wnd = control->Handle;
+    ASSERT_EQ(IsWindowUnicode(wnd) != FALSE, c.Unicode);
+    PutForeignProcOn(wnd);
+    (void)SetWindowTextA(wnd, "Bound");
+    EXPECT_EQ(WindowText(wnd), "Bound");
+    delete control;
+    EXPECT_EQ(ProcOf(wnd), ForeignProc);
+    EXPECT_FALSE(GetPropA(wnd, ObjectProperty));
+    (void)SetWindowTextA(wnd, "After");
+    EXPECT_EQ(ForeignSetTexts, 2) << "the foreign procedure was cut out of the chain";
+    EXPECT_EQ(WindowText(wnd), "After") << "the unbound procedure did not pass the text on";
+    (void)DestroyWindow(wnd);
+    EXPECT_EQ(ForeignNcDestroys, 1);
+  }
 }
 
 // A parent subclassed by the registry, then by someone else: at its destruction the registry
