@@ -51,11 +51,11 @@ void TSelfSubClass::Create(HWND parent) {
                                      parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID)),
                                      ProgramInstance(), nullptr);
   if (IsWindow(Handle)) {
-    (void)SetBoundProp(Handle, ObjectProperty, this);
+    (void)BoundProps.Set(Handle, ObjectProperty, this);
     const LONG_PTR prev = unicode ? unicode->Subclass()
                                   : SetWindowLongPtrA(Handle, GWLP_WNDPROC,
                                                       reinterpret_cast<LONG_PTR>(SelfSubClassProc));
-    (void)SetBoundProp(Handle, PrevProcProperty, reinterpret_cast<HANDLE>(prev));
+    (void)BoundProps.Set(Handle, PrevProcProperty, reinterpret_cast<HANDLE>(prev));
     const HFONT font = ControlFontFor(parent);
     if (font) (void)SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }

@@ -8,7 +8,7 @@
 #include "UtilClass/SubClass.h"
 
 // A control window is bound to its object in the "OBJECT" property and keeps its procedure from
-// before it was subclassed in "WNDPROC" (GetBoundProp, APIWindow/ObjectWindowProc.h).
+// before it was subclassed in "WNDPROC" (BoundProps, APIWindow/ObjectWindowProc.h).
 
 // The identifier the next control window receives; counts up from 400 for the whole program and
 // stays within 16 bits (TakeChildID: past 0xFFFF it wraps to 400, skipping live siblings' ones).
@@ -186,7 +186,7 @@ LRESULT CALLBACK SelfSubClassProcW(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 // The procedure a control window had before SelfSubClassProc (or SelfSubClassProcW).
 inline WNDPROC PrevProcOf(HWND wnd) {
-  return reinterpret_cast<WNDPROC>(GetBoundProp(wnd, PrevProcProperty));
+  return reinterpret_cast<WNDPROC>(BoundProps.Get(wnd, PrevProcProperty));
 }
 
 // The steps of SelfSubClassProc (Wide false) and SelfSubClassProcW (Wide true). Wide is the form
@@ -204,13 +204,13 @@ static LRESULT CALLBACK SelfSubClassSteps(HWND wnd, UINT msg, WPARAM wParam, LPA
     if (msg != WM_CONTEXTMENU) r = CallWindowProcA(prev, wnd, msg, wParam, lParam);
   }
   // Looked up after the previous procedure, which may have led to the object being freed.
-  auto* obj = static_cast<TSelfSubClass*>(GetBoundProp(wnd, ObjectProperty));
+  auto* obj = static_cast<TSelfSubClass*>(BoundProps.Get(wnd, ObjectProperty));
   // Still bound at WM_NCDESTROY: the window went without WM_DESTROY (Wine sends the children of a
   // window whose WM_CREATE refused the creation only WM_NCDESTROY), so free the object now.
   if (msg == WM_DESTROY || msg == WM_NCDESTROY) {
     if (obj && obj->CallDestroyHook()) delete obj;
     // An unbound procedure kept in the chain (see ~TSelfSubClass) lets go with the window.
-    if (msg == WM_NCDESTROY) (void)RemoveBoundProp(wnd, PrevProcProperty);
+    if (msg == WM_NCDESTROY) (void)BoundProps.Remove(wnd, PrevProcProperty);
     return r;
   }
   TMsgRecord rec = {msg, wParam, lParam, 0};
@@ -226,7 +226,7 @@ static LRESULT CALLBACK SelfSubClassSteps(HWND wnd, UINT msg, WPARAM wParam, LPA
 // WM_NCDESTROY. For handle 0 the calls change nothing.
 template <bool Wide>
 static void UnbindSelfSubClass(HWND wnd) {
-  (void)RemoveBoundProp(wnd, ObjectProperty);
+  (void)BoundProps.Remove(wnd, ObjectProperty);
   const WNDPROC prev = PrevProcOf(wnd);
   WNDPROC own = SelfSubClassProc;
   bool onTop = false;
@@ -239,7 +239,7 @@ static void UnbindSelfSubClass(HWND wnd) {
     if (onTop) (void)SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
   }
   if (onTop || (MessageDispatcher && MessageDispatcher->ReplacePreviousProc(wnd, own, prev)))
-    (void)RemoveBoundProp(wnd, PrevProcProperty);
+    (void)BoundProps.Remove(wnd, PrevProcProperty);
 }
 
 // The brush of a control's colour answer (WM_CTLCOLOR...), which must outlive the answer while

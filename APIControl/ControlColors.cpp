@@ -11,7 +11,7 @@ namespace {
 bool LayerWindowColor(HWND wnd, COLORREF& color) {
   for (; wnd; wnd = GetParent(wnd)) {
     // Both kinds of binding keep a TObject, the only base, at the bound address.
-    const auto* obj = static_cast<const TObject*>(GetBoundProp(wnd, ObjectProperty));
+    const auto* obj = static_cast<const TObject*>(BoundProps.Get(wnd, ObjectProperty));
     if (obj && obj->IsKindOf(TAPIWindow::ClassTag)) {
       color = static_cast<const TAPIWindow*>(obj)->Color;
       return true;

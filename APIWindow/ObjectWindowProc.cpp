@@ -15,12 +15,10 @@ HANDLE WINAPI PlatformGetProp(HWND wnd, LPCSTR name) { return GetPropA(wnd, name
 HANDLE WINAPI PlatformRemoveProp(HWND wnd, LPCSTR name) { return RemovePropA(wnd, name); }
 }  // namespace
 
-BOOL(WINAPI* SetBoundProp)(HWND wnd, LPCSTR name, HANDLE value) = PlatformSetProp;
-HANDLE(WINAPI* GetBoundProp)(HWND wnd, LPCSTR name) = PlatformGetProp;
-HANDLE(WINAPI* RemoveBoundProp)(HWND wnd, LPCSTR name) = PlatformRemoveProp;
+TBoundPropCalls BoundProps = {PlatformSetProp, PlatformGetProp, PlatformRemoveProp};
 
 TWindowObject::~TWindowObject() {
-  if (Handle) (void)RemoveBoundProp(Handle, ObjectProperty);
+  if (Handle) (void)BoundProps.Remove(Handle, ObjectProperty);
 }
 
 void FillObjectClass(WNDCLASSA& wndClass, const char* name, HICON icon, int background) {
@@ -41,7 +39,7 @@ LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
     auto* created =
         static_cast<TWindowObject*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
     if (created) {
-      (void)SetBoundProp(wnd, ObjectProperty, created);
+      (void)BoundProps.Set(wnd, ObjectProperty, created);
       created->Handle = wnd;
       created->Dpi = WindowDpi(wnd);
     }
@@ -52,7 +50,7 @@ LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
   const volatile UINT number = msg;
   TMsgRecord rec = {msg, wParam, lParam, 0};
   // Looked up anew for every message: before binding and after freeing there is no object.
-  auto* obj = static_cast<TWindowObject*>(GetBoundProp(wnd, ObjectProperty));
+  auto* obj = static_cast<TWindowObject*>(BoundProps.Get(wnd, ObjectProperty));
   if (msg == WM_DESTROY) {
     if (obj) {
       TLiveGuard guard(*obj);
@@ -96,7 +94,7 @@ LRESULT CALLBACK ObjectWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
 }
 
 bool IsLayerWindow(HWND wnd) {
-  return GetBoundProp(wnd, ObjectProperty) &&
+  return BoundProps.Get(wnd, ObjectProperty) &&
          static_cast<ULONG_PTR>(GetClassLongPtrA(wnd, GCLP_WNDPROC)) ==
              reinterpret_cast<ULONG_PTR>(ObjectWindowProc);
 }

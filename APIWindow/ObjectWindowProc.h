@@ -13,9 +13,13 @@ extern const char PrevProcProperty[];  // "WNDPROC"
 // SetPropA, GetPropA and RemovePropA, unless the program opted into the in-process binding
 // (UseInProcessBinding, Binding/InProcess.h), whose calls still set and remove the properties
 // with the platform's calls and keep them in a table in process as well, which answers the reads.
-extern BOOL(WINAPI* SetBoundProp)(HWND wnd, LPCSTR name, HANDLE value);
-extern HANDLE(WINAPI* GetBoundProp)(HWND wnd, LPCSTR name);
-extern HANDLE(WINAPI* RemoveBoundProp)(HWND wnd, LPCSTR name);
+// One object, not three variables: a 64-bit program reaches it through one indirection.
+struct TBoundPropCalls {
+  BOOL(WINAPI* Set)(HWND wnd, LPCSTR name, HANDLE value);
+  HANDLE(WINAPI* Get)(HWND wnd, LPCSTR name);
+  HANDLE(WINAPI* Remove)(HWND wnd, LPCSTR name);
+};
+extern TBoundPropCalls BoundProps;
 
 // An object owned by its window: ObjectWindowProc binds it at WM_NCCREATE (writing Handle) and
 // deletes it after WM_DESTROY. Its destruction removes the "OBJECT" property but never destroys

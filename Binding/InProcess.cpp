@@ -25,9 +25,7 @@ struct TTable {
 
   ~TTable() {
     // The program's end: the layer goes back to the properties, which are still there.
-    SetBoundProp = Platform.Set;
-    GetBoundProp = Platform.Get;
-    RemoveBoundProp = Platform.Remove;
+    BoundProps = Platform;
     Thread = 0;
     LayerFree(Entries);
   }
@@ -103,12 +101,8 @@ struct TTable {
     return name == PrevProcProperty ? PrevProcSlot : Slots;
   }
 
-  // What the pointers were before the opt-in: the platform's calls.
-  struct {
-    BOOL(WINAPI* Set)(HWND, LPCSTR, HANDLE);
-    HANDLE(WINAPI* Get)(HWND, LPCSTR);
-    HANDLE(WINAPI* Remove)(HWND, LPCSTR);
-  } Platform = {nullptr, nullptr, nullptr};
+  // What the calls were before the opt-in: the platform's.
+  TBoundPropCalls Platform = {nullptr, nullptr, nullptr};
 } Table;
 
 BOOL WINAPI TableSetProp(HWND wnd, LPCSTR name, HANDLE value) {
@@ -140,16 +134,12 @@ HANDLE WINAPI TableRemoveProp(HWND wnd, LPCSTR name) {
 bool UseInProcessBinding() {
   const DWORD thread = GetCurrentThreadId();
   if (Table.Thread) return Table.Thread == thread;
-  Table.Platform.Set = SetBoundProp;
-  Table.Platform.Get = GetBoundProp;
-  Table.Platform.Remove = RemoveBoundProp;
+  Table.Platform = BoundProps;
   Table.Thread = thread;
   // The first block now, before any window: a program's count of the layer's blocks then does
   // not change when its first window comes (growing replaces the block by a larger one).
   Table.Grow();
-  SetBoundProp = TableSetProp;
-  GetBoundProp = TableGetProp;
-  RemoveBoundProp = TableRemoveProp;
+  BoundProps = {TableSetProp, TableGetProp, TableRemoveProp};
   return true;
 }
 

@@ -72,7 +72,7 @@ UINT LayoutDpi(HWND wnd) {
   // A layer window's children are laid out at the DPI its object keeps (the last WM_DPICHANGED's,
   // also when that was sent by hand); any other window is at the platform's DPI for it.
   if (IsLayerWindow(wnd))
-    if (const UINT dpi = static_cast<TWindowObject*>(GetBoundProp(wnd, ObjectProperty))->Dpi)
+    if (const UINT dpi = static_cast<TWindowObject*>(BoundProps.Get(wnd, ObjectProperty))->Dpi)
       return dpi;
   return WindowDpi(wnd);
 }

@@ -118,12 +118,12 @@ TEST(InProcessBinding, AGoneWindowsHandleValueFindsNothing) {
   TAPIButton* button = CreateButton(window->Handle, 10, 10, 100, 30, "B", nullptr);
   const HWND oldMain = window->Handle;
   const HWND oldButton = button->Handle;
-  ASSERT_EQ(GetBoundProp(oldButton, ObjectProperty), static_cast<void*>(button));
+  ASSERT_EQ(BoundProps.Get(oldButton, ObjectProperty), static_cast<void*>(button));
   (void)DestroyWindow(oldMain);
   (void)PumpMessages();
   for (const HWND old : {oldMain, oldButton}) {
-    EXPECT_EQ(GetBoundProp(old, ObjectProperty), nullptr);
-    EXPECT_EQ(GetBoundProp(old, PrevProcProperty), nullptr);
+    EXPECT_EQ(BoundProps.Get(old, ObjectProperty), nullptr);
+    EXPECT_EQ(BoundProps.Get(old, PrevProcProperty), nullptr);
     EXPECT_FALSE(IsLayerWindow(old));
   }
 }
