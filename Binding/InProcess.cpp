@@ -20,7 +20,7 @@ struct TEntry {
 struct TTable {
   DWORD Thread = 0;     // the thread whose windows it holds; 0 while no thread opted in
   int Count = 0;        // windows held
-  size_t Capacity = 0;  // a power of two; 0 while no thread opted in
+  size_t Capacity = 0;  // a power of two from the opt-in on (its first block)
   TEntry* Entries = nullptr;
 
   ~TTable() {
@@ -38,7 +38,7 @@ struct TTable {
   size_t Next(size_t i) const { return (i + 1) & (Capacity - 1); }
 
   TEntry* Lookup(HWND wnd) {
-    if (!Capacity || !wnd) return nullptr;
+    if (!wnd) return nullptr;  // handle 0 would match a free place
     for (size_t i = Home(wnd);; i = Next(i)) {
       if (Entries[i].Wnd == wnd) return &Entries[i];
       if (!Entries[i].Wnd) return nullptr;

@@ -229,10 +229,10 @@ std::vector<TPathFigures> MeasureOnThisThread(bool inProcess) {
   for (TPath& path : paths) CheckAndCalibrate(path);
   LayerClicks = FloorClicks = RawClicks = 0;
   TimeRounds(paths);
-  // In process the floor's clicks are raw C's: both reach RawClicks.
-  const long floorClicks = inProcess ? RawClicks - clicks[Raw].Sent : FloorClicks;
-  if (LayerClicks != clicks[Layer].Sent || floorClicks != clicks[Floor].Sent ||
-      RawClicks - (inProcess ? clicks[Floor].Sent : 0) != clicks[Raw].Sent)
+  // In process the floor is raw C: its clicks reach RawClicks too.
+  const long floorSent = clicks[Floor].Sent;
+  if (LayerClicks != clicks[Layer].Sent || FloorClicks != (inProcess ? 0 : floorSent) ||
+      RawClicks != clicks[Raw].Sent + (inProcess ? floorSent : 0))
     Fail("clicks reached their hooks %ld/%ld/%ld times, sent %ld/%ld/%ld (layer/floor/raw)",
          LayerClicks, FloorClicks, RawClicks, clicks[Layer].Sent, clicks[Floor].Sent,
          clicks[Raw].Sent);
@@ -249,17 +249,12 @@ std::vector<TPathFigures> MeasureOnThisThread(bool inProcess) {
   return figures;
 }
 
-struct TInProcessRun {
-  std::vector<TPathFigures> Figures;
-};
-
-DWORD WINAPI InProcessThread(void* param) {
-  auto* run = static_cast<TInProcessRun*>(param);
+DWORD WINAPI InProcessThread(void* figures) {
   if (!UseInProcessBinding()) {
     Fail("the in-process binding could not be chosen");
     return 1;
   }
-  run->Figures = MeasureOnThisThread(true);
+  *static_cast<std::vector<TPathFigures>*>(figures) = MeasureOnThisThread(true);
   return 0;
 }
 }  // namespace
@@ -269,15 +264,15 @@ std::vector<TPathFigures> MeasureDispatch() { return MeasureOnThisThread(false);
 std::vector<TPathFigures> MeasureDispatchInProcess() {
   // A thread of its own, which opts in before its first window: the binding is chosen per
   // thread, and this thread's windows keep reading their properties.
-  TInProcessRun run;
-  const HANDLE thread = CreateThread(nullptr, 0, InProcessThread, &run, 0, nullptr);
+  std::vector<TPathFigures> figures;
+  const HANDLE thread = CreateThread(nullptr, 0, InProcessThread, &figures, 0, nullptr);
   if (!thread) {
     Fail("no thread for the in-process binding");
     return {};
   }
   (void)WaitForSingleObject(thread, INFINITE);  // the measurement bounds itself
   (void)CloseHandle(thread);
-  return run.Figures;
+  return figures;
 }
 
 namespace {
