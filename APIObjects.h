@@ -1,6 +1,7 @@
 // The whole layer in one include. First the core: the utility classes, windows and dialogs,
 // controls and the free routines; then what is built on it, by area: the in-process binding,
-// commands (menu bar, keys, timers), layout (anchors, DPI, fonts), files, Unicode texts. (The
+// commands (menu bar, keys, timers), layout (anchors, DPI, fonts), files, Unicode texts, the
+// common controls. (The
 // demonstration program's own headers are not part of it.)
 #pragma once
 #include "UtilClass/ControlGroup.h"
@@ -42,3 +43,6 @@
 #include "Files/SafeFile.h"
 
 #include "Unicode/Utf8.h"
+
+#include "CommonControls/CommonControl.h"
+#include "CommonControls/ProgressBar.h"
