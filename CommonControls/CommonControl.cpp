@@ -21,7 +21,8 @@ void TCommonControl::FillCreateParams(TAPICreateParams& params) {
 }
 
 void TCommonControl::AfterCreate() {
-  TSelfSubClass::AfterCreate();
+  // Past TAPIControl's, which would add a WM_COMMAND route that no common control needs.
+  TSelfSubClass::AfterCreate();  // NOLINT(bugprone-parent-virtual-call)
   if (!Handle) return;
   (void)SubClassOf<TNotifyRouter>(Parent, true);
   (void)SendMessageA(Handle, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(Parent), NF_REQUERY);

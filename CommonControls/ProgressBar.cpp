@@ -51,7 +51,8 @@ bool TAPIProgressBar::SetMarquee(bool on, UINT interval) {
   if (!Handle) return false;
   // The marquee needs its style; taken off again when it stops, so the position shows.
   const LONG_PTR style = GetWindowLongPtrA(Handle, GWL_STYLE);
-  const LONG_PTR wanted = on ? (style | PBS_MARQUEE) : (style & ~static_cast<LONG_PTR>(PBS_MARQUEE));
+  const LONG_PTR wanted =
+      on ? (style | PBS_MARQUEE) : (style & ~static_cast<LONG_PTR>(PBS_MARQUEE));
   if (wanted != style) (void)SetWindowLongPtrA(Handle, GWL_STYLE, wanted);
   (void)SendMessageA(Handle, PBM_SETMARQUEE, on ? TRUE : FALSE, static_cast<LPARAM>(interval));
   return true;

@@ -18,7 +18,8 @@ HWND NotAWindow() { return reinterpret_cast<HWND>(static_cast<INT_PTR>(0x0BADF00
 class TNotifyProbe : public TCommonControl {
 public:
   TNotifyProbe() : TCommonControl(ICC_LISTVIEW_CLASSES) {}
-  static constexpr TControlDescription Kind = {WC_HEADERA, WS_CHILD | WS_VISIBLE, 0, "", 0, 0, 0, 0};
+  static constexpr TControlDescription Kind = {WC_HEADERA, WS_CHILD | WS_VISIBLE, 0, "", 0, 0, 0,
+                                               0};
   void DefaultHandler(TMsgRecord& msg) override {
     if (msg.Msg != WM_NOTIFY || !Handle || reinterpret_cast<NMHDR*>(msg.LParam)->hwndFrom != Handle)
       return;
