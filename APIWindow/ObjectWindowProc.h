@@ -29,12 +29,33 @@ public:
   // Unbinds the window (removes "OBJECT"); the window itself lives on.
   ~TWindowObject() override;
 
+  // The close box's path: sends WM_CLOSE, so that the window's own answer to it (a question
+  // about unsaved changes) still runs; true when the window is gone afterwards, and then the
+  // object is freed: touch it no more. False without a window. (A modeless dialog's own Close
+  // destroys it without asking.)
+  bool Close();
+  // Makes the window the foreground window, restored first when it is minimised; false without a
+  // window or when the platform refused.
+  bool Activate();
+  // Puts the window above the other top-level windows without activating it; false without a
+  // window.
+  bool BringToFront();
+  // Moves a top-level window so that it is centred on owner (null: on the work area of its own
+  // monitor), kept whole inside the work area of owner's monitor where it fits (CenteredRect);
+  // false without a window.
+  bool CenterOn(HWND owner);
+
   HWND Handle = nullptr;      // the object's window; 0 until WM_NCCREATE
   HWND FocusChild = nullptr;  // the child that had the focus when the window was deactivated,
                               // until the window gets the focus again
   UINT Dpi = 0;  // the DPI its children are laid out at: the window's at WM_NCCREATE, then each
                  // WM_DPICHANGED's
 };
+
+// The place of a window of window's size (screen coordinates) centred on over, then moved into
+// work as far as needed to lie wholly inside it; a window larger than work keeps its top-left
+// corner at work's.
+RECT CenteredRect(const RECT& window, const RECT& over, const RECT& work);
 
 // True when wnd is a window the layer created itself (bound to its object, of a class whose
 // procedure is ObjectWindowProc).

@@ -43,10 +43,30 @@ bool RunLoopFilters(MSG& msg) {
   return handled;
 }
 
-BOOL CALLBACK FindVisibleLayerWindow(HWND wnd, LPARAM found) {
-  if (!IsWindowVisible(wnd) || !IsLayerWindow(wnd)) return TRUE;
-  *reinterpret_cast<bool*>(found) = true;
+bool KeepRunning = false;  // KeepLoopRunning
+
+// The search of ThreadHasVisibleLayerWindow (visible true) and ThreadHasLayerWindow.
+struct TLayerWindowSearch {
+  bool Visible;
+  bool Found;
+};
+BOOL CALLBACK FindLayerWindow(HWND wnd, LPARAM search) {
+  auto& s = *reinterpret_cast<TLayerWindowSearch*>(search);
+  if ((s.Visible && !IsWindowVisible(wnd)) || !IsLayerWindow(wnd)) return TRUE;
+  s.Found = true;
   return FALSE;
+}
+bool ThreadHasWindow(bool visible) {
+  TLayerWindowSearch search = {visible, false};
+  (void)EnumThreadWindows(GetCurrentThreadId(), FindLayerWindow, reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+// The code of a quit message waiting in the queue (PostQuitMessage), else 0.
+int WaitingQuitCode() {
+  MSG quit;
+  return PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) ? static_cast<int>(quit.wParam)
+                                                                   : 0;
 }
 
 }  // namespace
@@ -67,12 +87,11 @@ bool RemoveLoopFilter(TLoopFilter filter, void* context) {
   return true;
 }
 
-bool ThreadHasVisibleLayerWindow() {
-  bool found = false;
-  (void)EnumThreadWindows(GetCurrentThreadId(), FindVisibleLayerWindow,
-                          reinterpret_cast<LPARAM>(&found));
-  return found;
-}
+bool ThreadHasVisibleLayerWindow() { return ThreadHasWindow(true); }
+
+bool ThreadHasLayerWindow() { return ThreadHasWindow(false); }
+
+void KeepLoopRunning(bool keep) { KeepRunning = keep; }
 
 void DispatchWindowsMessage(MSG& msg) {
   if (RunLoopFilters(msg)) return;
@@ -93,6 +112,10 @@ int RunWindowsLoop() {
   }
   MSG msg;
   for (;;) {
+    // Looked for only when the queue is empty: the windows are enumerated once per burst of
+    // messages, not once per message.
+    if (!KeepRunning && HIWORD(GetQueueStatus(QS_ALLINPUT)) == 0 && !ThreadHasLayerWindow())
+      return WaitingQuitCode();
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) return static_cast<int>(msg.wParam);
     if (got == -1) return -1;  // only for an invalid call; none without a window filter

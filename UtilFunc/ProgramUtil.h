@@ -41,9 +41,18 @@ bool RemoveLoopFilter(TLoopFilter filter, void* context);
 void DispatchWindowsMessage(MSG& msg);
 // Runs the thread's message loop (GetMessageW) until the quit message and returns its wParam,
 // every message through DispatchWindowsMessage, so every top-level window of the layer gets the
-// dialog keys, and typed characters arrive as UTF-16. When the thread has no visible window of
-// the layer it answers -1 at once (debug builds stop, ReportMisuse).
+// dialog keys, and typed characters arrive as UTF-16. It also returns once the thread's last
+// top-level window of the layer is gone (checked whenever the queue is empty), with the code of
+// a quit message posted meanwhile, else 0: a program that forgets PostQuitMessage does not run
+// on invisibly (unless KeepLoopRunning(true)). When the thread has no visible window of the
+// layer it answers -1 at once (debug builds stop, ReportMisuse).
 int RunWindowsLoop();
+// Whether RunWindowsLoop goes on once its thread has no window of the layer left: false (the
+// default) returns then; a program that lives on without a window sets true and ends the loop
+// with PostQuitMessage. For every thread of the program.
+void KeepLoopRunning(bool keep);
+// True when the calling thread has a top-level window of the layer, shown or not.
+bool ThreadHasLayerWindow();
 // True when the calling thread has a visible top-level window of the layer (IsLayerWindow).
 bool ThreadHasVisibleLayerWindow();
 // A message box over owner (0: none) with UTF-8 text and caption (null text: empty; null
