@@ -1,7 +1,7 @@
 // The whole layer in one include. First the core: the utility classes, windows and dialogs,
 // controls and the free routines; then what is built on it, by area: the in-process binding,
 // commands (menu bar, keys, timers), layout (anchors, DPI, fonts), files, Unicode texts, the
-// common controls. (The demonstration program's own headers are not part of it.)
+// common controls, background work. (The demonstration program's own headers are not part of it.)
 #pragma once
 #include "UtilClass/ControlGroup.h"
 #include "UtilClass/IntegerList.h"
@@ -45,3 +45,5 @@
 
 #include "CommonControls/CommonControl.h"
 #include "CommonControls/ProgressBar.h"
+
+#include "Background/Job.h"

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool RefuseClose = false;  // the WM_CLOSE handler answers, so the window stays
+bool RefuseClose = false;   // the WM_CLOSE handler answers, so the window stays
 int QuitCodeAtDestroy = 0;  // posted by OnDestroy when nonzero
 
 void AskAtClose(TMsgRecord& msg) {
@@ -52,19 +52,25 @@ TEST(CenteredRect, CentresOnTheOwnerAndKeepsTheWindowInsideTheWorkArea) {
     RECT Window, Over, Want;
   } cases[] = {
       {"centred on the owner", {0, 0, 200, 100}, {300, 300, 700, 500}, {400, 350, 600, 450}},
-      {"an owner past the right edge: pulled in", {0, 0, 200, 100}, {1000, 300, 1400, 500},
+      {"an owner past the right edge: pulled in",
+       {0, 0, 200, 100},
+       {1000, 300, 1400, 500},
        {924, 350, 1124, 450}},
-      {"an owner above the work area: pushed down", {0, 0, 200, 100}, {300, -400, 700, -200},
+      {"an owner above the work area: pushed down",
+       {0, 0, 200, 100},
+       {300, -400, 700, -200},
        {400, 50, 600, 150}},
       {"on the work area itself", {5, 5, 205, 105}, work, {512, 384, 712, 484}},
-      {"larger than the work area: its top-left corner", {0, 0, 2000, 1000}, {300, 300, 700, 500},
+      {"larger than the work area: its top-left corner",
+       {0, 0, 2000, 1000},
+       {300, 300, 700, 500},
        {100, 50, 2100, 1050}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
     const RECT r = CenteredRect(c.Window, c.Over, work);
-    EXPECT_EQ(std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-                  std::to_string(r.right) + "," + std::to_string(r.bottom),
+    EXPECT_EQ(std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+                  "," + std::to_string(r.bottom),
               std::to_string(c.Want.left) + "," + std::to_string(c.Want.top) + "," +
                   std::to_string(c.Want.right) + "," + std::to_string(c.Want.bottom));
   }
@@ -114,8 +120,10 @@ void CALLBACK Bound(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(99); }
 void CALLBACK CloseWindowSoon(HWND, UINT, UINT_PTR id, DWORD) {
   (void)KillTimer(nullptr, id);
   HWND wnd = FindWindowA("LoopLast", nullptr);
-  if (wnd) (void)PostMessageA(wnd, WM_CLOSE, 0, 0);
-  else PostQuitMessage(3);  // the window is gone already: the loop runs on as asked
+  if (wnd)
+    (void)PostMessageA(wnd, WM_CLOSE, 0, 0);
+  else
+    PostQuitMessage(3);  // the window is gone already: the loop runs on as asked
 }
 
 TEST_F(WindowActions, RunWindowsLoopEndsWithTheLastWindowKeepingAPostedQuitCode) {

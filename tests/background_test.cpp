@@ -1,0 +1,203 @@
+// Background jobs on real threads: progress and results reach the hooks on the window's thread,
+// no more than about 30 times a second, in order and freed after; Cancel reaches the work; a job
+// or window freed while the work runs stops and waits for it, frees what was not delivered and
+// runs no hook; each hook crossed with each destructive action, under the poisoning allocator.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "APIObjects.h"
+#include "tests/support/TestAllocator.h"
+#include "tests/support/WinTest.h"
+
+namespace {
+
+struct TSeen {
+  int Progress = 0;
+  std::vector<int> Results;
+  int Done = -1;
+  bool DoneCancelled = false;
+  bool OtherThread = false;  // a hook ran on a thread other than the window's
+  DWORD WindowThread = 0;
+  long long LastDone = 0, LastTotal = 0;
+};
+TSeen Seen;
+volatile LONG WorkExited = 0;  // set by the work just before it returns
+
+void NoteThread() {
+  if (GetCurrentThreadId() != Seen.WindowThread) Seen.OtherThread = true;
+}
+
+void* IntBlock(int value) {
+  auto* block = static_cast<int*>(LayerAlloc(sizeof(int)));
+  if (block) *block = value;
+  return block;
+}
+
+// Reports as fast as it can for about 400 ms, with a result every 80 ms; answers 42.
+int BusyWork(TJobContext& job) {
+  const DWORD start = GetTickCount();
+  long long n = 0;
+  int next = 0;
+  for (DWORD now = start; now - start < 400; now = GetTickCount()) {
+    job.Progress(++n, 1000000000);
+    if (static_cast<int>((now - start) / 80) >= next) (void)job.Deliver(IntBlock(next++));
+  }
+  job.Progress(1000000000, 1000000000);
+  (void)InterlockedExchange(&WorkExited, 1);
+  return 42;
+}
+
+// Delivers results until asked to stop (at most 5 s); answers 7.
+int UntilCancelled(TJobContext& job) {
+  const DWORD start = GetTickCount();
+  int i = 0;
+  while (!job.Cancelled() && GetTickCount() - start < 5000) {
+    (void)job.Deliver(IntBlock(i));
+    job.Progress(++i, 0);
+    Sleep(1);
+  }
+  (void)InterlockedExchange(&WorkExited, 1);
+  return 7;
+}
+
+void OnProgress(TMsgRecord& msg) {
+  NoteThread();
+  ++Seen.Progress;
+  auto* job = SenderOf<TBackgroundJob>(msg);
+  Seen.LastDone = job->Done();
+  Seen.LastTotal = job->Total();
+}
+void OnResult(TMsgRecord& msg) {
+  NoteThread();
+  Seen.Results.push_back(*reinterpret_cast<int*>(msg.LParam));
+}
+void OnDone(TMsgRecord& msg) {
+  NoteThread();
+  Seen.Done = static_cast<int>(msg.WParam);
+  Seen.DoneCancelled = SenderOf<TBackgroundJob>(msg)->WasCancelled();
+}
+
+// Runs the window's messages until done or the bound (10 s) has passed.
+void PumpUntil(bool (*done)()) {
+  const DWORD start = GetTickCount();
+  while (!done() && GetTickCount() - start < 10000) {
+    (void)MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    PumpMessages();
+  }
+}
+bool DoneSeen() { return Seen.Done != -1; }
+void PumpFor(DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    (void)MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    PumpMessages();
+  }
+}
+
+class Background : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Seen = TSeen();
+    Seen.WindowThread = GetCurrentThreadId();
+    WorkExited = 0;
+    Window = new TSDIMainWindow;
+    Window->Create(nullptr, "BackgroundTest");
+    ASSERT_TRUE(Window->Show());
+    Wnd = Window->Handle;
+  }
+  void TearDown() override {
+    if (IsWindow(Wnd)) DestroyWindow(Wnd);
+    PumpMessages();
+    EXPECT_EQ(Leak.Leaked(), 0) << "layer blocks still live after the window is gone";
+  }
+  TLeakCheck Leak;
+  TSDIMainWindow* Window = nullptr;
+  HWND Wnd = nullptr;
+};
+
+TEST_F(Background, ProgressAndResultsReachTheWindowsThreadInOrderAtMostAbout30TimesASecond) {
+  const DWORD start = GetTickCount();
+  TBackgroundJob* job = RunInBackground(Wnd, BusyWork, nullptr, OnProgress, OnDone);
+  ASSERT_NE(job, nullptr);
+  job->OnResult = OnResult;
+  PumpUntil(DoneSeen);
+  const DWORD elapsed = GetTickCount() - start;
+  EXPECT_EQ(Seen.Done, 42);
+  EXPECT_FALSE(Seen.DoneCancelled);
+  EXPECT_FALSE(Seen.OtherThread);
+  EXPECT_EQ(Seen.Results, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(Seen.LastDone, 1000000000) << "the last progress comes before OnDone";
+  EXPECT_EQ(Seen.LastTotal, 1000000000);
+  // Millions of reports, a delivery at most every 33 ms (and one at the end).
+  EXPECT_GE(Seen.Progress, 2);
+  EXPECT_LE(Seen.Progress, static_cast<int>(elapsed / 33) + 2) << "in " << elapsed << " ms";
+  EXPECT_TRUE(IsFreedBlock(job)) << "the job is freed after OnDone";
+}
+
+TEST_F(Background, CancelReachesTheWorkAndOnDoneStillRuns) {
+  TBackgroundJob* job = RunInBackground(Wnd, UntilCancelled, nullptr, nullptr, OnDone);
+  ASSERT_NE(job, nullptr);
+  EXPECT_TRUE(job->IsRunning());
+  PumpFor(100);
+  job->Cancel();
+  PumpUntil(DoneSeen);
+  EXPECT_EQ(Seen.Done, 7);
+  EXPECT_TRUE(Seen.DoneCancelled);
+  EXPECT_EQ(WorkExited, 1);
+}
+
+TEST_F(Background, AJobFreedWithItsWindowStopsTheWorkWaitsAndFreesWhatWasNotDelivered) {
+  for (const bool byDelete : {true, false}) {  // the window goes last
+    SCOPED_TRACE(byDelete ? "the owner's delete" : "the window destroyed");
+    Seen = TSeen();
+    Seen.WindowThread = GetCurrentThreadId();
+    WorkExited = 0;
+    TBackgroundJob* job = RunInBackground(Wnd, UntilCancelled, nullptr, OnProgress, OnDone);
+    ASSERT_NE(job, nullptr);
+    job->OnResult = OnResult;
+    Sleep(100);  // results pile up, undelivered: the window's thread does not pump
+    if (byDelete)
+      delete job;
+    else
+      DestroyWindow(Wnd);
+    EXPECT_EQ(WorkExited, 1) << "the thread was waited for";
+    PumpMessages();  // the work's wake-up, if it came, reaches nothing
+    EXPECT_EQ(Seen.Progress + static_cast<int>(Seen.Results.size()), 0);
+    EXPECT_EQ(Seen.Done, -1) << "no OnDone for a job freed early";
+  }
+}
+
+// Re-entrancy: each hook crossed with each destructive action.
+enum TAction { DeleteJob, DestroyTheWindow, CancelJob };
+TAction Action = DeleteJob;
+void Destructive(TMsgRecord& msg) {
+  auto* job = SenderOf<TBackgroundJob>(msg);
+  if (Action == DeleteJob) delete job;
+  if (Action == DestroyTheWindow) DestroyWindow(job->Parent);
+  if (Action == CancelJob) job->Cancel();
+}
+
+TEST_F(Background, EachHookMayDeleteItsJobDestroyTheWindowOrCancel) {
+  const char* const hooks[] = {"OnProgress", "OnResult", "OnDone"};
+  const char* const actions[] = {"delete the job", "destroy the window", "cancel"};
+  for (int h = 0; h < 3; ++h)
+    for (int a = 0; a < 3; ++a) {
+      SCOPED_TRACE(std::string(hooks[h]) + " does " + actions[a]);
+      Action = static_cast<TAction>(a);
+      auto* w = new TSDIMainWindow;
+      w->Create(nullptr, "BackgroundCross");
+      ASSERT_TRUE(w->Show());
+      const HWND wnd = w->Handle;
+      TBackgroundJob* job = RunInBackground(wnd, BusyWork, nullptr, nullptr, nullptr);
+      ASSERT_NE(job, nullptr);
+      (h == 0 ? job->OnProgress : h == 1 ? job->OnResult : job->OnDone) = Destructive;
+      const DWORD start = GetTickCount();
+      while (!IsFreedBlock(job) && GetTickCount() - start < 10000) PumpFor(20);
+      EXPECT_TRUE(IsFreedBlock(job)) << "the job is freed in the end";
+      if (IsWindow(wnd)) DestroyWindow(wnd);
+    }
+}
+
+}  // namespace
