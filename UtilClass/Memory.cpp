@@ -19,15 +19,17 @@ void LayerFree(void* block) {
 #else
 // Debug builds keep the last 256 freed blocks out of reuse, filled with 0xDD, so that a call on
 // a freed object finds a cleared signature (CheckLive) rather than a new object in its place.
-// Best effort: after 256 further frees a block goes back to the heap and may be reused.
+// Best effort: after 256 further frees a block goes back to the heap and may be reused. Safe
+// under threads (a background job's work frees blocks too): each free takes its own slot number
+// and swaps its block in, so two frees never release the same held block.
 void LayerFree(void* block) {
-  static void* held[256];
-  static unsigned next = 0;
+  static void* volatile held[256];
+  static volatile LONG next = 0;
   if (!block) return;
   const SIZE_T size = HeapSize(GetProcessHeap(), 0, block);
   if (size != static_cast<SIZE_T>(-1)) memset(block, 0xDD, size);
-  void*& slot = held[next++ % 256];
-  if (slot) (void)HeapFree(GetProcessHeap(), 0, slot);
-  slot = block;
+  const auto slot = static_cast<ULONG>(InterlockedIncrement(&next)) % 256;
+  void* old = InterlockedExchangePointer(const_cast<void**>(&held[slot]), block);
+  if (old) (void)HeapFree(GetProcessHeap(), 0, old);
 }
 #endif

@@ -118,4 +118,11 @@ const char* const KitCalls[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Kit, FreedControl, testing::ValuesIn(KitCalls));
 
+// The debug build's freed-block ring under threads: four threads free blocks at once and the
+// heap is whole afterwards (a slot handed out twice would free its held block twice).
+TEST(DebugAllocator, BlocksFreedFromSeveralThreadsAtOnceLeaveTheHeapWhole) {
+  std::string output;
+  EXPECT_EQ(RunChildProcess("MisuseProbeDebug.exe", "frees from threads", output), 0u) << output;
+}
+
 }  // namespace

@@ -111,7 +111,23 @@ const TFreedUse FreedUses[] = {
     {"AnchorsOf", MakeButton, [](TAPIControl* c) { (void)AnchorsOf(c); }},
 };
 
+// Four threads free layer blocks at once, 20,000 each; then the process heap is checked. The
+// debug build's ring of freed blocks must hand each held block back exactly once (exit 1: the
+// heap was damaged by a block freed twice).
+DWORD WINAPI AllocAndFree(void*) {
+  for (size_t i = 0; i < 20000; ++i) LayerFree(LayerAlloc(16 + i % 64));
+  return 0;
+}
+int FreeFromThreads() {
+  HANDLE threads[4];
+  for (HANDLE& t : threads) t = CreateThread(nullptr, 0, AllocAndFree, nullptr, 0, nullptr);
+  (void)WaitForMultipleObjects(4, threads, TRUE, 60000);
+  for (HANDLE t : threads) (void)CloseHandle(t);
+  return HeapValidate(GetProcessHeap(), 0, nullptr) ? 0 : 1;
+}
+
 int Run(const char* mistake) {
+  if (strcmp(mistake, "frees from threads") == 0) return FreeFromThreads();
   for (const TFreedUse& use : FreedUses) {
     if (strcmp(mistake, use.Name) != 0) continue;
     TSDIMainWindow* w = NewWindow("MisuseFreedKit");
