@@ -86,6 +86,12 @@ void TBackgroundJob::Cancel() {
   (void)InterlockedExchange(&StopAsked, 1);
 }
 
+void TBackgroundJob::ShowProgressIn(const TAPIProgressBar& bar) {
+  CheckLive(this, "TBackgroundJob", "ShowProgressIn");
+  Bar = bar.Handle;
+  if (Bar) (void)SendMessageA(Bar, PBM_SETRANGE32, 0, 100);
+}
+
 bool TBackgroundJob::IsRunning() const { return Thread && !Finished; }
 
 bool TBackgroundJob::WasCancelled() const { return StopAsked != 0; }
@@ -134,6 +140,8 @@ void TBackgroundJob::DeliverReports() {
   if (reported && (done != ShownDone || total != ShownTotal)) {
     ShownDone = done;
     ShownTotal = total;
+    if (Bar && IsWindow(Bar))
+      (void)SendMessageA(Bar, PBM_SETPOS, static_cast<WPARAM>(Percent()), 0);
     TMsgRecord rec = {};
     if (!CallObjectHook(OnProgress, *this, rec)) return;
   }

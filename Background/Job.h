@@ -3,6 +3,7 @@
 // about 30 times a second however often the work reports, and never on a freed object.
 #pragma once
 #include "Commands/Timer.h"
+#include "CommonControls/ProgressBar.h"
 
 class TBackgroundJob;
 
@@ -62,6 +63,9 @@ public:
   bool WasCancelled() const;
   // The timer's ticks and the work's wake-up: the deliveries.
   void DefaultHandler(TMsgRecord& msg) override;
+  // From now on each delivery of progress moves bar to Percent (its range set to 0 to 100), before
+  // OnProgress; a bar freed meanwhile is left alone (only its window is kept).
+  void ShowProgressIn(const TAPIProgressBar& bar);
 
   THook OnProgress = nullptr;
   THook OnResult = nullptr;
@@ -97,6 +101,7 @@ private:
   int Answer = 0;  // the work's answer, once Finished
   long long ShownDone = 0;
   long long ShownTotal = 0;
+  HWND Bar = nullptr;  // ShowProgressIn's progress bar window
 };
 
 // Starts work on a thread of its own for window, with input for it (TJobContext::Input) and the

@@ -122,7 +122,10 @@ TEST_F(Background, ProgressAndResultsReachTheWindowsThreadInOrderAtMostAbout30Ti
   TBackgroundJob* job = RunInBackground(Wnd, BusyWork, nullptr, OnProgress, OnDone);
   ASSERT_NE(job, nullptr);
   job->OnResult = OnResult;
+  TAPIProgressBar* bar = CreateProgressBar(Wnd, 10, 10, 200, 20);
+  job->ShowProgressIn(*bar);
   PumpUntil(DoneSeen);
+  EXPECT_EQ(bar->GetPosition(), 100) << "the bar followed the progress to its end";
   const DWORD elapsed = GetTickCount() - start;
   EXPECT_EQ(Seen.Done, 42);
   EXPECT_FALSE(Seen.DoneCancelled);
