@@ -98,12 +98,14 @@ void TAPIControl::AfterCreate() { MessageDispatcher->AddRoute(WM_COMMAND, this);
 
 bool TAPIControl::SetText(const char* text) {
   CheckLive(this, "TAPIControl", "SetText");
+  CheckOwnThread(Handle, "TAPIControl", "SetText");
   if (IsUnicode()) return static_cast<TUnicodeControl*>(this)->WriteText(text);
   return SetWindowTextA(Handle, text ? text : "") != FALSE;  // false: no window
 }
 
 bool TAPIControl::SetBounds(int x, int y, int width, int height) {
   CheckLive(this, "TAPIControl", "SetBounds");
+  CheckOwnThread(Handle, "TAPIControl", "SetBounds");
   RECT bounds = MakeRect(x, y, width, height);
   return MoveScaled(Handle, bounds, static_cast<int>(WindowDpi(Handle)),
                     USER_DEFAULT_SCREEN_DPI);  // false: no window

@@ -24,6 +24,7 @@ RECT CenteredRect(const RECT& window, const RECT& over, const RECT& work) {
 
 bool TWindowObject::Close() {
   CheckLive(this, "TWindowObject", "Close");
+  CheckOwnThread(Handle, "TWindowObject", "Close");
   const HWND wnd = Handle;  // the object may be freed by the message
   if (!wnd) return false;
   (void)SendMessageA(wnd, WM_CLOSE, 0, 0);
@@ -32,6 +33,7 @@ bool TWindowObject::Close() {
 
 bool TWindowObject::Activate() {
   CheckLive(this, "TWindowObject", "Activate");
+  CheckOwnThread(Handle, "TWindowObject", "Activate");
   if (!Handle) return false;
   if (IsIconic(Handle)) (void)ShowWindow(Handle, SW_RESTORE);
   return SetForegroundWindow(Handle) != FALSE;
@@ -39,12 +41,14 @@ bool TWindowObject::Activate() {
 
 bool TWindowObject::BringToFront() {
   CheckLive(this, "TWindowObject", "BringToFront");
+  CheckOwnThread(Handle, "TWindowObject", "BringToFront");
   return Handle && SetWindowPos(Handle, HWND_TOP, 0, 0, 0, 0,
                                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) != FALSE;
 }
 
 bool TWindowObject::CenterOn(HWND owner) {
   CheckLive(this, "TWindowObject", "CenterOn");
+  CheckOwnThread(Handle, "TWindowObject", "CenterOn");
   RECT window;
   if (!Handle || !GetWindowRect(Handle, &window)) return false;
   // The owner's monitor holds the window; a minimised or hidden owner has no place to centre on,

@@ -25,3 +25,17 @@ inline void CheckLive(const TObject* obj, const char* cls, const char* call) {
   (void)call;
 #endif
 }
+
+// Debug builds: reports cls::call on wnd when the calling thread is not the one that made wnd. A
+// window belongs to its thread; another thread (a background job's work) may only post to it.
+// Nothing for a null wnd.
+inline void CheckOwnThread(HWND wnd, const char* cls, const char* call) {
+#ifndef NDEBUG
+  if (wnd && GetWindowThreadProcessId(wnd, nullptr) != GetCurrentThreadId())
+    ReportMisuse(cls, call, "called from a thread that does not own the window");
+#else
+  (void)wnd;
+  (void)cls;
+  (void)call;
+#endif
+}

@@ -57,6 +57,8 @@ const TMistake Mistakes[] = {
      "TAPIWindow::SetCaption: called on an object that has been freed", false},
     {"control used after it was freed",
      "TAPIControl::SetText: called on an object that has been freed", false},
+    {"control called from another thread",
+     "TAPIControl::SetText: called from a thread that does not own the window", false},
     {"minimum size set on a freed window",
      "SetMinClientSize: called on an object that has been freed", false},
 };

@@ -126,8 +126,30 @@ int FreeFromThreads() {
   return HeapValidate(GetProcessHeap(), 0, nullptr) ? 0 : 1;
 }
 
+// A control's text set from a thread that does not own its window.
+DWORD WINAPI SetTextFromThread(void* button) {
+  (void)static_cast<TAPIControl*>(button)->SetText("from another thread");
+  return 0;
+}
+int ControlCalledFromAnotherThread() {
+  TSDIMainWindow* w = NewWindow("MisuseThread");
+  if (!w->Show()) return 2;
+  TAPIButton* b = CreateButton(w->Handle, 10, 10, 80, 24, "Button", nullptr);
+  HANDLE t = CreateThread(nullptr, 0, SetTextFromThread, b, 0, nullptr);
+  // The debug build ends the process in the thread; the release build's SetText is a message
+  // sent across threads, answered while this thread waits for its messages.
+  const DWORD start = GetTickCount();
+  while (WaitForSingleObject(t, 0) == WAIT_TIMEOUT && GetTickCount() - start < 10000)
+    PumpWaitingMessages();
+  (void)CloseHandle(t);
+  (void)DestroyWindow(w->Handle);
+  return 0;
+}
+
 int Run(const char* mistake) {
   if (strcmp(mistake, "frees from threads") == 0) return FreeFromThreads();
+  if (strcmp(mistake, "control called from another thread") == 0)
+    return ControlCalledFromAnotherThread();
   for (const TFreedUse& use : FreedUses) {
     if (strcmp(mistake, use.Name) != 0) continue;
     TSDIMainWindow* w = NewWindow("MisuseFreedKit");
