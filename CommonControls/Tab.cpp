@@ -76,8 +76,8 @@ int TAPITab::AddPage(const char* title) {
   item.mask = TCIF_TEXT;
   item.pszText = wide.Data;
   const int count = GetPageCount();
-  const auto index = static_cast<int>(
-      SendMessageW(Handle, TCM_INSERTITEMW, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(&item)));
+  const auto index = static_cast<int>(SendMessageW(
+      Handle, TCM_INSERTITEMW, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(&item)));
   return index < 0 ? -1 : index;
 }
 

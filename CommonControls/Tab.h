@@ -4,9 +4,9 @@
 #include "UtilClass/IntegerList.h"
 
 // A tab control ("SysTabControl32"): one tab per page, and for each page the windows shown while
-// it is the selected one and hidden while another is, switched on a click on a tab, the arrow
-// keys on the tabs, Ctrl+Tab and Ctrl+Shift+Tab anywhere in its top-level window (under
-// RunWindowsLoop: a loop filter while any tab lives), and SelectPage. The page windows stay owned
+// it is the selected one and hidden while another is, switched on a click on a tab, Ctrl+Tab and
+// Ctrl+Shift+Tab anywhere in its top-level window (under RunWindowsLoop: a loop filter while any
+// tab lives), and SelectPage. The page windows stay owned
 // by their parent window as usual; the tab keeps only their handles, and forgets those whose
 // window has gone at the next switch. Without a window a call answers failure (-1, false, an
 // empty area). Freed with its window or its parent window (see TSelfSubClass); the caller never

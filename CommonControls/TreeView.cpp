@@ -51,8 +51,8 @@ void TAPITreeView::DefaultHandler(TMsgRecord& msg) {
       // opened once; afterwards the button follows the children it got.
       auto* info = reinterpret_cast<NMTVDISPINFOW*>(msg.LParam);
       if (!(info->item.mask & TVIF_CHILDREN)) return;
-      info->item.cChildren = !(info->item.state & TVIS_EXPANDEDONCE) ||
-                             NextItem(Handle, info->item.hItem, TVGN_CHILD);
+      info->item.cChildren =
+          !(info->item.state & TVIS_EXPANDEDONCE) || NextItem(Handle, info->item.hItem, TVGN_CHILD);
       return;
     }
     case TVN_SELCHANGEDW:

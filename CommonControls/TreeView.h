@@ -24,16 +24,16 @@ class TAPITreeView : public TCommonControl {
 public:
   TAPITreeView() : TCommonControl(ICC_TREEVIEW_CLASSES) {}
   // A visible, bordered tree at 0, 0 with no size, its selection shown while it has no focus.
-  static constexpr TControlDescription Kind = {
-      WC_TREEVIEWA,
-      WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS |
-          TVS_SHOWSELALWAYS,
-      WS_EX_CLIENTEDGE,
-      "",
-      0,
-      0,
-      0,
-      0};
+  static constexpr TControlDescription Kind = {WC_TREEVIEWA,
+                                               WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
+                                                   WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS |
+                                                   TVS_SHOWSELALWAYS,
+                                               WS_EX_CLIENTEDGE,
+                                               "",
+                                               0,
+                                               0,
+                                               0,
+                                               0};
   // The description's window with Options added.
   void FillCreateParams(TAPICreateParams& params) override;
   // The tree's notifications: its hooks, and the children-to-come buttons (TVN_GETDISPINFOW).
@@ -79,12 +79,12 @@ public:
   // In OnEndLabelEdit: the text the user typed, as UTF-8, copied as GetNodeText does.
   static int EditedText(const TMsgRecord& msg, char* buffer, int size);
 
-  DWORD Options = 0;                // TTreeOptions, read when the window is made
-  THook OnSelChange = nullptr;      // after the selection changed (TVN_SELCHANGEDW)
-  THook OnExpanding = nullptr;      // a node opens for the first time: add its children here;
-                                    // msg.Answer(TRUE) keeps it closed (TVN_ITEMEXPANDINGW)
-  THook OnEndLabelEdit = nullptr;   // the user ended editing a text: accepted unless the hook
-                                    // answers 0 (TVN_ENDLABELEDITW); not called when cancelled
+  DWORD Options = 0;               // TTreeOptions, read when the window is made
+  THook OnSelChange = nullptr;     // after the selection changed (TVN_SELCHANGEDW)
+  THook OnExpanding = nullptr;     // a node opens for the first time: add its children here;
+                                   // msg.Answer(TRUE) keeps it closed (TVN_ITEMEXPANDINGW)
+  THook OnEndLabelEdit = nullptr;  // the user ended editing a text: accepted unless the hook
+                                   // answers 0 (TVN_ENDLABELEDITW); not called when cancelled
 
   static const TClassTag ClassTag;
   const TClassTag& GetClassTag() const override { return ClassTag; }

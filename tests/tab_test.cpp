@@ -140,8 +140,8 @@ TEST_F(Tab, CtrlTabSwitchesPagesInTheLoopAndWrapsRound) {
     bool Shift;
     int Page;
     const char* Shown;
-  } steps[] = {{false, 1, "010"}, {false, 2, "001"}, {false, 0, "100"},
-               {true, 2, "001"},  {true, 1, "010"}};
+  } steps[] = {
+      {false, 1, "010"}, {false, 2, "001"}, {false, 0, "100"}, {true, 2, "001"}, {true, 1, "010"}};
   for (const auto& s : steps) {
     SCOPED_TRACE(std::string(s.Shift ? "Ctrl+Shift+Tab to " : "Ctrl+Tab to ") +
                  std::to_string(s.Page));

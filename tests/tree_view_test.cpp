@@ -76,9 +76,11 @@ TEST_F(TreeView, OperationsActOnALiveTreeAndAnswerFailureWithoutAWindow) {
     add("count", std::to_string(t.GetCount()));
     char text[16];
     const int n = t.GetNodeText(top, text, sizeof text);
-    add("text", std::to_string(n) + ":" + text + "," + NodeText(t, child) + "," + NodeText(t, other));
+    add("text",
+        std::to_string(n) + ":" + text + "," + NodeText(t, child) + "," + NodeText(t, other));
     add("data", std::to_string(t.GetNodeData(top)) + " " + std::to_string(t.GetNodeData(nullptr)));
-    add("parent", b(t.GetParentNode(child) == top && top) + " " + b(t.GetParentNode(top) != nullptr));
+    add("parent",
+        b(t.GetParentNode(child) == top && top) + " " + b(t.GetParentNode(top) != nullptr));
     add("next", b(t.GetNextSibling(top) == other && t.GetFirstChild(TreeRoot) == top && top));
     add("set", b(t.SetNodeText(top, "Welt")));
     add("", NodeText(t, top));
@@ -119,7 +121,8 @@ TEST_F(TreeView, TheOptionsMakeTheStyles) {
     TAPITreeView* t = CreateTreeView(p, 0, 0, 50, 50, c.Options);
     const auto style = static_cast<DWORD>(GetWindowLongPtrA(t->Handle, GWL_STYLE));
     EXPECT_EQ(style & (TVS_LINESATROOT | TVS_EDITLABELS), c.Want);
-    EXPECT_EQ(style & (TVS_HASLINES | TVS_HASBUTTONS), static_cast<DWORD>(TVS_HASLINES | TVS_HASBUTTONS));
+    EXPECT_EQ(style & (TVS_HASLINES | TVS_HASBUTTONS),
+              static_cast<DWORD>(TVS_HASLINES | TVS_HASBUTTONS));
   }
 }
 
@@ -199,7 +202,8 @@ TEST_F(TreeView, AClickOnTheButtonOpensANodeWithChildrenToCome) {
 void LogSelection(TMsgRecord& msg) {
   auto* tree = SenderOf<TAPITreeView>(msg);
   const HTREEITEM node = TAPITreeView::NodeOf(msg);
-  Log().push_back("sel " + NodeText(*tree, node) + (node == tree->GetSelected() ? "" : " (not selected)"));
+  Log().push_back("sel " + NodeText(*tree, node) +
+                  (node == tree->GetSelected() ? "" : " (not selected)"));
 }
 
 TEST_F(TreeView, OnSelChangeHearsTheKeyboardAndSelect) {
@@ -255,7 +259,13 @@ TEST_F(TreeView, ALabelEditIsTakenUnlessTheHookAnswersZero) {
 
 // What an OnExpanding hook does to the node, the tree or the window: nothing of the tree is
 // read afterwards, and nothing crashes (a read of a freed layer block would end the program).
-enum TExpandAction { RemoveItsNode, ClearTheTree, DestroyTheTree, DeleteTheObject, DestroyTheParent };
+enum TExpandAction {
+  RemoveItsNode,
+  ClearTheTree,
+  DestroyTheTree,
+  DeleteTheObject,
+  DestroyTheParent
+};
 TExpandAction ExpandAction;
 void ActInExpanding(TMsgRecord& msg) {
   auto* tree = SenderOf<TAPITreeView>(msg);
