@@ -129,14 +129,15 @@ TEST_F(TreeView, TheOptionsMakeTheStyles) {
 // Lazy children: OnExpanding adds "<parent>.1" and "<parent>.2" under the node it is told of,
 // or with StopNext set answers TRUE once (the node stays closed).
 bool StopNext = false;
+bool AddNone = false;  // the next time adds no children
 void AddLazyChildren(TMsgRecord& msg) {
   auto* tree = SenderOf<TAPITreeView>(msg);
   const HTREEITEM node = TAPITreeView::NodeOf(msg);
   const std::string name = NodeText(*tree, node);
   Log().push_back("expanding " + name);
-  if (StopNext) {
-    StopNext = false;
-    msg.Answer(TRUE);
+  if (StopNext || AddNone) {
+    if (StopNext) msg.Answer(TRUE);
+    StopNext = AddNone = false;
     return;
   }
   for (const char* n : {".1", ".2"}) (void)tree->AddNode(node, (name + n).c_str(), 0, true);
@@ -178,6 +179,18 @@ TEST_F(TreeView, ANodeWithChildrenToComeGetsThemWhenItFirstOpens) {
   EXPECT_EQ(Log(), (TEvents{"expanding n.1", "expanding n.2"}));
   EXPECT_EQ(Children(*t, first), "n.1.1,n.1.2");
   EXPECT_EQ(Children(*t, second), "n.2.1,n.2.2");
+
+  // A node that got no children stays closed. Under Wine it has not opened once, so it keeps
+  // its button and is asked again the next time (the platform decides that, not the layer).
+  Log().clear();
+  HTREEITEM empty = t->AddNode(TreeRoot, "e", 0, true);
+  AddNone = true;
+  EXPECT_FALSE(t->Expand(empty));
+  EXPECT_FALSE(t->IsExpanded(empty));
+  EXPECT_TRUE(HasButton(*t, empty));
+  EXPECT_TRUE(t->Expand(empty));
+  EXPECT_EQ(Children(*t, empty), "e.1,e.2");
+  EXPECT_EQ(Log(), (TEvents{"expanding e", "expanding e"}));
 }
 
 TEST_F(TreeView, AClickOnTheButtonOpensANodeWithChildrenToCome) {
@@ -348,6 +361,15 @@ TEST_F(TreeView, BadInputAnswersFailure) {
   info.hdr = {t->Handle, static_cast<UINT_PTR>(t->ID), static_cast<UINT>(TVN_ENDLABELEDITW)};
   info.item.hItem = node;
   EXPECT_EQ(SendMessageW(p, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info)), 0);
+  // A children question about a node the tree does not have: no children, and no crash.
+  NMTVDISPINFOW ask = {};
+  ask.hdr = {t->Handle, static_cast<UINT_PTR>(t->ID), static_cast<UINT>(TVN_GETDISPINFOW)};
+  ask.item.mask = TVIF_CHILDREN;
+  ask.item.hItem = reinterpret_cast<HTREEITEM>(static_cast<INT_PTR>(0x0BADF00C));
+  ask.item.state = TVIS_EXPANDEDONCE;
+  ask.item.cChildren = 5;
+  EXPECT_EQ(SendMessageW(p, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask)), 0);
+  EXPECT_EQ(ask.item.cChildren, 0);
   // A record that is no tree notification names no node and no text.
   TMsgRecord none;
   EXPECT_EQ(TAPITreeView::NodeOf(none), nullptr);
