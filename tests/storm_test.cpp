@@ -140,9 +140,9 @@ struct TScratch {
   // A notification header with room for the largest notification the controls read or write
   // (NMTVDISPINFOW, NMTREEVIEWW), zeroed for each WM_NOTIFY.
   union {
+    char Bytes[256];  // first, so that {} zeroes all of it
     NMHDR Header;
     NMTREEVIEWW Tree;
-    char Bytes[256];
   } Notify;
 } Scratch;
 const char StormText[] = "storm";
