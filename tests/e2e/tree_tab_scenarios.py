@@ -5,7 +5,7 @@ the tabs switch pages by a click and by Ctrl+Tab and Ctrl+Shift+Tab, each page's
 and the others' hidden. The status line and the controls' visibility are read from outside
 (WindowSurvey.exe), the input is real (xdotool)."""
 
-from driver import CheckFailed, check, scenario, step, wait_until
+from driver import check, scenario, wait_until
 from scenarios import Running
 
 FORM = "TreeTabForm"
