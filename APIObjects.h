@@ -46,4 +46,7 @@
 #include "CommonControls/CommonControl.h"
 #include "CommonControls/ProgressBar.h"
 
+#include "CommonControls/Tab.h"
+#include "CommonControls/TreeView.h"
+
 #include "Background/Job.h"

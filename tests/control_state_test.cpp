@@ -53,6 +53,8 @@ TEST_F(ControlState, OperationsActOnALiveControlAndAnswerFailureWithoutAWindow) 
       {"multi-line text box", CreateMultiLineEdit(p, 100, 10, 80, 50, "Live", nullptr),
        CreateMultiLineEdit(NotAWindow(), 10, 10, 80, 24, "Dead", nullptr)},
       {"drop-down list", combo, CreateComboBox(NotAWindow(), 10, 10, 80, 24, nullptr)},
+      {"tree view", CreateTreeView(p, 200, 10, 80, 60), CreateTreeView(NotAWindow(), 1, 1, 8, 8)},
+      {"tab", CreateTab(p, 200, 80, 80, 60), CreateTab(NotAWindow(), 1, 1, 8, 8)},
   };
   const HFONT font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
 

@@ -14,6 +14,8 @@
 #include "APIControl/Label.h"
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
+#include "CommonControls/Tab.h"
+#include "CommonControls/TreeView.h"
 #include "Layout/Dpi.h"
 #include "Layout/Fonts.h"
 #include "UtilClass/ControlGroup.h"
@@ -297,6 +299,11 @@ TEST_F(DpiApp, EveryCreationRoutineCreatesPlacesThenCaptionsItsControl) {
       {"combo box",
        [](HWND p, THook h) -> TAPIControl* { return CreateComboBox(p, 20, 30, 110, 40, h); },
        [](TAPIControl& c) { return static_cast<TAPIComboBox&>(c).OnSelChange; },
+       "create font place", ""},
+      {"tree view",
+       [](HWND p, THook) -> TAPIControl* { return CreateTreeView(p, 20, 30, 110, 40); }, nullptr,
+       "create font place", ""},
+      {"tab", [](HWND p, THook) -> TAPIControl* { return CreateTab(p, 20, 30, 110, 40); }, nullptr,
        "create font place", ""},
   };
   SetDefaultControlFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));

@@ -15,6 +15,8 @@
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
+#include "CommonControls/Tab.h"
+#include "CommonControls/TreeView.h"
 #include "UtilClass/ControlGroup.h"
 #include "UtilFunc/WindowUtil.h"
 #include "app/MainWindow.h"
@@ -484,6 +486,62 @@ TEST_F(FailedCreation, RolesOnAButtonWithoutAWindow) {
     }
     PumpMessages();
     EXPECT_EQ(LiveBlocks(), before);
+  }
+}
+
+// The tree view and the tab without a window: on every parent the identifier is used, the object
+// stays registered with no route of its own, a notification naming no window runs no hook (and a
+// tab without a window takes no Ctrl+Tab: it joins no loop filter); freed as the controls above.
+TEST_F(FailedCreation, TreeViewAndTabWithoutAWindow) {
+  struct TParent {
+    const char* Name;
+    bool Live;
+    HWND Wnd;
+  } parents[] = {{"parent that is not a window", false, NotAWindow},
+                 {"parent already destroyed", false, StaleWindow()},
+                 {"live parent", true, nullptr}};
+  for (TParent& p : parents) {
+    for (bool tab : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (tab ? "tab" : "tree view") << " on a " << p.Name);
+      const long before = LiveBlocks();
+      const HWND parent = p.Live ? Host() : p.Wnd;
+      const int nextId = NextControlID;
+      TCommonControl* obj = nullptr;
+      {
+        // Both windows have an empty text at creation.
+        TRefuseCreation refuse(p.Live ? "" : nullptr);
+        if (tab) {
+          TAPITab* t = CreateTab(parent, 1, 2, 100, 80);
+          t->OnPageChange = CountClick;
+          EXPECT_EQ(t->AddPage("A"), -1);
+          obj = t;
+        } else {
+          TAPITreeView* t = CreateTreeView(parent, 1, 2, 100, 80, TreeEditLabels);
+          t->OnSelChange = t->OnExpanding = t->OnEndLabelEdit = CountClick;
+          EXPECT_EQ(t->AddNode(TreeRoot, "A"), nullptr);
+          obj = t;
+        }
+      }
+      EXPECT_EQ(obj->Handle, nullptr);
+      EXPECT_EQ(obj->ID, nextId) << "the identifier is used up all the same";
+      EXPECT_TRUE(Registered(obj));
+      if (p.Live) {
+        Clicks = 0;
+        for (UINT code : {TCN_SELCHANGE, TVN_SELCHANGEDW, TVN_ITEMEXPANDINGW}) {
+          NMHDR header = {nullptr, static_cast<UINT_PTR>(nextId), code};
+          (void)SendMessageW(parent, WM_NOTIFY, nextId, reinterpret_cast<LPARAM>(&header));
+        }
+        EXPECT_EQ(Clicks, 0) << "no hook ran for a notification from no window";
+        TLiveGuard guard(*obj);
+        (void)DestroyWindow(parent);
+        EXPECT_TRUE(guard.Freed()) << "the parent's registration freed it";
+      } else {
+        delete obj;
+        EXPECT_FALSE(Registered(obj));
+      }
+      PumpMessages();
+      EXPECT_EQ(LiveBlocks(), before);
+    }
   }
 }
 

@@ -28,6 +28,8 @@
 #include "APIWindow/Dialog.h"
 #include "Commands/Menu.h"
 #include "Commands/Timer.h"
+#include "CommonControls/Tab.h"
+#include "CommonControls/TreeView.h"
 #include "UtilClass/ControlGroup.h"
 #include "tests/support/TestAllocator.h"
 #include "tests/support/WinTest.h"
@@ -240,6 +242,10 @@ void LabelDestroyed(TMsgRecord& msg) { FireControl(LabelDestroyed, msg); }
 void CheckDestroyed(TMsgRecord& msg) { FireControl(CheckDestroyed, msg); }
 void EditChanged(TMsgRecord& msg) { FireControl(EditChanged, msg); }
 void ComboSelChanged(TMsgRecord& msg) { FireControl(ComboSelChanged, msg); }
+void TreeSelChanged(TMsgRecord& msg) { FireControl(TreeSelChanged, msg); }
+void TreeExpanding(TMsgRecord& msg) { FireControl(TreeExpanding, msg); }
+void TreeLabelEdited(TMsgRecord& msg) { FireControl(TreeLabelEdited, msg); }
+void TabPageChanged(TMsgRecord& msg) { FireControl(TabPageChanged, msg); }
 void RadioClicked(TMsgRecord& msg) {
   auto* g = reinterpret_cast<TRadioGroup*>(msg.Msg);
   TContext ctx;
@@ -393,6 +399,69 @@ bool CheckBoxStillWorks(const TSceneControl& c) {
   return true;
 }
 
+// A tree of three nodes, the first with children to come and selected.
+TSceneControl MakeTreeView(HWND host) {
+  TAPITreeView* t = CreateTreeView(host, 215, 70, 40, 60, TreeLinesAtRoot | TreeEditLabels);
+  const HTREEITEM first = t->AddNode(TreeRoot, "a", 0, true);
+  for (const char* node : {"b", "c"}) (void)t->AddNode(TreeRoot, node);
+  (void)t->Select(first);
+  t->OnSelChange = TreeSelChanged;
+  t->OnExpanding = TreeExpanding;
+  t->OnEndLabelEdit = TreeLabelEdited;
+  return {nullptr, t, t->Handle, {}};
+}
+// The selection to the other end of the tree: one change each time.
+void SelectOtherEnd(HWND tree) {
+  const auto selected = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+  const auto first = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+  (void)SendMessageW(tree, WM_KEYDOWN, selected == first ? VK_END : VK_HOME, 0);
+}
+// Right opens the selected node, which has children to come.
+void OpenSelected(HWND tree) { (void)SendMessageW(tree, WM_KEYDOWN, VK_RIGHT, 0); }
+// The selected node's text edited and ended by Enter in the editor.
+void EditSelected(HWND tree) {
+  const auto selected = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+  const auto edit = reinterpret_cast<HWND>(SendMessageW(tree, TVM_EDITLABELW, 0, selected));
+  EXPECT_NE(edit, nullptr) << "the label editor opened";
+  (void)SetWindowTextW(edit, L"edited");
+  (void)SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// A tab of two pages, a label on each; wide enough for both tabs (else it scrolls them).
+TSceneControl MakeTab(HWND host) {
+  TAPITab* t = CreateTab(host, 110, 155, 140, 40);
+  for (const char* title : {"1", "2"}) {
+    const int page = t->AddPage(title);
+    (void)t->AddToPage(page, CreateLabel(host, 115, 175, 20, 12, title));
+  }
+  t->OnPageChange = TabPageChanged;
+  return {nullptr, t, t->Handle, {}};
+}
+// A click on the tab of the page not shown.
+void ClickOtherTab(HWND tab) {
+  const auto other = static_cast<WPARAM>(1 - SendMessageW(tab, TCM_GETCURSEL, 0, 0));
+  RECT r = {};
+  (void)SendMessageW(tab, TCM_GETITEMRECT, other, reinterpret_cast<LPARAM>(&r));
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  (void)SendMessageW(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  (void)SendMessageW(tab, WM_LBUTTONUP, 0, at);
+}
+// A real Ctrl+Tab with the focus on the tab, through the windows loop's filters.
+void PressCtrlTab(const TSceneControl& c, HWND host) {
+  (void)SetActiveWindow(host == Scene.Owner ? Scene.Dialog : Scene.Owner);
+  (void)SetActiveWindow(host);
+  (void)SetFocus(c.Wnd);
+  INPUT in[4] = {};
+  const WORD keys[] = {VK_CONTROL, VK_TAB, VK_TAB, VK_CONTROL};
+  for (int i = 0; i < 4; ++i) {
+    in[i].type = INPUT_KEYBOARD;
+    in[i].ki.wVk = keys[i];
+    in[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+  }
+  (void)SendInput(4, in, sizeof(INPUT));
+  PumpAsWindowsLoop();
+}
+
 // The host's OK and Cancel buttons: its default and its cancel button, unless the row keeps the
 // host without them.
 TSceneControl MakeDefaultButton(HWND host) {
@@ -452,6 +521,21 @@ const TControlKind Kinds[] = {
      MakeComboBox,
      {{"OnSelChange", ComboSelChanged, OnControl<SelectNext>, InOwner, InDialog}},
      NotifiesAgain<SelectNext>,
+     false,
+     0},
+    {"tree view",
+     MakeTreeView,
+     {{"OnSelChange", TreeSelChanged, OnControl<SelectOtherEnd>, InOwner, InDialog},
+      {"OnExpanding", TreeExpanding, OnControl<OpenSelected>, InOwner, InDialog},
+      {"OnEndLabelEdit", TreeLabelEdited, OnControl<EditSelected>, InOwner, InDialog}},
+     NotifiesAgain<SelectOtherEnd>,
+     false,
+     0},
+    {"tab",
+     MakeTab,
+     {{"OnPageChange by a click", TabPageChanged, OnControl<ClickOtherTab>, InOwner, InDialog},
+      {"OnPageChange by Ctrl+Tab", TabPageChanged, PressCtrlTab, InOwner, InDialog}},
+     NotifiesAgain<ClickOtherTab>,
      false,
      0},
     {"label",

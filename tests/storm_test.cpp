@@ -1,8 +1,9 @@
 // The message storm: the running program (main window with its list box and button, and a
 // colour dialog with its group box, radio buttons and Close button), with a form window of the
 // layer beside it (labels, a check box, a default and a cancel button on a coloured window) and a
-// second layer window with a text box, a multi-line text box and a drop-down list, receives
-// 120,000 messages with random numbers and parameters, sent to every one of its windows.
+// second layer window with a text box, a multi-line text box, a drop-down list, a tree view and a
+// tab, receives 120,000 messages with random numbers and parameters, sent to every one of its
+// windows.
 // Afterwards the program still works (a click recolours, Tab moves the focus, Esc closes the
 // dialog), so does the form (its colour answers, a click on the check box, Enter and Esc) and,
 // once the program has ended, nothing of the layer is left.
@@ -54,10 +55,16 @@
 //   WM_COMPAREITEM (owner-drawn items), WM_MDICREATE, WM_NEXTMENU, WM_MENUGETOBJECT,
 //   WM_GETTITLEBARINFOEX, WM_DPICHANGED, WM_GETDPISCALEDSIZE, the IME messages (forwarded to the
 //   IME window, which reads structures through lParam), and the button class's BCM_ messages,
+//   the edit's ECM_ messages (the cue banner's and balloon tip's texts through lParam),
 //   EM_SETHANDLE and EM_SETWORDBREAKPROC (a memory handle and a procedure the edit would use),
 //   CB_INITSTORAGE (as LB_INITSTORAGE). WM_INPUTLANGCHANGEREQUEST is not sent: its default switches
 //   the thread's keyboard layout; nor BM_SETSTYLE: a button made an automatic radio button looks
 //   for its group with Wine's GetNextDlgGroupItem, which on these windows goes round for ever.
+// - The tree view's and the tab's own messages (TVM_, TCM_ and CCM_) are not sent to them: most
+//   read or write structures through lParam. Nor WM_LBUTTONDOWN and WM_RBUTTONDOWN to the tree:
+//   it waits in a loop of its own for the button to come up (the start of a drag). WM_NOTIFY, whose
+//   header the common controls' router and the tree's own procedure read, is sent with a valid,
+//   zeroed header (a drawn window as its sender, a drawn code).
 // - Numbers from 0x80000000 up: Windows reserves them, and Wine uses them for its own internal
 //   messages, handled before any window procedure (one destroys the window, others read
 //   structures through lParam). Numbers from 0x10000 to 0x7FFFFFFF are sent.
@@ -78,6 +85,8 @@
 #include "APIControl/Edit.h"
 #include "APIControl/Label.h"
 #include "APIControl/StdControls.h"
+#include "CommonControls/Tab.h"
+#include "CommonControls/TreeView.h"
 #include "app/ColorDialog.h"
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
@@ -93,6 +102,9 @@ TSDIMainWindow* TextWindow = nullptr;
 TAPIEdit* StormEdit = nullptr;
 TAPIEdit* StormMultiLine = nullptr;
 TAPIComboBox* StormCombo = nullptr;
+TAPITreeView* StormTree = nullptr;
+TAPITab* StormTab = nullptr;
+int TreeSelections = 0, TabSwitches = 0;  // their hooks' calls
 
 struct TTarget {
   HWND Wnd;
@@ -105,6 +117,7 @@ struct TWorld {
   std::vector<TTarget> Targets;
   std::vector<HWND> Others;  // a window of another class, the desktop, a destroyed window
   HWND Main, Dialog, Close;
+  HWND Tree, Tab;
   std::vector<HWND> ListBoxes;
   std::vector<HWND> Edits;  // their default for WM_CONTEXTMENU is the edit menu's modal loop
   std::vector<WORD> Ids;    // the controls' identifiers
@@ -124,6 +137,13 @@ struct TScratch {
   MSG Message;
   COMBOBOXINFO Combo;
   int Ints[64];
+  // A notification header with room for the largest notification the controls read or write
+  // (NMTVDISPINFOW, NMTREEVIEWW), zeroed for each WM_NOTIFY.
+  union {
+    char Bytes[256];  // first, so that {} zeroes all of it
+    NMHDR Header;
+    NMTREEVIEWW Tree;
+  } Notify;
 } Scratch;
 const char StormText[] = "storm";
 
@@ -203,7 +223,26 @@ enum TVerdict { Send, NotSent };
 TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp, std::mt19937& rng) {
   const WORD id = LOWORD(wp), code = HIWORD(wp);
   const HWND from = reinterpret_cast<HWND>(lp);
+  // The tree view's and the tab's own messages read and write structures through lParam.
+  if ((to == w.Tree || to == w.Tab) && ((msg >= TV_FIRST && msg <= TV_FIRST + 0xFF) ||
+                                        (msg >= TCM_FIRST && msg <= TCM_FIRST + 0xFF) ||
+                                        (msg >= CCM_FIRST && msg <= CCM_FIRST + 0xFF)))
+    return NotSent;
+  // The tree's button-down waits in a loop of its own for the button to come up (a drag).
+  if (to == w.Tree && (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN)) return NotSent;
   switch (msg) {
+    // A header the router (and the tree view's own procedure) reads: from one of the windows,
+    // with a code of the tree's, the tab's or any.
+    case WM_NOTIFY: {
+      static const UINT codes[] = {TVN_SELCHANGEDW,   TVN_ITEMEXPANDINGW, TVN_GETDISPINFOW,
+                                   TVN_ENDLABELEDITW, TCN_SELCHANGE,      TCN_SELCHANGING,
+                                   NM_CLICK,          NM_CUSTOMDRAW,      0};
+      Scratch.Notify = {};
+      Scratch.Notify.Header.hwndFrom = reinterpret_cast<HWND>(DrawParam(rng, w));
+      Scratch.Notify.Header.code = rng() % 4 ? codes[rng() % 9] : static_cast<UINT>(rng());
+      lp = reinterpret_cast<LPARAM>(&Scratch.Notify);
+      return Send;
+    }
     // Destroy or end.
     case WM_DESTROY:
     case WM_NCDESTROY:
@@ -451,7 +490,8 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp, std
   if (msg >= WM_NCLBUTTONDOWN && msg <= 0x00AD) return NotSent;  // ... WM_NCXBUTTONDBLCLK
   if (msg >= WM_IME_STARTCOMPOSITION && msg <= WM_IME_COMPOSITION) return NotSent;
   if (msg >= WM_IME_SETCONTEXT && msg <= WM_IME_KEYUP) return NotSent;
-  if (msg >= 0x1600 && msg <= 0x160F) return NotSent;  // BCM_FIRST ...
+  if (msg >= 0x1600 && msg <= 0x160F) return NotSent;               // BCM_FIRST ...
+  if (msg >= ECM_FIRST && msg <= ECM_FIRST + 0xFF) return NotSent;  // EM_SETCUEBANNER ...
   return Send;
 }
 
@@ -474,6 +514,10 @@ TWorld Survey() {
   w.Targets.push_back({StormEdit->Handle, "text box", 0});
   w.Targets.push_back({StormMultiLine->Handle, "multi-line text box", 0});
   w.Targets.push_back({StormCombo->Handle, "drop-down list", 0});
+  w.Tree = StormTree->Handle;
+  w.Tab = StormTab->Handle;
+  w.Targets.push_back({w.Tree, "tree view", 0});
+  w.Targets.push_back({w.Tab, "tab", 0});
   w.ListBoxes.push_back(MainListBox->Handle);
   w.Edits = {StormEdit->Handle, StormMultiLine->Handle};
   for (const TTarget& t : w.Targets) w.Ids.push_back(static_cast<WORD>(GetDlgCtrlID(t.Wnd)));
@@ -624,6 +668,21 @@ void MakeTextWindow() {
   StormMultiLine = CreateMultiLineEdit(TextWindow->Handle, 10, 40, 120, 60, "lines", nullptr);
   StormCombo = CreateComboBox(TextWindow->Handle, 10, 110, 120, 22, nullptr);
   for (const char* item : {"one", "two", "three"}) (void)StormCombo->AddItem(item);
+  // A tree with a node whose children come when it opens, and a tab of two pages.
+  StormTree = CreateTreeView(TextWindow->Handle, 140, 10, 100, 80);
+  const HTREEITEM top = StormTree->AddNode(TreeRoot, "top", 0, true);
+  (void)StormTree->AddNode(TreeRoot, "other");
+  (void)StormTree->Select(top);
+  StormTree->OnSelChange = [](TMsgRecord&) { ++TreeSelections; };
+  StormTree->OnExpanding = [](TMsgRecord& msg) {
+    auto* tree = SenderOf<TAPITreeView>(msg);
+    (void)tree->AddNode(TAPITreeView::NodeOf(msg), "child");
+  };
+  StormTab = CreateTab(TextWindow->Handle, 140, 95, 100, 60);
+  for (const char* title : {"1", "2"})
+    (void)StormTab->AddToPage(StormTab->AddPage(title),
+                              CreateLabel(TextWindow->Handle, 150, 125, 40, 16, title));
+  StormTab->OnPageChange = [](TMsgRecord&) { ++TabSwitches; };
 }
 
 // A key pressed in the window that has the focus, through the program's loop.
@@ -720,6 +779,17 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
   ASSERT_GE(added, 0);
   EXPECT_EQ(StormCombo->GetItemText(added, text, sizeof(text)), 6);
   EXPECT_STREQ(text, "après");
+
+  // The tree still selects, with its hook, and the tab still steps to its other page.
+  const int selections = TreeSelections, switches = TabSwitches;
+  const HTREEITEM first = StormTree->GetFirstChild(TreeRoot);
+  EXPECT_TRUE(StormTree->Select(StormTree->GetSelected() == first ? StormTree->GetNextSibling(first)
+                                                                  : first));
+  EXPECT_EQ(TreeSelections, selections + 1);
+  const int page = StormTab->GetPage();
+  EXPECT_TRUE(StormTab->StepPage(1));
+  EXPECT_EQ(StormTab->GetPage(), page == 0 ? 1 : 0);
+  EXPECT_EQ(TabSwitches, switches + 1);
 
   // A click still recolours: a real click on a radio button of the dialog.
   const int item = (ColorIndex + 2) % 5;
