@@ -212,3 +212,28 @@ T* SenderOf(const TMsgRecord& msg) {
 #endif
   return static_cast<T*>(SenderOfKind(T::ClassTag, msg, report));
 }
+
+// StateOf's look-up: the nearest UserData up the chain from the hook's sender when it is an object
+// of the class of asked (or derived), else null, after a report (StateMismatch's) when report is
+// true (Object.State.cpp).
+TObject* StateOfKind(const TClassTag& asked, const TMsgRecord& msg, bool report);
+
+// The program's state in a hook, without a UserData on every control: the nearest UserData up the
+// chain from the running hook's sender (msg is its record): the sender's own (a control's own
+// UserData wins where set), then that of the object bound to the sender's window's parent (for a
+// control, a group, a timer or a menu bar: the window it was made on; for a window or a dialog: its
+// owner), then on up through parents (child windows) and owners (top-level ones) of this process.
+// The state is an object of class T (or derived): a class of the program derived from TObject that
+// declares its ClassTag, as SenderOf asks, so that the layer can check it. Null when the nearest
+// UserData is of another class, none is set, the sender was freed meanwhile or no hook runs; debug
+// builds end the process on all but the freed sender (exit code 3, naming the classes).
+template <class T>
+T* StateOf(const TMsgRecord& msg) {
+  static_assert(std::is_same<typename T::TTagged, T>::value, "T declares no ClassTag of its own");
+#ifdef NDEBUG
+  const bool report = false;
+#else
+  const bool report = true;
+#endif
+  return static_cast<T*>(StateOfKind(T::ClassTag, msg, report));
+}

@@ -8,6 +8,7 @@
 #include "Containers/Array.h"
 #include "UtilClass/Str.h"
 #include "tests/support/TestAllocator.h"
+#include "tests/support/WinTest.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST(Array, AValueTakenFromTheArrayItselfIsWholeWhenTheArrayGrowsOrShifts) {
     TArray<TCounted> array;
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(array.Add(TCounted(i)));
     ASSERT_EQ(array.Count(), array.Capacity()) << "the next Add grows the block";
-    ASSERT_TRUE(array.Add(array[1]));  // a copy of an element of the old block
+    ASSERT_TRUE(array.Add(array[1]));        // a copy of an element of the old block
     ASSERT_TRUE(array.Insert(0, array[3]));  // in place: the shift moves the element copied
     EXPECT_EQ(Values(array), (std::vector<int>{3, 0, 1, 2, 3, 1}));
   }
@@ -180,4 +181,23 @@ TEST(Array, ACountWhoseBytesDoNotFitTheAddressSpaceIsRefused) {
   EXPECT_EQ(records.begin(), data) << "reserved room: no growth";
 }
 
+}  // namespace
+
+namespace {
+// A debug build of the layer (ProgramSupportProbe.exe): an index out of range stops the program.
+TEST(ArrayDebugBuild, AnIndexOutOfRangeEndsTheProcessNamingTheCall) {
+  const struct {
+    const char* Arg;
+    const char* Output;
+  } cases[] = {
+      {"array-index", "APIObjects: TArray::operator[]: index out of range"},
+      {"array-remove", "APIObjects: TArray::Remove: index out of range"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Arg);
+    std::string output;
+    EXPECT_EQ(RunChildProcess("ProgramSupportProbe.exe", c.Arg, output), 3u);
+    EXPECT_NE(output.find(c.Output), std::string::npos) << "output: " << output;
+  }
+}
 }  // namespace
