@@ -48,3 +48,4 @@
 #include "CommonControls/ProgressBar.h"
 
 #include "Containers/Array.h"
+#include "Exchange/Clipboard.h"

@@ -60,8 +60,9 @@ TObject* StateOfKind(const TClassTag& asked, const TMsgRecord& msg, bool report)
     if (obj) state = obj->UserData;
   }
   if (!state) {
-    if (report) StateMismatch(asked, "no UserData up the chain from the hook's sender, a ",
-                              &sender->GetClassTag());
+    if (report)
+      StateMismatch(asked, "no UserData up the chain from the hook's sender, a ",
+                    &sender->GetClassTag());
     return nullptr;
   }
   auto* obj = static_cast<TObject*>(state);
