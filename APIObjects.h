@@ -49,3 +49,4 @@
 
 #include "Containers/Array.h"
 #include "Exchange/Clipboard.h"
+#include "Exchange/DroppedFiles.h"
