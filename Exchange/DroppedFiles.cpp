@@ -45,7 +45,7 @@ bool AllowDropsFromLowerLevels(HWND wnd) {
   const auto change = reinterpret_cast<TChangeFilter>(reinterpret_cast<void (*)()>(
       GetProcAddress(GetModuleHandleA("user32"), "ChangeWindowMessageFilterEx")));
   if (!change) return false;
-  const DWORD allow = 1;  // MSGFLT_ALLOW
+  const DWORD allow = 1;                                        // MSGFLT_ALLOW
   const UINT messages[] = {WM_DROPFILES, WM_COPYDATA, 0x0049};  // 0x0049: WM_COPYGLOBALDATA
   bool all = true;
   for (UINT msg : messages) all = change(wnd, msg, allow, nullptr) && all;

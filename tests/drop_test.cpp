@@ -134,8 +134,8 @@ TEST_F(Drop, TheDropIsFinishedWhenTheHookDestroysTheWindowAndAcceptingStops) {
 
 TEST_F(Drop, TheMessageFilterIsLookedUpByName) {
   HWND w = Parent("DropFilter");
-  const bool present = GetProcAddress(GetModuleHandleA("user32"),
-                                      "ChangeWindowMessageFilterEx") != nullptr;
+  const bool present =
+      GetProcAddress(GetModuleHandleA("user32"), "ChangeWindowMessageFilterEx") != nullptr;
   // Wine 8 exports a stub that answers success; its programs run at one level, so the filter
   // itself is untested here. Without the call the answer is false and nothing else changes.
   EXPECT_EQ(AllowDropsFromLowerLevels(w), present);
