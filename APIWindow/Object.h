@@ -197,6 +197,20 @@ void SenderMismatch(const TClassTag& asked, const TMsgRecord& msg);
 // after SenderMismatch when report is true.
 TObject* SenderOfKind(const TClassTag& asked, const TMsgRecord& msg, bool report);
 
+// SenderOf's and StateOf's common step: the look-up Find for T's tag, as a T*, reporting a
+// mismatch when the program is a debug build (no NDEBUG).
+typedef TObject* (*TTaggedLookup)(const TClassTag& asked, const TMsgRecord& msg, bool report);
+template <class T, TTaggedLookup Find>
+T* FindTagged(const TMsgRecord& msg) {
+  static_assert(std::is_same<typename T::TTagged, T>::value, "T declares no ClassTag of its own");
+#ifdef NDEBUG
+  const bool report = false;
+#else
+  const bool report = true;
+#endif
+  return static_cast<T*>(Find(T::ClassTag, msg, report));
+}
+
 // The object of class T (or derived) that raised the running hook, from its record: a control,
 // a group, a window or a dialog. Null when it is of another class, was freed meanwhile or no hook
 // runs; debug builds end the process on the first and the last of these (SenderMismatch).
@@ -204,13 +218,7 @@ TObject* SenderOfKind(const TClassTag& asked, const TMsgRecord& msg, bool report
 // SenderOf<T>(msg)->... of a hook whose sender is known (-Wnull-dereference stays quiet).
 template <class T>
 T* SenderOf(const TMsgRecord& msg) {
-  static_assert(std::is_same<typename T::TTagged, T>::value, "T declares no ClassTag of its own");
-#ifdef NDEBUG
-  const bool report = false;
-#else
-  const bool report = true;
-#endif
-  return static_cast<T*>(SenderOfKind(T::ClassTag, msg, report));
+  return FindTagged<T, SenderOfKind>(msg);
 }
 
 // StateOf's look-up: the nearest UserData up the chain from the hook's sender when it is an object
@@ -229,11 +237,5 @@ TObject* StateOfKind(const TClassTag& asked, const TMsgRecord& msg, bool report)
 // builds end the process on all but the freed sender (exit code 3, naming the classes).
 template <class T>
 T* StateOf(const TMsgRecord& msg) {
-  static_assert(std::is_same<typename T::TTagged, T>::value, "T declares no ClassTag of its own");
-#ifdef NDEBUG
-  const bool report = false;
-#else
-  const bool report = true;
-#endif
-  return static_cast<T*>(StateOfKind(T::ClassTag, msg, report));
+  return FindTagged<T, StateOfKind>(msg);
 }

@@ -8,22 +8,21 @@ bool CopyText(HWND owner, const char* text) {
   const HGLOBAL block =
       GlobalAlloc(GMEM_MOVEABLE, (static_cast<SIZE_T>(units) + 1) * sizeof(wchar_t));
   if (!block) return false;
-  auto* wide = static_cast<wchar_t*>(GlobalLock(block));
-  if (!wide) {
-    (void)GlobalFree(block);
-    return false;
+  bool filled = false;
+  if (auto* wide = static_cast<wchar_t*>(GlobalLock(block))) {
+    (void)Utf8ToWide(text, wide, units + 1);
+    (void)GlobalUnlock(block);
+    filled = true;
   }
-  (void)Utf8ToWide(text, wide, units + 1);
-  (void)GlobalUnlock(block);
-  if (!OpenClipboard(owner)) {
-    (void)GlobalFree(block);
-    return false;
+  bool taken = false;
+  if (filled && OpenClipboard(owner)) {
+    taken = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, block);
+    (void)CloseClipboard();
   }
-  // Once SetClipboardData took the block it is the clipboard's: freed only when refused.
-  const bool done = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, block);
-  if (!done) (void)GlobalFree(block);
-  (void)CloseClipboard();
-  return done;
+  // Once SetClipboardData has taken the block it is the clipboard's: freed only when refused.
+  // cppcheck-suppress doubleFree ; not taken means SetClipboardData refused it (or never ran)
+  if (!taken) (void)GlobalFree(block);
+  return taken;
 }
 
 bool PasteText(HWND owner, TString& text) {
