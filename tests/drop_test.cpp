@@ -65,6 +65,11 @@ void DestroyingDrop(TMsgRecord& msg) {
   (void)DestroyWindow(SenderOf<TFileDrop>(msg)->Parent);
 }
 
+void StoppingDrop(TMsgRecord& msg) {
+  ReadDrop(msg);
+  (void)AcceptFiles(SenderOf<TFileDrop>(msg)->Parent, nullptr);  // frees the hook's own sender
+}
+
 std::string LongPath() {
   std::string p = "C:\\long";
   while (p.size() < 320) p += "\\Verzeichnis-日本-" + std::to_string(p.size());
@@ -114,7 +119,7 @@ TEST_F(Drop, TheHookReadsEachPathInUtf8AndTheDropIsFinished) {
   }
 }
 
-TEST_F(Drop, TheDropIsFinishedWhenTheHookDestroysTheWindowAndAcceptingStops) {
+TEST_F(Drop, TheDropIsFinishedWhenTheHookDestroysTheWindowOrStopsAcceptingAndAcceptingStops) {
   HWND w = Parent("DropDestroyed");
   ASSERT_NE(AcceptFiles(w, DestroyingDrop), nullptr);
   Drops().clear();
@@ -123,6 +128,15 @@ TEST_F(Drop, TheDropIsFinishedWhenTheHookDestroysTheWindowAndAcceptingStops) {
   EXPECT_EQ(Drops().size(), 1u);
   EXPECT_FALSE(IsWindow(w)) << "the hook destroyed the window";
   EXPECT_TRUE(Freed(block)) << "finished all the same (the test allocator saw nothing freed read)";
+
+  w = Parent("DropStoppedInItsHook");
+  ASSERT_NE(AcceptFiles(w, StoppingDrop), nullptr);
+  Drops().clear();
+  block = MakeDrop({"C:\\b.txt"}, {1, 2});
+  EXPECT_EQ(SendMessageA(w, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0), 0);
+  EXPECT_EQ(Drops().size(), 1u);
+  EXPECT_TRUE(Freed(block)) << "finished after the hook freed its TFileDrop";
+  EXPECT_EQ(SubClassOf<TFileDrop>(w), nullptr);
 
   w = Parent("DropStopped");
   ASSERT_NE(AcceptFiles(w, ReadDrop), nullptr);
