@@ -50,3 +50,6 @@
 #include "CommonControls/TreeView.h"
 
 #include "Background/Job.h"
+#include "Containers/Array.h"
+#include "Exchange/Clipboard.h"
+#include "Exchange/DroppedFiles.h"

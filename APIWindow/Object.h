@@ -197,6 +197,20 @@ void SenderMismatch(const TClassTag& asked, const TMsgRecord& msg);
 // after SenderMismatch when report is true.
 TObject* SenderOfKind(const TClassTag& asked, const TMsgRecord& msg, bool report);
 
+// SenderOf's and StateOf's common step: the look-up Find for T's tag, as a T*, reporting a
+// mismatch when the program is a debug build (no NDEBUG).
+typedef TObject* (*TTaggedLookup)(const TClassTag& asked, const TMsgRecord& msg, bool report);
+template <class T, TTaggedLookup Find>
+T* FindTagged(const TMsgRecord& msg) {
+  static_assert(std::is_same<typename T::TTagged, T>::value, "T declares no ClassTag of its own");
+#ifdef NDEBUG
+  const bool report = false;
+#else
+  const bool report = true;
+#endif
+  return static_cast<T*>(Find(T::ClassTag, msg, report));
+}
+
 // The object of class T (or derived) that raised the running hook, from its record: a control,
 // a group, a window or a dialog. Null when it is of another class, was freed meanwhile or no hook
 // runs; debug builds end the process on the first and the last of these (SenderMismatch).
@@ -204,11 +218,24 @@ TObject* SenderOfKind(const TClassTag& asked, const TMsgRecord& msg, bool report
 // SenderOf<T>(msg)->... of a hook whose sender is known (-Wnull-dereference stays quiet).
 template <class T>
 T* SenderOf(const TMsgRecord& msg) {
-  static_assert(std::is_same<typename T::TTagged, T>::value, "T declares no ClassTag of its own");
-#ifdef NDEBUG
-  const bool report = false;
-#else
-  const bool report = true;
-#endif
-  return static_cast<T*>(SenderOfKind(T::ClassTag, msg, report));
+  return FindTagged<T, SenderOfKind>(msg);
+}
+
+// StateOf's look-up: the nearest UserData up the chain from the hook's sender when it is an object
+// of the class of asked (or derived), else null, after a report (StateMismatch's) when report is
+// true (Object.State.cpp).
+TObject* StateOfKind(const TClassTag& asked, const TMsgRecord& msg, bool report);
+
+// The program's state in a hook, without a UserData on every control: the nearest UserData up the
+// chain from the running hook's sender (msg is its record): the sender's own (a control's own
+// UserData wins where set), then that of the object bound to the sender's window's parent (for a
+// control, a group, a timer or a menu bar: the window it was made on; for a window or a dialog: its
+// owner), then on up through parents (child windows) and owners (top-level ones) of this process.
+// The state is an object of class T (or derived): a class of the program derived from TObject that
+// declares its ClassTag, as SenderOf asks, so that the layer can check it. Null when the nearest
+// UserData is of another class, none is set, the sender was freed meanwhile or no hook runs; debug
+// builds end the process on all but the freed sender (exit code 3, naming the classes).
+template <class T>
+T* StateOf(const TMsgRecord& msg) {
+  return FindTagged<T, StateOfKind>(msg);
 }

@@ -1,6 +1,6 @@
-// The layer's default allocator: the process heap. Test programs link their own LayerAlloc and
-// LayerFree (a counting, poisoning allocator), which then replace this file's pair, so this file
-// holds nothing else.
+// The layer's default allocator: the process heap. Test programs link their own LayerAlloc,
+// LayerTryAlloc and LayerFree (a counting, poisoning allocator), which then replace this file's,
+// so this file holds nothing else.
 #include "UtilClass/Memory.h"
 
 #include <windows.h>
@@ -11,6 +11,8 @@ void* LayerAlloc(size_t size) {
   if (!block) ExitProcess(ERROR_NOT_ENOUGH_MEMORY);
   return block;
 }
+
+void* LayerTryAlloc(size_t size) { return HeapAlloc(GetProcessHeap(), 0, size ? size : 1); }
 
 #ifdef NDEBUG
 void LayerFree(void* block) {

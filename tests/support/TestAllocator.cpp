@@ -1,7 +1,7 @@
-// Replaces the layer's LayerAlloc/LayerFree for test programs (the library's own pair is then not
-// linked). Each block gets pages of its own; freed pages are poisoned, protected PAGE_NOACCESS
-// and quarantined, and a vectored exception handler names any access to them and ends the
-// program with exit code 99.
+// Replaces the layer's LayerAlloc/LayerTryAlloc/LayerFree for test programs (the library's own are
+// then not linked); LayerTryAlloc fails on request (FailTryAllocsAfter). Each block gets pages of
+// its own; freed pages are poisoned, protected PAGE_NOACCESS and quarantined, and a vectored
+// exception handler names any access to them and ends the program with exit code 99.
 #include "tests/support/TestAllocator.h"
 
 #include <windows.h>
@@ -33,6 +33,7 @@ int QuarantineNext = 0;
 TAllocStats Stats = {0, 0, 0};
 CRITICAL_SECTION Lock;
 bool Ready = false;
+long TryAllocsLeft = -1;  // LayerTryAlloc calls that succeed before the rest fail; -1: all succeed
 
 size_t RegionBytes(size_t size) {
   const size_t page = 4096;
@@ -59,17 +60,14 @@ void EnsureReady() {
   Ready = true;
 }
 
-}  // namespace
-
-void* LayerAlloc(size_t size) {
+// A block of size bytes; null when the address space has no room for it.
+void* Allocate(size_t size) {
   EnsureReady();
+  if (size > static_cast<size_t>(-1) - 2 * 4096) return nullptr;
   const size_t bytes = RegionBytes(size);
   char* base =
       static_cast<char*>(VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-  if (!base) {
-    fprintf(stderr, "test allocator: out of address space\n");
-    ExitProcess(98);
-  }
+  if (!base) return nullptr;
   TBlockHeader* header = reinterpret_cast<TBlockHeader*>(base);
   header->Magic = Magic;
   header->Size = size;
@@ -80,6 +78,33 @@ void* LayerAlloc(size_t size) {
   ++Stats.TotalAllocs;
   LeaveCriticalSection(&Lock);
   return base + Header;
+}
+
+}  // namespace
+
+void* LayerAlloc(size_t size) {
+  void* block = Allocate(size);
+  if (!block) {
+    fprintf(stderr, "test allocator: out of address space\n");
+    ExitProcess(98);
+  }
+  return block;
+}
+
+void* LayerTryAlloc(size_t size) {
+  EnsureReady();
+  EnterCriticalSection(&Lock);
+  const bool fail = TryAllocsLeft == 0;
+  if (TryAllocsLeft > 0) --TryAllocsLeft;
+  LeaveCriticalSection(&Lock);
+  return fail ? nullptr : Allocate(size);
+}
+
+void FailTryAllocsAfter(long count) {
+  EnsureReady();
+  EnterCriticalSection(&Lock);
+  TryAllocsLeft = count;
+  LeaveCriticalSection(&Lock);
 }
 
 void LayerFree(void* block) {

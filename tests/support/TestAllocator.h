@@ -13,5 +13,8 @@ struct TAllocStats {
 TAllocStats AllocStats();
 // Live layer blocks right now.
 long LiveBlocks();
+// From now on, count calls of LayerTryAlloc succeed and every later one answers null (the heap
+// is full), until the next call; a negative count: all succeed again. LayerAlloc never fails.
+void FailTryAllocsAfter(long count);
 // True when p points into a block that was freed and is still held back.
 bool IsFreedBlock(const void* p);
