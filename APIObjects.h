@@ -46,3 +46,5 @@
 
 #include "CommonControls/CommonControl.h"
 #include "CommonControls/ProgressBar.h"
+#include "CommonControls/StatusBar.h"
+#include "CommonControls/ToolTip.h"
