@@ -6,13 +6,14 @@
 #include "Unicode/Utf8.h"
 
 namespace {
-const int MaxParts = 256;       // SB_SETPARTS takes no more
-const int MaxWidth = 32767;     // units per part
-const int MaxUnits = 0xFFFF;    // SB_GETTEXTLENGTHW answers the length in its low word
+const int MaxParts = 256;     // SB_SETPARTS takes no more
+const int MaxWidth = 32767;   // units per part
+const int MaxUnits = 0xFFFF;  // SB_GETTEXTLENGTHW answers the length in its low word
 
 // part's text in UTF-16 into text (units + 1 of them); answers its units, -1 without one.
 int TextUnits(HWND bar, int part) {
-  return static_cast<int>(LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0)));
+  return static_cast<int>(
+      LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0)));
 }
 }  // namespace
 

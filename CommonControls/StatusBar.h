@@ -17,7 +17,13 @@ public:
   ~TAPIStatusBar() override;
   // A visible bar with a size grip and one part; it sizes and places itself.
   static constexpr TControlDescription Kind = {
-      STATUSCLASSNAMEA, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBARS_SIZEGRIP, 0, "", 0, 0, 0,
+      STATUSCLASSNAMEA,
+      WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBARS_SIZEGRIP,
+      0,
+      "",
+      0,
+      0,
+      0,
       0};
   // The description's window, without the size grip when Grip is false.
   void FillCreateParams(TAPICreateParams& params) override;
@@ -47,11 +53,11 @@ public:
   // NM_CLICK from its window for OnClick.
   void DefaultHandler(TMsgRecord& msg) override;
 
-  bool Grip = true;           // a size grip at the right end; read at Create
-  THook OnClick = nullptr;    // a click on the bar: ClickedPart(msg) says on which part
-  int* Widths = nullptr;      // the widths SetParts was given, in units (null: one part)
-  int Parts = 0;              // their count
-  UINT PartsDpi = 0;          // the DPI the parts are in pixels for
+  bool Grip = true;         // a size grip at the right end; read at Create
+  THook OnClick = nullptr;  // a click on the bar: ClickedPart(msg) says on which part
+  int* Widths = nullptr;    // the widths SetParts was given, in units (null: one part)
+  int Parts = 0;            // their count
+  UINT PartsDpi = 0;        // the DPI the parts are in pixels for
 
   static const TClassTag ClassTag;
   const TClassTag& GetClassTag() const override { return ClassTag; }

@@ -9,6 +9,7 @@
 
 #include "APIObjects.h"
 #include "tests/ControlFixtures.h"
+#include "tests/status_form.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ int HeightOf(HWND wnd) {
 // The right edges SB_GETPARTS answers, in pixels ("-1" for one that reaches the end).
 std::string Edges(HWND bar) {
   int edges[8] = {};
-  const int n = static_cast<int>(SendMessageW(bar, SB_GETPARTS, 8, reinterpret_cast<LPARAM>(edges)));
+  const int n =
+      static_cast<int>(SendMessageW(bar, SB_GETPARTS, 8, reinterpret_cast<LPARAM>(edges)));
   std::string s;
   for (int i = 0; i < n; ++i) s += (i ? " " : "") + std::to_string(edges[i]);
   return s;
@@ -150,8 +152,10 @@ TEST_F(StatusBar, OperationsActLiveAndAnswerFailureWithoutAWindow) {
   HWND p = Parent();
   TAPIStatusBar* bars[] = {CreateStatusBar(p), CreateStatusBar(NotAWindow())};
   const char* const expected[] = {
-      "parts 1 1 3 refused 00000 3 text 1 12:Zeile \xC3\xBC \xE2\x82\xAC 12 8:Zeile \xC3\xBC 6:Zeile  "
-      "bad 0000 0:0: kept 1 2 12:Zeile \xC3\xBC \xE2\x82\xAC empty 1 0 long 1 65535 window 1 5:Erste "
+      "parts 1 1 3 refused 00000 3 text 1 12:Zeile \xC3\xBC \xE2\x82\xAC 12 8:Zeile \xC3\xBC "
+      "6:Zeile  "
+      "bad 0000 0:0: kept 1 2 12:Zeile \xC3\xBC \xE2\x82\xAC empty 1 0 long 1 65535 window 1 "
+      "5:Erste "
       "height 1",
       "parts 0 0 0 refused 00000 0 text 0 0: 0 0: 0: bad 0000 0:0: kept 0 0 0: empty 0 0 long 0 0 "
       "window 0 0: height 0"};
@@ -166,9 +170,9 @@ TEST_F(StatusBar, OperationsActLiveAndAnswerFailureWithoutAWindow) {
     const int negative[] = {-1, 0};
     const int large[] = {40000, 0};
     seen += " refused ";
-    for (const bool set : {bar.SetParts(nullptr, 2), bar.SetParts(widths, 0),
-                           bar.SetParts(widths, 257), bar.SetParts(negative, 2),
-                           bar.SetParts(large, 2)})
+    for (const bool set :
+         {bar.SetParts(nullptr, 2), bar.SetParts(widths, 0), bar.SetParts(widths, 257),
+          bar.SetParts(negative, 2), bar.SetParts(large, 2)})
       seen += std::to_string(set);
     seen += " " + std::to_string(bar.GetPartCount());
     // A text beyond ASCII, read whole, its length in bytes, and cut at a character's start.
@@ -180,9 +184,9 @@ TEST_F(StatusBar, OperationsActLiveAndAnswerFailureWithoutAWindow) {
     // Parts that do not exist, and a buffer of no size.
     char none[4] = {'#', '#', '#', '#'};
     seen += " bad ";
-    for (const int n : {static_cast<int>(bar.SetPartText(3, "x")),
-                        static_cast<int>(bar.SetPartText(-1, "x")), bar.GetPartTextLength(7),
-                        bar.GetPartText(1, none, 0)})
+    for (const int n :
+         {static_cast<int>(bar.SetPartText(3, "x")), static_cast<int>(bar.SetPartText(-1, "x")),
+          bar.GetPartTextLength(7), bar.GetPartText(1, none, 0)})
       seen += std::to_string(n);
     seen += " " + Read(bar, -1);
     seen += Read(bar, 3);
@@ -218,9 +222,7 @@ TEST_F(StatusBar, TheSizeGripIsAnOptionAndSetBoundsDocksAgain) {
   ExpectDocked(*grip);
 }
 
-void LogClick(TMsgRecord& msg) {
-  Events().push_back("click " + std::to_string(ClickedPart(msg)));
-}
+void LogClick(TMsgRecord& msg) { Events().push_back("click " + std::to_string(ClickedPart(msg))); }
 
 TEST_F(StatusBar, ARealClickReachesOnClickWithThePart) {
   HWND p = Parent();
@@ -301,6 +303,35 @@ TEST_F(StatusBar, ThePartsFollowTheDpiWithOrWithoutANewWindowSize) {
   const RECT now = ClientOf(p);
   EXPECT_EQ(PlaceInParent(ok->Handle), (TBox{10, now.bottom - HeightOf(bar->Handle) - 40, 80, 30}))
       << "the anchored button above the bar";
+}
+
+// The page's form: the bar along the bottom, the controls above it with their tips, and again so
+// once the window is larger.
+TEST_F(StatusBar, ThePagesFormLaysItsControlsOutAboveTheBar) {
+  auto* w = new TSDIMainWindow;
+  w->Create(nullptr, "StatusFormTest");
+  w->Show();
+  Windows.push_back(w->Handle);
+  w->SetClientWidth(300);
+  w->SetClientHeight(240);
+  MakeStatusForm(w);
+  const HWND bar = FindWindowExA(w->Handle, nullptr, STATUSCLASSNAMEA, nullptr);
+  const HWND add = FindWindowExA(w->Handle, nullptr, "Button", "Add");
+  ASSERT_TRUE(bar && add);
+  const auto* object = static_cast<TAPIStatusBar*>(GetPropA(bar, "OBJECT"));
+  ASSERT_NE(object, nullptr);
+  char text[16] = {};
+  EXPECT_EQ(object->GetPartCount(), 3);
+  (void)object->GetPartText(1, text, sizeof(text));
+  EXPECT_STREQ(text, "3 lines");
+  EXPECT_EQ(SendMessageW(ToolTipWindowOf(w->Handle), TTM_GETTOOLCOUNT, 0, 0), 3);
+  const int gap = PlaceInParent(bar).Y - (PlaceInParent(add).Y + PlaceInParent(add).Height);
+  EXPECT_EQ(gap, ScaleToDpi(8, LayoutDpi(w->Handle))) << "Add 8 units above the bar";
+  RECT r = {};
+  (void)GetWindowRect(w->Handle, &r);
+  Resize(w->Handle, r.right - r.left + 100, r.bottom - r.top + 60);
+  ExpectDocked(*object);
+  EXPECT_EQ(PlaceInParent(bar).Y - (PlaceInParent(add).Y + PlaceInParent(add).Height), gap);
 }
 
 // Refuses, through the platform's CBT hook, every status bar window while it lives.
