@@ -10,10 +10,17 @@ const int MaxParts = 256;     // SB_SETPARTS takes no more
 const int MaxWidth = 32767;   // units per part
 const int MaxUnits = 0xFFFF;  // SB_GETTEXTLENGTHW answers the length in its low word
 
-// part's text in UTF-16 into text (units + 1 of them); answers its units, -1 without one.
-int TextUnits(HWND bar, int part) {
-  return static_cast<int>(
-      LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0)));
+// part's text as UTF-8 into buffer (size checked already) or, for a null buffer, its length in
+// UTF-8 bytes. SB_GETTEXTW writes the whole text: the buffer is as long as the length it answers,
+// which holds for every text SetPartText gives (at most MaxUnits).
+int ReadPart(HWND bar, int part, char* buffer, int size) {
+  const WPARAM index = static_cast<WPARAM>(part);
+  const int units = static_cast<int>(LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, index, 0)));
+  TScratch<wchar_t, 256> text(units + 1);
+  text.Data[0] = 0;
+  (void)SendMessageW(bar, SB_GETTEXTW, index, reinterpret_cast<LPARAM>(text.Data));
+  text.Data[units] = 0;
+  return buffer ? WideToUtf8(text.Data, units, buffer, size) : Utf8Length(text.Data, units);
 }
 }  // namespace
 
@@ -77,12 +84,7 @@ bool TAPIStatusBar::SetPartText(int part, const char* text) {
 int TAPIStatusBar::GetPartTextLength(int part) const {
   CheckLive(this, "TAPIStatusBar", "GetPartTextLength");
   if (!Handle || part < 0 || part >= GetPartCount()) return 0;
-  const int units = TextUnits(Handle, part);
-  TScratch<wchar_t, 256> text(units + 1);
-  text.Data[0] = 0;
-  (void)SendMessageW(Handle, SB_GETTEXTW, static_cast<WPARAM>(part),
-                     reinterpret_cast<LPARAM>(text.Data));
-  return Utf8Length(text.Data, units);
+  return ReadPart(Handle, part, nullptr, 0);
 }
 
 int TAPIStatusBar::GetPartText(int part, char* buffer, int size) const {
@@ -90,12 +92,7 @@ int TAPIStatusBar::GetPartText(int part, char* buffer, int size) const {
   if (!buffer || size < 1) return 0;
   buffer[0] = 0;
   if (!Handle || part < 0 || part >= GetPartCount()) return 0;
-  const int units = TextUnits(Handle, part);
-  TScratch<wchar_t, 256> text(units + 1);
-  text.Data[0] = 0;
-  (void)SendMessageW(Handle, SB_GETTEXTW, static_cast<WPARAM>(part),
-                     reinterpret_cast<LPARAM>(text.Data));
-  return WideToUtf8(text.Data, units, buffer, size);
+  return ReadPart(Handle, part, buffer, size);
 }
 
 int TAPIStatusBar::GetHeight() const {
