@@ -3,8 +3,8 @@
 every size of the window, its parts (the last one taking the rest), the anchored controls above
 it, and a control's tip shown while the mouse rests on it."""
 
-from driver import CheckFailed, Found, check, check_table, scenario, step, wait_until
-from scenarios import Running, scale
+from driver import Found, check_table, scenario, step, wait_until
+from scenarios import Running, drag_corner, scale
 
 FORM = "StatusFormProbe"  # the main window's class; its caption is "Status form"
 STATUS_CLASS = "msctls_statusbar32"
@@ -39,21 +39,6 @@ class Form(Running):
                    if all(image.pixel(x, y) != face for y in rows)]
         return [x - bar.rect.l for x in columns], image
 
-    def drag_corner(self, dx, dy):
-        """Drags the window's bottom right corner by (dx, dy), as a person sizes a window."""
-        r = self.snap().window(self.main_hwnd).rect
-        grab = (r.r - 2, r.b - 2)
-        step("drag the bottom right corner from (%d,%d) by (%d,%d)" % (grab + (dx, dy)))
-        self.desktop.xdotool("mousemove", *grab)
-        self.desktop.xdotool("mousedown", 1)
-        try:
-            wait_until("the window being sized", lambda: (
-                self.snap().gui.get("inmovesize") == 1, "not in the size loop"))
-            self.desktop.xdotool("mousemove", grab[0] + dx, grab[1] + dy)
-        finally:
-            self.desktop.xdotool("mouseup", 1)
-        wait_until("the window let go", lambda: (self.snap().gui.get("inmovesize") == 0, None))
-
 
 @scenario
 def status_bar_resize(session):
@@ -67,7 +52,7 @@ def status_bar_resize(session):
     first = None
     for dx, dy in ((0, 0), (140, 90), (-80, -50)):
         if dx or dy:
-            form.drag_corner(dx, dy)
+            drag_corner(form.desktop, form.snap, form.main_hwnd, dx, dy)
         snap, main, bar = form.parts()
         client = main.client
         add, edit = main.find_one("Button", "Add"), main.find_one("Edit")
