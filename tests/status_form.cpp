@@ -9,7 +9,7 @@
 #include "Layout/Anchors.h"
 
 void MakeStatusForm(TSDIMainWindow* w) {  // shown, with a client area of 300 x 240 units
-  const int parts[] = {160, 90, 0};         // 96-DPI units; the last part takes the rest
+  const int parts[] = {160, 90, 0};       // 96-DPI units; the last part takes the rest
   TAPIStatusBar* bar = CreateStatusBar(w->Handle, parts, 3);
   (void)bar->SetPartText(0, "Ready");
   (void)bar->SetPartText(1, "3 lines");

@@ -2,6 +2,6 @@
 #pragma once
 #include "APIWindow/APIWindow.h"
 
-// Fills w (shown, its client area 300 x 240 units) with a list, a text box and an Add button above a status bar of three
-// parts, each control with a tooltip.
+// Fills w (shown, its client area 300 x 240 units) with a list, a text box and an Add button above
+// a status bar of three parts, each control with a tooltip.
 void MakeStatusForm(TSDIMainWindow* w);
