@@ -77,6 +77,7 @@ inline int ClickedPart(const TMsgRecord& msg) {
 }
 
 // A status bar along the bottom of parent, full width, with count parts of widths (96-DPI
-// units; see SetParts; null or count 0: one part) and a size grip unless grip is false.
+// units; see SetParts; no widths, or widths SetParts refuses: one part) and a size grip unless
+// grip is false.
 TAPIStatusBar* CreateStatusBar(HWND parent, const int* widths = nullptr, int count = 0,
                                bool grip = true);

@@ -1,5 +1,6 @@
 // Layout that follows the window: controls anchored to the edges of their parent's client area,
-// moved on WM_SIZE in one DeferWindowPos batch, and a window's minimum client size.
+// moved on WM_SIZE in one DeferWindowPos batch, above a bar docked at the bottom edge (a status
+// bar), and a window's minimum client size.
 //
 // The layout of a parent window is a TLayout registered with the registry under that window: it
 // hears the window's WM_SIZE and WM_GETMINMAXINFO through routes, after the window's own
@@ -28,8 +29,9 @@ struct TLayoutPass {
   bool Deferred;
 };
 
-// One window's layout: the anchored controls with their distances, and the minimum client size.
-// Made by the first Anchor or SetMinClientSize on the window, freed by the registry with it.
+// One window's layout: the anchored controls with their distances, the docked bar and the minimum
+// client size. Made by the first Anchor, DockBottom or SetMinClientSize on the window, freed by the
+// registry with it.
 class TLayout : public TSubClass {
 public:
   // Frees the entries.
@@ -111,7 +113,7 @@ bool SetMinClientSize(TAPIWindow2* window, int width, int height);
 // Records the distances of parent's anchored controls afresh (after they were laid out anew, e.g.
 // for another DPI); nothing when parent has no layout.
 void RecaptureAnchors(HWND parent);
-// The layout of parent, or null when nothing was anchored there and no minimum size set.
+// The layout of parent, or null when nothing was anchored or docked there and no minimum size set.
 TLayout* LayoutOf(HWND parent);
 // Docks bar (its window and parent must exist) at the bottom edge of its parent's layout, made
 // when there is none (TLayout::DockBottom); false, nothing changed, for a bar without a window.
