@@ -72,8 +72,8 @@ private:
 inline int ClickedPart(const TMsgRecord& msg) {
   const auto* mouse = reinterpret_cast<const NMMOUSE*>(msg.LParam);
   if (!mouse) return -1;
-  const auto spec = static_cast<INT_PTR>(mouse->dwItemSpec);
-  return spec >= 0 && spec < 256 ? static_cast<int>(spec) : -1;
+  const auto item = static_cast<INT_PTR>(mouse->dwItemSpec);
+  return item >= 0 && item < 256 ? static_cast<int>(item) : -1;
 }
 
 // A status bar along the bottom of parent, full width, with count parts of widths (96-DPI

@@ -238,10 +238,10 @@ TEST_F(StatusBar, ARealClickReachesOnClickWithThePart) {
   EXPECT_EQ(Events(), (TEvents{"click 0", "click 1", "click 2"}));
   // A notification with a part beyond the bar's: -1, nothing read out of range.
   Events().clear();
-  for (const DWORD_PTR spec : {static_cast<DWORD_PTR>(9999), static_cast<DWORD_PTR>(-5)}) {
+  for (const DWORD_PTR part : {static_cast<DWORD_PTR>(9999), static_cast<DWORD_PTR>(-5)}) {
     NMMOUSE mouse = {};
     mouse.hdr = {bar->Handle, static_cast<UINT_PTR>(bar->ID), static_cast<UINT>(NM_CLICK)};
-    mouse.dwItemSpec = spec;
+    mouse.dwItemSpec = part;
     (void)SendMessageW(p, WM_NOTIFY, static_cast<WPARAM>(bar->ID),
                        reinterpret_cast<LPARAM>(&mouse));
   }
