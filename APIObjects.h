@@ -53,3 +53,5 @@
 #include "Containers/Array.h"
 #include "Exchange/Clipboard.h"
 #include "Exchange/DroppedFiles.h"
+#include "CommonControls/StatusBar.h"
+#include "CommonControls/ToolTip.h"

@@ -54,11 +54,12 @@ RECT Place(const TLayout::TEntry& e, int width, int height, UINT dpi) {
 // destruction unregisters it, and a destroyed window frees its object), only then is it read, and
 // it still has that window, a child of the layout's window. The registry's list is read in-process:
 // a property read would be a round trip to the window server for every control at every resize.
-bool Live(const TLayout::TEntry& e, HWND parent) {
-  const TListItem item = reinterpret_cast<TListItem>(e.Control);
+bool LiveControl(const TSelfSubClass* control, HWND wnd, HWND parent) {
+  const TListItem item = reinterpret_cast<TListItem>(control);
   return MessageDispatcher && MessageDispatcher->Objects.IndexOf(item) != -1 &&
-         e.Control->Handle == e.Wnd && GetParent(e.Wnd) == parent;
+         control->Handle == wnd && GetParent(wnd) == parent;
 }
+bool Live(const TLayout::TEntry& e, HWND parent) { return LiveControl(e.Control, e.Wnd, parent); }
 
 // SWP_NOCOPYBITS: each moved child repaints all of itself. Under Wine the bits a batch copies from
 // the children's old places can land on a neighbour (a drop-down then shows a text box's old
@@ -114,7 +115,7 @@ void TLayout::Record(TEntry& e) {
   }
   RECT client = {};
   (void)GetClientRect(Parent, &client);
-  e.Client = {client.right, client.bottom};
+  e.Client = {client.right, client.bottom - BottomBand()};
 }
 
 void TLayout::Settle(int width, int height) {
@@ -167,7 +168,50 @@ void TLayout::Recapture() {
   for (int i = 0; i < Count; ++i) Record(Entries[i]);
 }
 
+int TLayout::BottomBand() {
+  if (!Bar) return 0;
+  if (!LiveControl(Bar, BarWnd, Parent)) {
+    Bar = nullptr;
+    return 0;
+  }
+  if (!(GetWindowLongPtrA(BarWnd, GWL_STYLE) & WS_VISIBLE)) return 0;
+  RECT r = {};
+  (void)GetWindowRect(BarWnd, &r);
+  return r.bottom - r.top;
+}
+
+int TLayout::PlaceBar(int width, int height) {
+  if (!LiveControl(Bar, BarWnd, Parent)) {
+    Bar = nullptr;
+    return 0;
+  }
+  // SIZE_RESTORED also for a maximised window: a status bar docks itself only for that or
+  // SIZE_MAXIMIZED, and the parent's size is its own to read.
+  (void)SendMessageA(BarWnd, WM_SIZE, SIZE_RESTORED,
+                     MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
+  return BottomBand();
+}
+
+void TLayout::DockBottom(TSelfSubClass* bar) {
+  Bar = bar;
+  BarWnd = bar ? bar->Handle : nullptr;
+  Refresh();
+}
+
+void TLayout::Refresh() {
+  if (IsIconic(Parent)) return;
+  RECT client = {};
+  if (GetClientRect(Parent, &client)) Apply(client.right, client.bottom);
+}
+
 void TLayout::Apply(int width, int height) {
+  // Only a layout with a docked bar does more than this test.
+  if (Bar) {
+    TLiveGuard guard(*this);
+    const int band = PlaceBar(width, height);
+    if (guard.Freed()) return;  // the bar's messages may destroy the window
+    height = band < height ? height - band : 0;
+  }
   Prune();
   int moving = 0;
   for (int i = 0; i < Count; ++i)
@@ -269,6 +313,15 @@ bool SetMinClientSize(TAPIWindow2* window, int width, int height) {
   TLayout* layout = SubClassOf<TLayout>(window->Handle, true);
   layout->MinWidth = width;
   layout->MinHeight = height;
+  return true;
+}
+
+bool DockBottom(TSelfSubClass* bar) {
+  if (!bar) return false;
+  CheckLive(bar, nullptr, "DockBottom");
+  if (!bar->HasWindow() || !IsWindow(bar->Parent) || GetParent(bar->Handle) != bar->Parent)
+    return false;
+  SubClassOf<TLayout>(bar->Parent, true)->DockBottom(bar);
   return true;
 }
 

@@ -1,5 +1,6 @@
 // Layout that follows the window: controls anchored to the edges of their parent's client area,
-// moved on WM_SIZE in one DeferWindowPos batch, and a window's minimum client size.
+// moved on WM_SIZE in one DeferWindowPos batch, above a bar docked at the bottom edge (a status
+// bar), and a window's minimum client size.
 //
 // The layout of a parent window is a TLayout registered with the registry under that window: it
 // hears the window's WM_SIZE and WM_GETMINMAXINFO through routes, after the window's own
@@ -28,8 +29,9 @@ struct TLayoutPass {
   bool Deferred;
 };
 
-// One window's layout: the anchored controls with their distances, and the minimum client size.
-// Made by the first Anchor or SetMinClientSize on the window, freed by the registry with it.
+// One window's layout: the anchored controls with their distances, the docked bar and the minimum
+// client size. Made by the first Anchor, DockBottom or SetMinClientSize on the window, freed by the
+// registry with it.
 class TLayout : public TSubClass {
 public:
   // Frees the entries.
@@ -42,8 +44,19 @@ public:
   // Records the distances of every entry afresh, from where the controls are now.
   void Recapture();
   // Moves the anchored controls for a client area of width x height (nothing while the window is
-  // minimised).
+  // minimised): the docked bar first, then the anchored controls in the area above it.
   void Apply(int width, int height);
+  // Lays out again for the window's client size now (nothing while it is minimised).
+  void Refresh();
+  // Docks bar at the bottom edge (null: none): at every layout it is sent WM_SIZE first, with
+  // which its own procedure keeps it there, full width (as a status bar's does), and the
+  // anchored controls are laid out in the client area less its height while it is shown, so
+  // that a bottom-anchored control keeps its distance to the bar's top edge. Replaces an
+  // earlier bar; lays out again at once.
+  void DockBottom(TSelfSubClass* bar);
+  // The height in pixels the docked bar takes from the client area now: 0 without a bar (or
+  // once it is freed or has left the window) and while it is hidden.
+  int BottomBand();
   // Raises the minimum track size in info to MinWidth x MinHeight of client area.
   void LimitTrackSize(MINMAXINFO& info) const;
   // Routed messages: WM_SIZE and WM_GETMINMAXINFO of Parent.
@@ -66,6 +79,8 @@ public:
   int MinWidth = 0;  // minimum client size in 96-DPI units, scaled when applied; 0: none
   int MinHeight = 0;
   TLayoutPass LastPass = {0, false};
+  TSelfSubClass* Bar = nullptr;  // the docked bar, read only while it is live (as an entry)
+  HWND BarWnd = nullptr;
 
   static const TClassTag ClassTag;
   const TClassTag& GetClassTag() const override { return ClassTag; }
@@ -77,6 +92,9 @@ private:
   void Record(TEntry& e);
   // Gives the records taken while the parent was minimised the client size width x height.
   void Settle(int width, int height);
+  // Sends the docked bar its WM_SIZE for a client area of width x height and answers the band
+  // it then takes (BottomBand).
+  int PlaceBar(int width, int height);
 };
 
 // Anchors control (its window and parent must exist) to the edges of its parent's client area,
@@ -95,8 +113,14 @@ bool SetMinClientSize(TAPIWindow2* window, int width, int height);
 // Records the distances of parent's anchored controls afresh (after they were laid out anew, e.g.
 // for another DPI); nothing when parent has no layout.
 void RecaptureAnchors(HWND parent);
-// The layout of parent, or null when nothing was anchored there and no minimum size set.
+// The layout of parent, or null when nothing was anchored or docked there and no minimum size set.
 TLayout* LayoutOf(HWND parent);
+// Docks bar (its window and parent must exist) at the bottom edge of its parent's layout, made
+// when there is none (TLayout::DockBottom); false, nothing changed, for a bar without a window.
+bool DockBottom(TSelfSubClass* bar);
+// The DPI wnd's children are laid out at: for a layer window the one its object keeps (the last
+// WM_DPICHANGED's), for any other window WindowDpi.
+UINT LayoutDpi(HWND wnd);
 // value in 96-DPI units as pixels at wnd's DPI (ScaleToDpi): for a layer window the DPI its
 // children are laid out at, for any other window WindowDpi.
 int LayoutScale(HWND wnd, int value);

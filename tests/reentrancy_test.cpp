@@ -30,6 +30,7 @@
 #include "Commands/Timer.h"
 #include "CommonControls/Tab.h"
 #include "CommonControls/TreeView.h"
+#include "CommonControls/StatusBar.h"
 #include "UtilClass/ControlGroup.h"
 #include "tests/support/TestAllocator.h"
 #include "tests/support/WinTest.h"
@@ -246,6 +247,7 @@ void TreeSelChanged(TMsgRecord& msg) { FireControl(TreeSelChanged, msg); }
 void TreeExpanding(TMsgRecord& msg) { FireControl(TreeExpanding, msg); }
 void TreeLabelEdited(TMsgRecord& msg) { FireControl(TreeLabelEdited, msg); }
 void TabPageChanged(TMsgRecord& msg) { FireControl(TabPageChanged, msg); }
+void StatusClicked(TMsgRecord& msg) { FireControl(StatusClicked, msg); }
 void RadioClicked(TMsgRecord& msg) {
   auto* g = reinterpret_cast<TRadioGroup*>(msg.Msg);
   TContext ctx;
@@ -376,6 +378,17 @@ TSceneControl MakeLabel(HWND host) {
   return {nullptr, label, label->Handle, {}};
 }
 void DestroyControl(const TSceneControl& c, HWND) { (void)DestroyWindow(c.Wnd); }
+
+// Along the host's bottom edge, with two parts, clicked in the middle (a real click: NM_CLICK).
+TSceneControl MakeStatusBar(HWND host) {
+  const int widths[] = {60, 0};
+  TAPIStatusBar* bar = CreateStatusBar(host, widths, 2);
+  bar->OnClick = StatusClicked;
+  return {nullptr, bar, bar->Handle, {}};
+}
+// The button coming up on its first part, sent: a bar created later on the same host lies over
+// it (both dock at the bottom edge).
+void ReleaseOnStatusBar(HWND bar) { (void)SendMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(10, 5)); }
 void DestroyHost(const TSceneControl&, HWND host) { (void)DestroyWindow(host); }
 
 TSceneControl MakeCheckBox(HWND host) {
@@ -564,6 +577,12 @@ const TControlKind Kinds[] = {
      MakeCancelButton,
      {{"OnClick from Esc", ButtonClicked, PressEscInEdit, InOwner, nullptr}},
      ButtonStillWorks,
+     false,
+     0},
+    {"status bar",
+     MakeStatusBar,
+     {{"OnClick by a real click", StatusClicked, OnControl<ClickWindow>, InOwner, InDialog}},
+     NotifiesAgain<ReleaseOnStatusBar>,
      false,
      0},
 };

@@ -732,6 +732,24 @@ def overlap(a, b):
     return a.l < b.r and b.l < a.r and a.t < b.b and b.t < a.b
 
 
+def drag_corner(desktop, snap, hwnd, dx, dy):
+    """Drags the bottom right corner of the top-level window hwnd by (dx, dy), as a person sizes
+    a window; snap() lists its program's windows. Answers the listing once the window is let go."""
+    r = snap().window(hwnd).rect
+    grab = (r.r - 2, r.b - 2)
+    step("drag the bottom right corner from (%d,%d) by (%d,%d)" % (grab + (dx, dy)))
+    desktop.xdotool("mousemove", *grab)
+    desktop.xdotool("mousedown", 1)
+    try:
+        wait_until("the window being sized", lambda: (
+            snap().gui.get("inmovesize") == 1, "not in the size loop"))
+        desktop.xdotool("mousemove", grab[0] + dx, grab[1] + dy)
+    finally:
+        desktop.xdotool("mouseup", 1)
+    return wait_until("the window let go", lambda: (
+        snap().gui.get("inmovesize") == 0, None)) or snap()
+
+
 @scenario
 def several_windows(session):
     """A main window and two modeless dialogs in RunWindowsLoop, through clicks and keys: Tab

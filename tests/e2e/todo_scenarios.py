@@ -7,7 +7,7 @@ import os
 import time
 
 from driver import CheckFailed, Found, check, check_table, scenario, step, wait_until
-from scenarios import restore_keyboard
+from scenarios import drag_corner, restore_keyboard
 
 CAPTION = "To-do"
 WS_DISABLED = 0x08000000
@@ -343,22 +343,10 @@ def todo_resize(session):
     before = {c.hwnd: c.rect for c in first.descendants()}
     client = first.client
 
-    def drag_corner(dx, dy):
-        r = app.snap().window(app.main.hwnd).rect
-        grab = (r.r - 2, r.b - 2)
-        step("drag the bottom right corner from (%d,%d) by (%d,%d)" % (grab + (dx, dy)))
-        app.desktop.xdotool("mousemove", *grab)
-        app.desktop.xdotool("mousedown", 1)
-        try:
-            wait_until("the window being sized", lambda: (
-                app.snap().gui.get("inmovesize") == 1, "not in the size loop"))
-            app.desktop.xdotool("mousemove", grab[0] + dx, grab[1] + dy)
-        finally:
-            app.desktop.xdotool("mouseup", 1)
-        return wait_until("the window let go", lambda: (
-            app.snap().gui.get("inmovesize") == 0, None)) or app.snap()
+    def drag(dx, dy):
+        return drag_corner(app.desktop, app.snap, app.main.hwnd, dx, dy)
 
-    snap = drag_corner(120, 80)
+    snap = drag(120, 80)
     now = snap.window(app.main.hwnd)
     dw, dh = now.client.width - client.width, now.client.height - client.height
     step("the client area grew by (%d,%d)" % (dw, dh))
@@ -378,7 +366,7 @@ def todo_resize(session):
                      tuple(snap.window(control.hwnd).rect)))
     check_table("the controls after the window grew", rows)
 
-    snap = drag_corner(-400, -400)
+    snap = drag(-400, -400)
     now = snap.window(app.main.hwnd)
     check("the client area after a drag far smaller", client.size, now.client.size)
     check_table("the controls back where they were", [
