@@ -1,7 +1,7 @@
 // The whole layer in one include. First the core: the utility classes, windows and dialogs,
 // controls and the free routines; then what is built on it, by area: the in-process binding,
 // commands (menu bar, keys, timers), layout (anchors, DPI, fonts), files, Unicode texts, the
-// common controls. (The
+// common controls, text and numbers. (The
 // demonstration program's own headers are not part of it.)
 #pragma once
 #include "UtilClass/ControlGroup.h"
@@ -46,3 +46,7 @@
 
 #include "CommonControls/CommonControl.h"
 #include "CommonControls/ProgressBar.h"
+
+#include "Text/Dates.h"
+#include "Text/Numbers.h"
+#include "Text/StringBuilder.h"
