@@ -4,9 +4,10 @@
 // The parsers take exactly the form: four digits of year (0001 to 9999), "-", two of month, "-",
 // two of day; a date-time then "T" (upper case only), two digits each of hour (00 to 23), minute
 // and second (00 to 59), separated by ":". No time zone, no fraction of a second, no leap second,
-// no spaces (Space before or after, as for numbers). A text of another form is BadForm (Trailing when a whole date is followed by more);
-// the right form naming a date or time that does not exist (month 13, 31 April, 29 February of a
-// year that is not leap, hour 24) is NoSuchDate. On an error the value is left as it was.
+// no spaces (Space before or after, as for numbers). A text of another form is BadForm (Trailing
+// when a whole date is followed by more); the right form naming a date or time that does not exist
+// (month 13, 31 April, 29 February of a year that is not leap, hour 24) is NoSuchDate. On an error
+// the value is left as it was.
 #pragma once
 #include "Text/Numbers.h"
 #include "Text/StringBuilder.h"

@@ -89,15 +89,24 @@ int CopyOut(const char* from, const char* end, char* out) {
 
 const char* ParseErrorText(TParseError error) {
   switch (error) {
-    case TParseError::None: return "";
-    case TParseError::Empty: return "there is no text";
-    case TParseError::Space: return "the text starts or ends with a space";
-    case TParseError::NoDigits: return "a digit is missing";
-    case TParseError::Trailing: return "something follows the number";
-    case TParseError::OutOfRange: return "the number is too large or too small";
-    case TParseError::TooManyPlaces: return "the number has too many decimal places";
-    case TParseError::BadForm: return "the text is not of the form YYYY-MM-DD (THH:MM:SS)";
-    case TParseError::NoSuchDate: return "there is no such date or time";
+    case TParseError::None:
+      return "";
+    case TParseError::Empty:
+      return "there is no text";
+    case TParseError::Space:
+      return "the text starts or ends with a space";
+    case TParseError::NoDigits:
+      return "a digit is missing";
+    case TParseError::Trailing:
+      return "something follows the number";
+    case TParseError::OutOfRange:
+      return "the number is too large or too small";
+    case TParseError::TooManyPlaces:
+      return "the number has too many decimal places";
+    case TParseError::BadForm:
+      return "the text is not of the form YYYY-MM-DD (THH:MM:SS)";
+    case TParseError::NoSuchDate:
+      return "there is no such date or time";
   }
   return "";
 }

@@ -170,8 +170,7 @@ TStringBuilder& TStringBuilder::AppendDecimal(int64_t scaled, int places) {
   return n < 0 ? Fail(TBuildError::BadValue) : Append(text, n);
 }
 
-TStringBuilder& TStringBuilder::AppendPadded(const char* text, int width, TAlign align,
-                                             char fill) {
+TStringBuilder& TStringBuilder::AppendPadded(const char* text, int width, TAlign align, char fill) {
   if (Failed()) return *this;
   const int mark = Size;
   Append(text).PadFrom(mark, width, align, fill);
@@ -233,17 +232,21 @@ bool TStringBuilder::AppendArg(const TFormatArg& arg, TAlign align, bool aligned
         AppendUInt64(arg.UInt);
       }
       break;
-    case TFormatArg::Text: Append(arg.Str); break;
-    case TFormatArg::Char: AppendChar(static_cast<char>(arg.UInt)); break;
-    case TFormatArg::None: return false;
+    case TFormatArg::Text:
+      Append(arg.Str);
+      break;
+    case TFormatArg::Char:
+      AppendChar(static_cast<char>(arg.UInt));
+      break;
+    case TFormatArg::None:
+      return false;
   }
   if (!aligned) align = number ? TAlign::Right : TAlign::Left;
   PadFrom(mark, width, align, zeros ? '0' : ' ');
   return true;
 }
 
-TStringBuilder& TStringBuilder::FormatList(const char* pattern, const TFormatArg* args,
-                                           int count) {
+TStringBuilder& TStringBuilder::FormatList(const char* pattern, const TFormatArg* args, int count) {
   if (Failed()) return *this;
   const int start = Size;
   const char* p = pattern ? pattern : "";

@@ -24,7 +24,7 @@ enum class TBuildError {
   None,
   TooLong,     // the text would have passed the builder's limit
   BadPattern,  // Format: a directive it does not know, or not one directive per argument
-  BadValue,    // places outside 0..18, a width below 0, a start outside the text, a date that is none
+  BadValue,  // places outside 0..18, a width below 0, a start outside the text, a date that is none
 };
 
 // Where padding goes: Left-aligned text is padded on its right, Right-aligned on its left.

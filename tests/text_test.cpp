@@ -1,7 +1,7 @@
 // Text and numbers: the string builder (appends, padding, Format, failure), the number parsers on
 // good and bad input at the types' limits, and ISO dates against the calendar.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <stdint.h>
 
@@ -11,7 +11,9 @@
 #include "Text/Dates.h"
 #include "Text/Numbers.h"
 #include "Text/StringBuilder.h"
+#include "tests/ControlFixtures.h"
 #include "tests/support/TestAllocator.h"
+#include "tests/text_example.h"
 
 // For the checks on dates: found by argument-dependent lookup, so beside TDateTime.
 bool operator==(const TDateTime& a, const TDateTime& b) {
@@ -56,18 +58,15 @@ TEST(StringBuilder, IntegersAtTheirLimitsAndHex) {
       {"unsigned max", [](TStringBuilder& b) { b.AppendUInt(UINT32_MAX); }, "4294967295"},
       {"int64 min", [](TStringBuilder& b) { b.AppendInt64(INT64_MIN); }, "-9223372036854775808"},
       {"int64 max", [](TStringBuilder& b) { b.AppendInt64(INT64_MAX); }, "9223372036854775807"},
-      {"uint64 max", [](TStringBuilder& b) { b.AppendUInt64(UINT64_MAX); },
-       "18446744073709551615"},
+      {"uint64 max", [](TStringBuilder& b) { b.AppendUInt64(UINT64_MAX); }, "18446744073709551615"},
       {"a DWORD", [](TStringBuilder& b) { b.AppendUInt(static_cast<DWORD>(1234567890)); },
        "1234567890"},
       {"hex 0", [](TStringBuilder& b) { b.AppendHex(0); }, "0"},
       {"hex with a width", [](TStringBuilder& b) { b.AppendHex(255, 4); }, "00ff"},
       {"hex upper case", [](TStringBuilder& b) { b.AppendHex(0xBEEF, 8, true); }, "0000BEEF"},
       {"hex wider than the width", [](TStringBuilder& b) { b.AppendHex(0x12345, 2); }, "12345"},
-      {"hex of uint64 max", [](TStringBuilder& b) { b.AppendHex(UINT64_MAX); },
-       "ffffffffffffffff"},
-      {"hex wider than 16", [](TStringBuilder& b) { b.AppendHex(1, 20); },
-       "00000000000000000001"},
+      {"hex of uint64 max", [](TStringBuilder& b) { b.AppendHex(UINT64_MAX); }, "ffffffffffffffff"},
+      {"hex wider than 16", [](TStringBuilder& b) { b.AppendHex(1, 20); }, "00000000000000000001"},
       {"chained", [](TStringBuilder& b) { b.Append("n=").AppendInt(-7).AppendChar(';'); }, "n=-7;"},
   };
   CheckBuilt(cases, sizeof(cases) / sizeof(cases[0]));
@@ -104,18 +103,20 @@ TEST(StringBuilder, CharactersAndPadding) {
       {"a surrogate", [](TStringBuilder& b) { b.AppendCodePoint(0xD800); }, "\xEF\xBF\xBD"},
       {"past U+10FFFF", [](TStringBuilder& b) { b.AppendCodePoint(0x110000); }, "\xEF\xBF\xBD"},
       {"left-aligned", [](TStringBuilder& b) { b.AppendPadded("ab", 5).Append("|"); }, "ab   |"},
-      {"right-aligned", [](TStringBuilder& b) { b.AppendPadded("ab", 5, TAlign::Right); },
-       "   ab"},
+      {"right-aligned", [](TStringBuilder& b) { b.AppendPadded("ab", 5, TAlign::Right); }, "   ab"},
       {"another fill", [](TStringBuilder& b) { b.AppendPadded("ab", 4, TAlign::Left, '.'); },
        "ab.."},
       {"wider than the width", [](TStringBuilder& b) { b.AppendPadded("abcdef", 3); }, "abcdef"},
       {"null padded", [](TStringBuilder& b) { b.AppendPadded(nullptr, 2); }, "  "},
       // Größe: 5 characters in 7 bytes, padded to 7 characters.
       {"UTF-8 counted by characters",
-       [](TStringBuilder& b) { b.AppendPadded("Gr\xC3\xB6\xC3\x9F"
-                                              "e",
-                                              7)
-                                   .Append("|"); },
+       [](TStringBuilder& b) {
+         b.AppendPadded(
+              "Gr\xC3\xB6\xC3\x9F"
+              "e",
+              7)
+             .Append("|");
+       },
        "Gr\xC3\xB6\xC3\x9F"
        "e  |"},
       {"a number aligned",
@@ -145,8 +146,8 @@ TEST(StringBuilder, FormatDirectives) {
        "-1|2|-9223372036854775808|18446744073709551615|c|t"},
       {"a long and an unsigned long", [](TStringBuilder& b) { b.Format("{} {}", -5L, 5UL); },
        "-5 5"},
-      {"a null text", [](TStringBuilder& b) { b.Format("[{}]", static_cast<const char*>(nullptr)); },
-       "[]"},
+      {"a null text",
+       [](TStringBuilder& b) { b.Format("[{}]", static_cast<const char*>(nullptr)); }, "[]"},
       {"cents", [](TStringBuilder& b) { b.Format("{.2}", 12345); }, "123.45"},
       {"less than one", [](TStringBuilder& b) { b.Format("{.2}", -5); }, "-0.05"},
       {"an unsigned decimal", [](TStringBuilder& b) { b.Format("{.3}", 1500u); }, "1.500"},
@@ -156,18 +157,16 @@ TEST(StringBuilder, FormatDirectives) {
       {"right-aligned text", [](TStringBuilder& b) { b.Format("{>6}|", "ab"); }, "    ab|"},
       {"zeros", [](TStringBuilder& b) { b.Format("{04}-{02}", 2026, 7); }, "2026-07"},
       {"zeros and places", [](TStringBuilder& b) { b.Format("{07.2}", -5); }, "-000.05"},
-      {"a column of amounts", [](TStringBuilder& b) { b.Format("{10.2}", -123456); },
-       "  -1234.56"},
+      {"a column of amounts", [](TStringBuilder& b) { b.Format("{10.2}", -123456); }, "  -1234.56"},
       {"hex", [](TStringBuilder& b) { b.Format("{x} {X}", 255, 255u); }, "ff FF"},
       {"hex with zeros", [](TStringBuilder& b) { b.Format("0x{08X}", 0xBEEFu); }, "0x0000BEEF"},
       {"hex of a negative int", [](TStringBuilder& b) { b.Format("{x}", -1); }, "ffffffff"},
       {"hex of a negative int64", [](TStringBuilder& b) { b.Format("{x}", -1LL); },
        "ffffffffffffffff"},
       {"braces", [](TStringBuilder& b) { b.Format("{{{}}}", 1); }, "{1}"},
-      {"UTF-8 text padded",
-       [](TStringBuilder& b) { b.Format("{4}|", "\xE2\x82\xAC"); }, "\xE2\x82\xAC   |"},
-      {"appends to what is there", [](TStringBuilder& b) { b.Append("a").Format("{}", 1); },
-       "a1"},
+      {"UTF-8 text padded", [](TStringBuilder& b) { b.Format("{4}|", "\xE2\x82\xAC"); },
+       "\xE2\x82\xAC   |"},
+      {"appends to what is there", [](TStringBuilder& b) { b.Append("a").Format("{}", 1); }, "a1"},
   };
   CheckBuilt(cases, sizeof(cases) / sizeof(cases[0]));
   TStringBuilder b;
@@ -222,8 +221,7 @@ TEST(StringBuilder, BadValuesFail) {
       {"a hex width below 0", [](TStringBuilder& b) { b.AppendHex(1, -1); }, ""},
       {"a start before the text", [](TStringBuilder& b) { b.PadFrom(-1, 3); }, ""},
       {"a start past the text", [](TStringBuilder& b) { b.PadFrom(6, 3); }, ""},
-      {"a fill beyond ASCII", [](TStringBuilder& b) { b.PadFrom(0, 9, TAlign::Left, '\xC3'); },
-       ""},
+      {"a fill beyond ASCII", [](TStringBuilder& b) { b.PadFrom(0, 9, TAlign::Left, '\xC3'); }, ""},
       {"an unsigned past int64 as a decimal",
        [](TStringBuilder& b) { b.Format("{.2}", UINT64_MAX); }, ""},
       {"no such date",
@@ -423,12 +421,9 @@ TEST(ParseNumbers, Int32AndUInt32) {
   CheckParses<int32_t>("int32", ParseInt32, signedCases,
                        sizeof(signedCases) / sizeof(signedCases[0]), 77);
   const TParseCase<uint32_t> unsignedCases[] = {
-      {"4294967295", Dec, Ok, UINT32_MAX},
-      {"4294967296", Dec, TParseError::OutOfRange, 0},
-      {"0xffffffff", Either, Ok, UINT32_MAX},
-      {"0x100000000", Hex, TParseError::OutOfRange, 0},
-      {"-1", Dec, TParseError::OutOfRange, 0},
-      {"42x", Dec, TParseError::Trailing, 0},
+      {"4294967295", Dec, Ok, UINT32_MAX},     {"4294967296", Dec, TParseError::OutOfRange, 0},
+      {"0xffffffff", Either, Ok, UINT32_MAX},  {"0x100000000", Hex, TParseError::OutOfRange, 0},
+      {"-1", Dec, TParseError::OutOfRange, 0}, {"42x", Dec, TParseError::Trailing, 0},
   };
   CheckParses<uint32_t>("uint32", ParseUInt32, unsignedCases,
                         sizeof(unsignedCases) / sizeof(unsignedCases[0]), 77);
@@ -516,10 +511,10 @@ TEST(ParseNumbers, ReadBackWhatTheBuilderWrites) {
 }
 
 TEST(ParseNumbers, EachErrorSaysWhy) {
-  const TParseError errors[] = {TParseError::Empty,    TParseError::Space,
-                                TParseError::NoDigits, TParseError::Trailing,
+  const TParseError errors[] = {TParseError::Empty,      TParseError::Space,
+                                TParseError::NoDigits,   TParseError::Trailing,
                                 TParseError::OutOfRange, TParseError::TooManyPlaces,
-                                TParseError::BadForm,  TParseError::NoSuchDate};
+                                TParseError::BadForm,    TParseError::NoSuchDate};
   EXPECT_STREQ(ParseErrorText(TParseError::None), "");
   for (size_t i = 0; i < sizeof(errors) / sizeof(errors[0]); ++i) {
     EXPECT_GT(strlen(ParseErrorText(errors[i])), 5u) << "error " << i;
@@ -544,8 +539,8 @@ TEST(Dates, TheCalendar) {
   const struct {
     int Year;
     bool Leap;
-  } years[] = {{2024, true}, {2026, false}, {2000, true}, {1900, false}, {2100, false},
-               {2400, true}, {1, false},    {4, true}};
+  } years[] = {{2024, true},  {2026, false}, {2000, true}, {1900, false},
+               {2100, false}, {2400, true},  {1, false},   {4, true}};
   for (const auto& y : years) {
     EXPECT_EQ(IsLeapYear(y.Year), y.Leap) << y.Year;
     EXPECT_EQ(DaysInMonth(y.Year, 2), y.Leap ? 29 : 28) << y.Year;
@@ -675,9 +670,70 @@ TEST(Dates, LocalNowIsTheLocalTime) {
   const long long at = key(now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second);
   EXPECT_GE(at, key(before.wYear, before.wMonth, before.wDay, before.wHour, before.wMinute,
                     before.wSecond));
-  EXPECT_LE(at, key(after.wYear, after.wMonth, after.wDay, after.wHour, after.wMinute,
-                    after.wSecond));
+  EXPECT_LE(at,
+            key(after.wYear, after.wMonth, after.wDay, after.wHour, after.wMinute, after.wSecond));
   EXPECT_TRUE(IsValidDateTime(now)) << now;
+}
+
+// The example on real windows: the title and the list lines it builds read back as shown (the
+// padding counts characters, so the columns of a line with an umlaut stay in place), and what a
+// user typed into an edit read as cents, or refused with its reason.
+class TextExample : public ControlTest {};
+
+TEST_F(TextExample, TitleLinesAndAmountsOnRealWindows) {
+  auto* window = new TSDIMainWindow;  // freed by its window
+  window->Create(nullptr, "TextExample");
+  ASSERT_TRUE(window->Show());
+  Windows.push_back(window->Handle);
+  const TExpense items[] = {{DateOf(2026, 12, 24), "K\xC3\xA4se", 1250},
+                            {DateOf(2026, 12, 26), "Lunch", 11095},
+                            {DateOf(2026, 12, 27), "Refund", -500}};
+  ShowTotal(window, items, 3);
+  EXPECT_EQ(WindowText(window->Handle), "Expenses: 3 items, 118.45 in all");
+  ShowTotal(window, items, 1);
+  EXPECT_EQ(WindowText(window->Handle), "Expenses: 1 item, 12.50 in all");
+
+  TAPIListBox* list = CreateListBox(window->Handle, 10, 10, 300, 100, nullptr);
+  for (const TExpense& item : items) AddLine(list, item);
+  const std::string lines[] = {
+      "2026-12-24  K\xC3\xA4se" + std::string(12, ' ') + "     12.50",
+      "2026-12-26  Lunch" + std::string(11, ' ') + "    110.95",
+      "2026-12-27  Refund" + std::string(10, ' ') + "     -5.00",
+  };
+  ASSERT_EQ(list->GetItemCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    char text[128] = {};
+    (void)list->GetItemText(i, text, sizeof(text));
+    EXPECT_EQ(std::string(text), lines[i]) << "line " << i;
+  }
+
+  TAPIEdit* edit = CreateEdit(window->Handle, 10, 120, 200, 22, "", nullptr);
+  const struct {
+    const wchar_t* Typed;
+    bool Read;
+    int64_t Cents;
+    TParseError Why;
+  } typed[] = {
+      {L"12.50", true, 1250, Ok},
+      {L"-0.05", true, -5, Ok},
+      {L"12,50", false, 0, TParseError::Trailing},
+      {L"12.505", false, 0, TParseError::TooManyPlaces},
+      {L"", false, 0, TParseError::Empty},
+      {L" 12", false, 0, TParseError::Space},
+      {L"\xFF11\xFF12", false, 0, TParseError::NoDigits},  // full-width digits
+      {L"12\x20AC", false, 0, TParseError::Trailing},      // with a euro sign
+      // Longer than the example's stack buffer: read whole, so the x at the end is seen.
+      {L"00000000000000000000000000000000000000000000000000000000000000000000000001.5x", false, 0,
+       TParseError::Trailing},
+  };
+  for (size_t i = 0; i < sizeof(typed) / sizeof(typed[0]); ++i) {
+    ASSERT_TRUE(SetWindowTextW(edit->Handle, typed[i].Typed));
+    int64_t cents = 77;
+    const char* why = nullptr;
+    EXPECT_EQ(ReadAmount(edit, cents, why), typed[i].Read) << "typed " << i;
+    EXPECT_EQ(cents, typed[i].Read ? typed[i].Cents : 77) << "typed " << i;
+    EXPECT_STREQ(why, ParseErrorText(typed[i].Why)) << "typed " << i;
+  }
 }
 
 }  // namespace
