@@ -64,6 +64,17 @@ TParseError ReadInteger(const char* text, TNumberBase base, uint64_t positive, u
   return TParseError::None;
 }
 
+// An integer of type T whose magnitude is at most positive, or negative after "-".
+template <typename T>
+TParseError ParseAs(const char* text, T& value, TNumberBase base, uint64_t positive,
+                    uint64_t negative) {
+  bool minus = false;
+  uint64_t m = 0;
+  const TParseError e = ReadInteger(text, base, positive, negative, minus, m);
+  if (e == TParseError::None) value = minus ? static_cast<T>(Signed(true, m)) : static_cast<T>(m);
+  return e;
+}
+
 // Writes value's decimal digits backwards from end (exclusive), at least min of them (zeros
 // before), and answers where they start.
 char* DigitsBefore(char* end, uint64_t value, int min) {
@@ -112,35 +123,19 @@ const char* ParseErrorText(TParseError error) {
 }
 
 TParseError ParseInt64(const char* text, int64_t& value, TNumberBase base) {
-  bool minus = false;
-  uint64_t m = 0;
-  const TParseError e = ReadInteger(text, base, Int64Max, Int64Max + 1, minus, m);
-  if (e == TParseError::None) value = Signed(minus, m);
-  return e;
+  return ParseAs(text, value, base, Int64Max, Int64Max + 1);
 }
 
 TParseError ParseInt32(const char* text, int32_t& value, TNumberBase base) {
-  bool minus = false;
-  uint64_t m = 0;
-  const TParseError e = ReadInteger(text, base, 0x7FFFFFFF, 0x80000000u, minus, m);
-  if (e == TParseError::None) value = static_cast<int32_t>(Signed(minus, m));
-  return e;
+  return ParseAs(text, value, base, 0x7FFFFFFF, 0x80000000u);
 }
 
 TParseError ParseUInt64(const char* text, uint64_t& value, TNumberBase base) {
-  bool minus = false;
-  uint64_t m = 0;
-  const TParseError e = ReadInteger(text, base, ~0ull, 0, minus, m);
-  if (e == TParseError::None) value = m;
-  return e;
+  return ParseAs(text, value, base, ~0ull, 0);
 }
 
 TParseError ParseUInt32(const char* text, uint32_t& value, TNumberBase base) {
-  bool minus = false;
-  uint64_t m = 0;
-  const TParseError e = ReadInteger(text, base, 0xFFFFFFFFu, 0, minus, m);
-  if (e == TParseError::None) value = static_cast<uint32_t>(m);
-  return e;
+  return ParseAs(text, value, base, 0xFFFFFFFFu, 0);
 }
 
 TParseError ParseDecimal(const char* text, int places, int64_t& scaled) {
@@ -215,7 +210,7 @@ int FormatDecimal(int64_t scaled, int places, char* out) {
     return -1;
   }
   const uint64_t m = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
-  char digits[NumberTextSize];
+  char digits[NumberTextSize] = {};
   char* const end = digits + sizeof(digits);
   // At least one digit before the point: 0.05, not .05.
   const char* p = DigitsBefore(end, m, places + 1);

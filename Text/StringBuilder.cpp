@@ -89,14 +89,14 @@ TStringBuilder& TStringBuilder::Fail(TBuildError why) {
   return *this;
 }
 
-bool TStringBuilder::Reserve(int more) {
-  if (Failed()) return false;
+char* TStringBuilder::Room(int more) {
+  if (Failed()) return nullptr;
   if (more > Limit - Size) {
     Fail(TBuildError::TooLong);
-    return false;
+    return nullptr;
   }
   const int need = Size + more + 1;  // at most MaxLength + 1: no overflow
-  if (need <= Capacity) return true;
+  if (need <= Capacity) return Data + Size;
   int64_t grown = Capacity < 32 ? 32 : static_cast<int64_t>(Capacity) * 2;
   if (grown < need) grown = need;
   if (grown > static_cast<int64_t>(Limit) + 1) grown = static_cast<int64_t>(Limit) + 1;
@@ -105,7 +105,7 @@ bool TStringBuilder::Reserve(int more) {
   LayerFree(Data);
   Data = block;
   Capacity = static_cast<int>(grown);
-  return true;
+  return Data + Size;
 }
 
 TStringBuilder& TStringBuilder::Append(const char* text) {
@@ -114,14 +114,15 @@ TStringBuilder& TStringBuilder::Append(const char* text) {
 
 TStringBuilder& TStringBuilder::Append(const char* text, int bytes) {
   if (Failed() || !text || bytes <= 0) return *this;
-  // text may lie in the block that Reserve replaces: keep its offset.
+  // text may lie in the block that Room replaces: keep its offset.
   const bool inside = Data && text >= Data && text < Data + Capacity;
   const ptrdiff_t offset = inside ? text - Data : 0;
-  if (!Reserve(bytes)) return *this;
+  char* const at = Room(bytes);
+  if (!at) return *this;
   if (inside) text = Data + offset;
-  memmove(Data + Size, text, static_cast<size_t>(bytes));
+  memmove(at, text, static_cast<size_t>(bytes));
+  at[bytes] = 0;
   Size += bytes;
-  Data[Size] = 0;
   return *this;
 }
 
@@ -174,10 +175,7 @@ TStringBuilder& TStringBuilder::AppendPadded(const char* text, int width, TAlign
   if (Failed()) return *this;
   const int mark = Size;
   Append(text).PadFrom(mark, width, align, fill);
-  if (Failed()) {
-    Size = mark;  // the text goes with its padding
-    if (Data) Data[Size] = 0;
-  }
+  if (Failed()) Cut(mark);  // the text goes with its padding
   return *this;
 }
 
@@ -187,17 +185,19 @@ TStringBuilder& TStringBuilder::PadFrom(int start, int width, TAlign align, char
     return Fail(TBuildError::BadValue);
   }
   const int pad = width - CharactersIn(Data + start, Size - start);
-  if (pad <= 0 || !Reserve(pad)) return *this;
+  char* const end = pad > 0 ? Room(pad) : nullptr;
+  if (!end) return *this;
   if (align == TAlign::Left) {
-    memset(Data + Size, fill, static_cast<size_t>(pad));
+    memset(end, fill, static_cast<size_t>(pad));
   } else {
+    char* from = end - (Size - start);
     // Zeros go after a sign: -0042.
-    if (fill == '0' && start < Size && (Data[start] == '-' || Data[start] == '+')) ++start;
-    memmove(Data + start + pad, Data + start, static_cast<size_t>(Size - start));
-    memset(Data + start, fill, static_cast<size_t>(pad));
+    if (fill == '0' && from < end && (*from == '-' || *from == '+')) ++from;
+    memmove(from + pad, from, static_cast<size_t>(end - from));
+    memset(from, fill, static_cast<size_t>(pad));
   }
+  end[pad] = 0;
   Size += pad;
-  Data[Size] = 0;
   return *this;
 }
 
@@ -270,10 +270,7 @@ TStringBuilder& TStringBuilder::FormatList(const char* pattern, const TFormatArg
   }
   if (!bad && next != count) bad = true;
   if (bad) Fail(TBuildError::BadPattern);
-  if (Failed()) {
-    Size = start;  // the pattern appends whole or not at all
-    if (Data) Data[Size] = 0;
-  }
+  if (Failed()) Cut(start);  // the pattern appends whole or not at all
   return *this;
 }
 
@@ -283,8 +280,12 @@ bool TStringBuilder::ToString(TString& out) const {
   return true;
 }
 
+void TStringBuilder::Cut(int bytes) {
+  Size = bytes;
+  if (Data) Data[Size] = 0;
+}
+
 void TStringBuilder::Clear() {
-  Size = 0;
-  if (Data) Data[0] = 0;
+  Cut(0);
   Why = TBuildError::None;
 }

@@ -70,7 +70,10 @@ public:
 
   TStringBuilder() = default;
   // A builder whose text may hold at most limit bytes (at most MaxLength).
-  explicit TStringBuilder(int limit) : Limit(limit < 0 ? 0 : limit) {}
+  explicit TStringBuilder(int limit)
+      : Limit(limit < 0           ? 0
+              : limit > MaxLength ? MaxLength
+                                  : limit) {}
   // Take over other's text and state; other is left empty.
   TStringBuilder(TStringBuilder&& other) noexcept;
   TStringBuilder& operator=(TStringBuilder&& other) noexcept;
@@ -129,8 +132,11 @@ public:
   TStringBuilder& Fail(TBuildError why);
 
 private:
-  // Room for more bytes past the text and its terminator; false (and failed) past the limit.
-  bool Reserve(int more);
+  // Room for more bytes past the text and its terminator, answered as the text's end; null (and
+  // failed) past the limit.
+  char* Room(int more);
+  // Keeps the first bytes of the text (bytes <= Length()).
+  void Cut(int bytes);
   // Appends one directive's argument; false for a directive the argument cannot take.
   bool AppendArg(const TFormatArg& arg, TAlign align, bool aligned, bool zeros, int width,
                  int places, int hex);
