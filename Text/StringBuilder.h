@@ -39,10 +39,11 @@ public:
   TFormatArg() = default;
   // NOLINTBEGIN(google-explicit-constructor): made implicitly from Format's arguments
   TFormatArg(int v) : Kind(Signed), Bits(32), Int(v) {}
-  TFormatArg(long v) : Kind(Signed), Bits(8 * sizeof(long)), Int(v) {}
+  TFormatArg(long v) : Kind(Signed), Bits(static_cast<unsigned>(8 * sizeof(long))), Int(v) {}
   TFormatArg(long long v) : Kind(Signed), Bits(64), Int(v) {}
   TFormatArg(unsigned v) : Kind(Unsigned), Bits(32), UInt(v) {}
-  TFormatArg(unsigned long v) : Kind(Unsigned), Bits(8 * sizeof(long)), UInt(v) {}
+  TFormatArg(unsigned long v)
+      : Kind(Unsigned), Bits(static_cast<unsigned>(8 * sizeof(long))), UInt(v) {}
   TFormatArg(unsigned long long v) : Kind(Unsigned), Bits(64), UInt(v) {}
   TFormatArg(char c) : Kind(Char), Bits(8), UInt(static_cast<unsigned char>(c)) {}
   TFormatArg(const char* text) : Kind(Text), Str(text) {}

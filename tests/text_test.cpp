@@ -247,21 +247,23 @@ TEST(StringBuilder, BadValuesFail) {
 // A builder with a limit: what fits is appended whole, what does not fails the builder and is
 // not cut; Clear makes it usable again.
 TEST(StringBuilder, TheLimitFailsWithoutCutting) {
-  TStringBuilder b(10);
-  b.Append("12345").Append("12345");
-  EXPECT_FALSE(b.Failed()) << "exactly the limit fits";
-  EXPECT_STREQ(b.c_str(), "1234512345");
-  b.AppendChar('x');
-  EXPECT_EQ(b.Error(), TBuildError::TooLong);
-  EXPECT_EQ(b.Length(), 10) << "the byte past the limit was not appended";
-  EXPECT_STREQ(b.c_str(), "") << "a failed builder hands over no text";
+  TStringBuilder full(10);
+  full.Append("12345").Append("12345");
+  EXPECT_FALSE(full.Failed()) << "exactly the limit fits";
+  EXPECT_STREQ(full.c_str(), "1234512345");
+  full.AppendChar('x');
+  EXPECT_EQ(full.Error(), TBuildError::TooLong);
+  EXPECT_EQ(full.Length(), 10) << "the byte past the limit was not appended";
+  EXPECT_STREQ(full.c_str(), "") << "a failed builder hands over no text";
   TString out("old");
-  EXPECT_FALSE(b.ToString(out));
+  EXPECT_FALSE(full.ToString(out));
   EXPECT_STREQ(out.c_str(), "old");
 
-  b.Clear();
-  EXPECT_FALSE(b.Failed());
-  EXPECT_EQ(b.Length(), 0);
+  full.Clear();
+  EXPECT_FALSE(full.Failed());
+  EXPECT_EQ(full.Length(), 0);
+  full.AppendInt(42);
+  EXPECT_STREQ(full.c_str(), "42") << "a cleared builder appends again";
   struct Case {
     const char* Name;
     void (*Build)(TStringBuilder&);
