@@ -4,7 +4,6 @@
 
 namespace {
 
-
 const uint64_t Int64Max = 0x7FFFFFFFFFFFFFFFull;
 
 bool IsSpace(char c) {
@@ -79,7 +78,6 @@ TParseError ParseAs(const char* text, T& value, TNumberBase base, uint64_t posit
 }
 
 }  // namespace
-
 
 const char* ParseErrorText(TParseError error) {
   switch (error) {
