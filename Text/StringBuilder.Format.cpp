@@ -100,7 +100,7 @@ TStringBuilder& TStringBuilder::FormatList(const char* pattern, const TFormatArg
   while (!bad && !Failed() && *p) {
     const char* run = p;
     while (*p && *p != '{' && *p != '}') ++p;
-    Append(run, static_cast<int>(p - run));
+    Put(run, static_cast<int>(p - run));
     if (!*p) break;
     if (p[1] == p[0]) {  // "{{" or "}}"
       AppendChar(*p);

@@ -69,10 +69,18 @@ char* TStringBuilder::Room(int more) {
 }
 
 TStringBuilder& TStringBuilder::Append(const char* text) {
-  return text ? Append(text, static_cast<int>(strlen(text))) : *this;
+  return text ? Put(text, static_cast<int>(strlen(text))) : *this;
 }
 
 TStringBuilder& TStringBuilder::Append(const char* text, int bytes) {
+  // A zero byte would end the text early for everyone who reads it: a cut text.
+  for (int i = 0; text && i < bytes; ++i) {
+    if (!text[i]) return Fail(TBuildError::BadValue);
+  }
+  return Put(text, bytes);
+}
+
+TStringBuilder& TStringBuilder::Put(const char* text, int bytes) {
   if (Failed() || !text || bytes <= 0) return *this;
   // text may lie in the block that Room replaces: keep its offset.
   const bool inside = Data && text >= Data && text < Data + Capacity;
@@ -108,12 +116,12 @@ TStringBuilder& TStringBuilder::AppendCodePoint(uint32_t code) {
 
 TStringBuilder& TStringBuilder::AppendInt64(int64_t value) {
   char text[NumberTextSize];
-  return Append(text, FormatInt64(value, text));
+  return Put(text, FormatInt64(value, text));
 }
 
 TStringBuilder& TStringBuilder::AppendUInt64(uint64_t value) {
   char text[NumberTextSize];
-  return Append(text, FormatUInt64(value, text));
+  return Put(text, FormatUInt64(value, text));
 }
 
 TStringBuilder& TStringBuilder::AppendHex(uint64_t value, int width, bool upper) {
@@ -121,14 +129,14 @@ TStringBuilder& TStringBuilder::AppendHex(uint64_t value, int width, bool upper)
   if (width < 0) return Fail(TBuildError::BadValue);
   char text[NumberTextSize];
   const int mark = Size;
-  Append(text, FormatHex(value, 0, upper, text));
+  Put(text, FormatHex(value, 0, upper, text));
   return PadFrom(mark, width, TAlign::Right, '0');
 }
 
 TStringBuilder& TStringBuilder::AppendDecimal(int64_t scaled, int places) {
   char text[NumberTextSize];
   const int n = FormatDecimal(scaled, places, text);
-  return n < 0 ? Fail(TBuildError::BadValue) : Append(text, n);
+  return n < 0 ? Fail(TBuildError::BadValue) : Put(text, n);
 }
 
 TStringBuilder& TStringBuilder::AppendPadded(const char* text, int width, TAlign align, char fill) {

@@ -67,7 +67,7 @@ public:
 class TStringBuilder {
 public:
   // The most bytes a text may hold unless the builder is given a smaller limit.
-  static const int MaxLength = 0x7FFFFFFE;
+  static constexpr int MaxLength = 0x7FFFFFFE;
 
   TStringBuilder() = default;
   // A builder whose text may hold at most limit bytes (at most MaxLength).
@@ -85,9 +85,10 @@ public:
   // Appends a text (null: nothing).
   TStringBuilder& Append(const char* text);
   // Appends the first bytes bytes of text (none when bytes <= 0); text may point into the builder.
+  // A zero byte among them fails the builder (BadValue): it would cut the text for its readers.
   TStringBuilder& Append(const char* text, int bytes);
   TStringBuilder& Append(const TString& text) { return Append(text.c_str(), text.Length()); }
-  // Appends one byte.
+  // Appends one byte (not 0).
   TStringBuilder& AppendChar(char c) { return Append(&c, 1); }
   // Appends a Unicode character in UTF-8; a surrogate or a value past U+10FFFF as U+FFFD.
   TStringBuilder& AppendCodePoint(uint32_t code);
@@ -136,6 +137,8 @@ private:
   // Room for more bytes past the text and its terminator, answered as the text's end; null (and
   // failed) past the limit.
   char* Room(int more);
+  // Append without the check for zero bytes, for the texts the builder makes itself.
+  TStringBuilder& Put(const char* text, int bytes);
   // Keeps the first bytes of the text (bytes <= Length()).
   void Cut(int bytes);
   // Appends one directive's argument; false for a directive the argument cannot take.
