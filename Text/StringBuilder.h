@@ -24,7 +24,9 @@ enum class TBuildError {
   None,
   TooLong,     // the text would have passed the builder's limit
   BadPattern,  // Format: a directive it does not know, or not one directive per argument
-  BadValue,  // places outside 0..18, a width below 0, a start outside the text, a date that is none
+  // places outside 0..18, a width below 0, a start outside the text, a fill past ASCII, a zero
+  // byte, a date that does not exist
+  BadValue,
 };
 
 // Where padding goes: Left-aligned text is padded on its right, Right-aligned on its left.
