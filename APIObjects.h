@@ -2,6 +2,8 @@
 // controls and the free routines; then what is built on it, by area: the in-process binding,
 // commands (menu bar, keys, timers), layout (anchors, DPI, fonts), files, Unicode texts, the
 // common controls, background work. (The demonstration program's own headers are not part of it.)
+// common controls, text and numbers. (The
+// demonstration program's own headers are not part of it.)
 #pragma once
 #include "UtilClass/ControlGroup.h"
 #include "UtilClass/IntegerList.h"
@@ -55,3 +57,6 @@
 #include "Exchange/DroppedFiles.h"
 #include "CommonControls/StatusBar.h"
 #include "CommonControls/ToolTip.h"
+#include "Text/Dates.h"
+#include "Text/Numbers.h"
+#include "Text/StringBuilder.h"
