@@ -46,3 +46,6 @@
 
 #include "CommonControls/CommonControl.h"
 #include "CommonControls/ProgressBar.h"
+
+#include "Settings/Settings.h"
+#include "Settings/WindowPlace.h"
