@@ -49,12 +49,23 @@ int Unescape(const char* line, size_t from, size_t to, char* out, size_t* at) {
     if (c == '\\') {
       if (++i == to) return -1;
       switch (line[i]) {
-        case '\\': c = '\\'; break;
-        case 'n': c = '\n'; break;
-        case 'r': c = '\r'; break;
-        case '=': c = '='; break;
-        case '#': c = '#'; break;
-        default: return -1;
+        case '\\':
+          c = '\\';
+          break;
+        case 'n':
+          c = '\n';
+          break;
+        case 'r':
+          c = '\r';
+          break;
+        case '=':
+          c = '=';
+          break;
+        case '#':
+          c = '#';
+          break;
+        default:
+          return -1;
       }
     }
     out[n++] = c;
@@ -80,16 +91,29 @@ void AppendEscaped(TByteBuffer& out, const char* text, int size, bool name) {
   }
 }
 
+// value / 10 into value, answering the remainder, in 16-bit steps: a 64-bit division would link
+// the runtime's __udivdi3 into a 32-bit program.
+unsigned DivideBy10(unsigned long long& value) {
+  unsigned long long quotient = 0;
+  unsigned rest = 0;
+  for (int shift = 48; shift >= 0; shift -= 16) {
+    const unsigned part = (rest << 16) | static_cast<unsigned>((value >> shift) & 0xFFFF);
+    quotient = (quotient << 16) | (part / 10);
+    rest = part % 10;
+  }
+  value = quotient;
+  return rest;
+}
+
 }  // namespace
 
 int IntegerText(long long value, char* buffer) {
   char digits[20];
   int n = 0;
-  // Counted in the negative range, which holds the most negative value too.
-  long long rest = value < 0 ? value : -value;
+  unsigned long long rest = value < 0 ? 0 - static_cast<unsigned long long>(value)
+                                      : static_cast<unsigned long long>(value);
   do {
-    digits[n++] = static_cast<char>('0' - rest % 10);
-    rest /= 10;
+    digits[n++] = static_cast<char>('0' + DivideBy10(rest));
   } while (rest);
   int length = 0;
   if (value < 0) buffer[length++] = '-';
@@ -121,16 +145,18 @@ bool ParseInteger64(const char* text, long long& value) {
   const bool negative = *text == '-';
   const char* p = negative ? text + 1 : text;
   if (!*p) return false;
-  // Gathered negative, so that the most negative value fits.
-  long long result = 0;
-  const long long lowest = negative ? LLONG_MIN : -LLONG_MAX;
+  // The magnitude, at most 2^63 - 1, or 2^63 for a negative value; checked against a tenth of
+  // that before each step, so that no 64-bit division is needed.
+  const unsigned long long tenth = 922337203685477580ULL;
+  const unsigned lastDigit = negative ? 8 : 7;
+  unsigned long long magnitude = 0;
   for (; *p; ++p) {
     if (*p < '0' || *p > '9') return false;
-    const int digit = *p - '0';
-    if (result < (lowest + digit) / 10) return false;
-    result = result * 10 - digit;
+    const unsigned digit = static_cast<unsigned>(*p - '0');
+    if (magnitude > tenth || (magnitude == tenth && digit > lastDigit)) return false;
+    magnitude = magnitude * 10 + digit;
   }
-  value = negative ? result : -result;
+  value = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
   return true;
 }
 
@@ -233,16 +259,16 @@ bool TSettings::Parse(const char* data, size_t size) {
     const size_t length = end - start;
     TEntry entry = {nullptr, -1, static_cast<int>(length)};
     size_t at = 0;
-    const int nameBytes = length && line[0] != '#' && IsUtf8(line, length)
-                              ? Unescape(line, 0, length, out, &at)
-                              : -1;
+    const int nameBytes =
+        length && line[0] != '#' && IsUtf8(line, length) ? Unescape(line, 0, length, out, &at) : -1;
     if (nameBytes > 0 && at < length) {
       out[nameBytes] = 0;
       const int valueBytes = Unescape(line, at + 1, length, out + nameBytes + 1, nullptr);
       if (valueBytes >= 0 && !Find(out)) {
         entry.NameBytes = nameBytes;
         entry.ValueBytes = valueBytes;
-        entry.Text = CopyOf(out, static_cast<size_t>(nameBytes) + 1 + static_cast<size_t>(valueBytes));
+        entry.Text =
+            CopyOf(out, static_cast<size_t>(nameBytes) + 1 + static_cast<size_t>(valueBytes));
       }
     }
     if (!entry.Text) entry.Text = CopyOf(line, length);
@@ -318,7 +344,8 @@ bool TSettings::Remove(const char* name) {
   if (!entry) return false;
   LayerFree(entry->Text);
   const size_t at = static_cast<size_t>(reinterpret_cast<char*>(entry) - Entries.Data);
-  memmove(Entries.Data + at, Entries.Data + at + sizeof(TEntry), Entries.Size - at - sizeof(TEntry));
+  memmove(Entries.Data + at, Entries.Data + at + sizeof(TEntry),
+          Entries.Size - at - sizeof(TEntry));
   Entries.Size -= sizeof(TEntry);
   return true;
 }

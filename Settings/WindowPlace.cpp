@@ -81,9 +81,8 @@ bool SaveWindowPlace(HWND wnd, TSettings& settings, const char* name) {
   }
   const bool maximized =
       IsZoomed(wnd) || (IsIconic(wnd) && (place.flags & WPF_RESTORETOMAXIMIZED) != 0);
-  const long long values[PlaceValues] = {normal.left,     normal.top,
-                                         normal.right,    normal.bottom,
-                                         WindowDpi(wnd), maximized ? 1 : 0};
+  const long long values[PlaceValues] = {normal.left,   normal.top,     normal.right,
+                                         normal.bottom, WindowDpi(wnd), maximized ? 1 : 0};
   char text[PlaceValues * 22];
   int length = 0;
   for (int i = 0; i < PlaceValues; ++i) {

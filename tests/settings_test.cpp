@@ -14,8 +14,9 @@
 #include "Layout/Dpi.h"
 #include "Settings/Settings.h"
 #include "Settings/WindowPlace.h"
-#include "tests/support/WinTest.h"
+#include "tests/settings_example.h"
 #include "tests/support/Wide.h"
+#include "tests/support/WinTest.h"
 
 namespace {
 
@@ -146,41 +147,42 @@ TEST_F(SettingsTest, RoundTripByteForByte) {
   }
   const std::string bytes = ReadBytes(file);
   const std::string head =
-            "plain=value\r\n"
-            "a\\=b=c=d=e\r\n"
-            "\\#hash=#not a comment\r\n"
-            "in#side=x\r\n"
-            "back\\\\slash=C:\\\\Users\\\\x\r\n"
-            "line\\nfeed=two\\nlines\\r\\nand CR\\r\r\n"
-            " spaced = kept \r\n"
-            "Gr\xC3\xB6\xC3\x9F"
-            "e=\xE4\xBE\xA1\xE6\xA0\xBC \xF0\x9D\x84\x9E\r\n"
-            "empty=\r\n"
-            "big=";
-  EXPECT_EQ(bytes.substr(0, head.size()), head) << "UTF-8 without a byte-order mark, escaped, CR LF";
+      "plain=value\r\n"
+      "a\\=b=c=d=e\r\n"
+      "\\#hash=#not a comment\r\n"
+      "in#side=x\r\n"
+      "back\\\\slash=C:\\\\Users\\\\x\r\n"
+      "line\\nfeed=two\\nlines\\r\\nand CR\\r\r\n"
+      " spaced = kept \r\n"
+      "Gr\xC3\xB6\xC3\x9F"
+      "e=\xE4\xBE\xA1\xE6\xA0\xBC \xF0\x9D\x84\x9E\r\n"
+      "empty=\r\n"
+      "big=";
+  EXPECT_EQ(bytes.substr(0, head.size()), head)
+      << "UTF-8 without a byte-order mark, escaped, CR LF";
   EXPECT_NE(bytes.find("\r\nint min=-2147483648\r\nint max=2147483647\r\n"
                        "long min=-9223372036854775808\r\nlong max=9223372036854775807\r\n"
                        "zero=0\r\n"),
             std::string::npos);
 
   {
-  TSettings settings;
-  ASSERT_TRUE(settings.LoadFrom(file.c_str())) << Describe(settings.Status);
-  EXPECT_EQ(settings.Count(), static_cast<int>(texts.size()) + 5);
-  for (const TText& t : texts) EXPECT_EQ(settings.GetText(t.Name, "<none>"), t.Value) << t.Name;
-  EXPECT_EQ(settings.GetInteger("int min", 1), INT_MIN);
-  EXPECT_EQ(settings.GetInteger("int max", 1), INT_MAX);
-  EXPECT_EQ(settings.GetInteger64("long min", 1), LLONG_MIN);
-  EXPECT_EQ(settings.GetInteger64("long max", 1), LLONG_MAX);
-  EXPECT_EQ(settings.GetInteger("zero", 1), 0);
-  EXPECT_EQ(settings.GetInteger("long max", 7), 7) << "beyond 32 bits: the fallback";
-  EXPECT_EQ(settings.GetInteger64("int min", 7), INT_MIN) << "a 32-bit value read as 64";
-  EXPECT_STREQ(settings.GetText("missing", "fallback"), "fallback");
-  EXPECT_EQ(settings.GetText("missing"), std::string());
-  ASSERT_TRUE(settings.Save()) << Describe(settings.Status);
-  EXPECT_EQ(ReadBytes(file), bytes) << "loaded and saved again, the same bytes";
-  ASSERT_TRUE(settings.LoadFrom(Path("other.settings").c_str()));
-  EXPECT_EQ(settings.Count(), 0) << "another file: the first one's settings are gone";
+    TSettings settings;
+    ASSERT_TRUE(settings.LoadFrom(file.c_str())) << Describe(settings.Status);
+    EXPECT_EQ(settings.Count(), static_cast<int>(texts.size()) + 5);
+    for (const TText& t : texts) EXPECT_EQ(settings.GetText(t.Name, "<none>"), t.Value) << t.Name;
+    EXPECT_EQ(settings.GetInteger("int min", 1), INT_MIN);
+    EXPECT_EQ(settings.GetInteger("int max", 1), INT_MAX);
+    EXPECT_EQ(settings.GetInteger64("long min", 1), LLONG_MIN);
+    EXPECT_EQ(settings.GetInteger64("long max", 1), LLONG_MAX);
+    EXPECT_EQ(settings.GetInteger("zero", 1), 0);
+    EXPECT_EQ(settings.GetInteger("long max", 7), 7) << "beyond 32 bits: the fallback";
+    EXPECT_EQ(settings.GetInteger64("int min", 7), INT_MIN) << "a 32-bit value read as 64";
+    EXPECT_STREQ(settings.GetText("missing", "fallback"), "fallback");
+    EXPECT_EQ(settings.GetText("missing"), std::string());
+    ASSERT_TRUE(settings.Save()) << Describe(settings.Status);
+    EXPECT_EQ(ReadBytes(file), bytes) << "loaded and saved again, the same bytes";
+    ASSERT_TRUE(settings.LoadFrom(Path("other.settings").c_str()));
+    EXPECT_EQ(settings.Count(), 0) << "another file: the first one's settings are gone";
   }
   EXPECT_EQ(leaks.Leaked(), 0) << "layer blocks left by the settings";
 }
@@ -362,7 +364,8 @@ TEST_F(SettingsTest, FileInApplicationDataFolder) {
     ASSERT_TRUE(settings.SetText("last file", "C:\\t\xC3\xA4sks.todo"));
     ASSERT_TRUE(settings.Save()) << Describe(settings.Status);
   }
-  EXPECT_EQ(ReadBytes(folder + "\\" + program + ".settings"), "last file=C:\\\\t\xC3\xA4sks.todo\r\n");
+  EXPECT_EQ(ReadBytes(folder + "\\" + program + ".settings"),
+            "last file=C:\\\\t\xC3\xA4sks.todo\r\n");
   {
     TSettings settings;
     ASSERT_TRUE(settings.Load(program.c_str()));
@@ -374,8 +377,8 @@ TEST_F(SettingsTest, FileInApplicationDataFolder) {
   ASSERT_TRUE(own.Load()) << "named for the executable";
   EXPECT_EQ(own.Path(), appData + "\\settings_test\\settings_test.settings");
 
-  for (const char* bad : {"", ".", "..", "a\\b", "a/b", "c:", "a*", "a?", "a\"b", "a<b", "a>b",
-                          "a|b", "tab\there"}) {
+  for (const char* bad :
+       {"", ".", "..", "a\\b", "a/b", "c:", "a*", "a?", "a\"b", "a<b", "a>b", "a|b", "tab\there"}) {
     TSettings settings;
     EXPECT_FALSE(settings.Load(bad)) << '"' << bad << '"';
     EXPECT_EQ(settings.Status.Error, FileBadPath) << '"' << bad << '"';
@@ -387,8 +390,8 @@ TEST_F(SettingsTest, FileInApplicationDataFolder) {
 }
 
 TEST(SettingsIntegers, TextOfEveryWidth) {
-  const long long values[] = {0, 1, -1, 9, 10, -10, 123456789, INT_MIN, INT_MAX, LLONG_MIN,
-                              LLONG_MAX};
+  const long long values[] = {0,         1,       -1,      9,         10,       -10,
+                              123456789, INT_MIN, INT_MAX, LLONG_MIN, LLONG_MAX};
   for (long long v : values) {
     char text[24];
     const int n = IntegerText(v, text);
@@ -411,8 +414,16 @@ TEST(WindowPlaceRoutines, WorkspaceAndScreen) {
     RECT Screen;
   };
   const TCase cases[] = {
-      {"whole screen", {0, 0, 1024, 768}, {0, 0, 1024, 768}, {10, 20, 410, 320}, {10, 20, 410, 320}},
-      {"taskbar left", {0, 0, 1920, 1080}, {60, 0, 1920, 1080}, {10, 20, 410, 320}, {70, 20, 470, 320}},
+      {"whole screen",
+       {0, 0, 1024, 768},
+       {0, 0, 1024, 768},
+       {10, 20, 410, 320},
+       {10, 20, 410, 320}},
+      {"taskbar left",
+       {0, 0, 1920, 1080},
+       {60, 0, 1920, 1080},
+       {10, 20, 410, 320},
+       {70, 20, 470, 320}},
       {"taskbar top", {0, 0, 1920, 1080}, {0, 40, 1920, 1080}, {0, 0, 400, 300}, {0, 40, 400, 340}},
       {"right monitor, taskbar top",
        {1920, 0, 3840, 1080},
@@ -424,7 +435,11 @@ TEST(WindowPlaceRoutines, WorkspaceAndScreen) {
        {-1220, -200, 0, 824},
        {-1270, 5, -870, 305},
        {-1210, 5, -810, 305}},
-      {"above the workspace", {0, 0, 1920, 1080}, {0, 40, 1920, 1080}, {5, -40, 405, 260}, {5, 0, 405, 300}},
+      {"above the workspace",
+       {0, 0, 1920, 1080},
+       {0, 40, 1920, 1080},
+       {5, -40, 405, 260},
+       {5, 0, 405, 300}},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(Rect(ScreenFromWorkspace(c.Workspace, c.Monitor, c.Work)), Rect(c.Screen)) << c.Name;
@@ -443,7 +458,10 @@ TEST(WindowPlaceRoutines, KeptInWorkAreaAndScaled) {
   };
   const TCase cases[] = {
       {"inside", {10, 20, 410, 320}, {0, 0, 1024, 768}, {10, 20, 410, 320}},
-      {"off the right and bottom", {900, 700, 1300, 1000}, {0, 0, 1024, 768}, {624, 468, 1024, 768}},
+      {"off the right and bottom",
+       {900, 700, 1300, 1000},
+       {0, 0, 1024, 768},
+       {624, 468, 1024, 768}},
       {"off the left and top", {-500, -90, -100, 210}, {0, 0, 1024, 768}, {0, 0, 400, 300}},
       {"a monitor that is gone", {3000, 100, 3400, 400}, {0, 0, 1024, 768}, {624, 100, 1024, 400}},
       {"larger", {-10, -10, 2000, 1500}, {0, 0, 1024, 768}, {0, 0, 1024, 768}},
@@ -487,6 +505,46 @@ std::string PlaceText(int left, int top, int right, int bottom, UINT dpi, int ma
          std::to_string(bottom) + " " + std::to_string(dpi) + " " + std::to_string(maximized);
 }
 
+std::wstring TitleOf(HWND wnd) {
+  wchar_t text[256] = {};
+  (void)GetWindowTextW(wnd, text, 256);
+  return text;
+}
+
+// The page's example: moved, given a file and closed by WM_CLOSE, it opens again where it was,
+// with that file's name in its title; the first time, where the platform puts it, titled "Notes".
+TEST_F(SettingsTest, ExampleRemembersPlaceAndLastFile) {
+  const std::string file = Path("notes.settings");
+  const std::string lastFile = "C:\\lists\\h\xC3\xA9\xE4\xBE\xA1.todo";
+  UINT dpi = 96;
+  {
+    TNotes notes;
+    ASSERT_TRUE(notes.Settings.LoadFrom(file.c_str()));
+    TSDIMainWindow* window = OpenNotesWindow(&notes);
+    ASSERT_TRUE(window);
+    const HWND wnd = window->Handle;
+    EXPECT_EQ(TitleOf(wnd), L"Notes");
+    dpi = WindowDpi(wnd);
+    ASSERT_TRUE(MoveWindow(wnd, 150, 90, 420, 310, TRUE));
+    notes.LastFile.Assign(lastFile.c_str());
+    SendMessageW(wnd, WM_CLOSE, 0, 0);
+    PumpMessages();
+    ASSERT_FALSE(IsWindow(wnd));
+  }
+  const std::string bytes = ReadBytes(file);
+  EXPECT_EQ(bytes, "window=" + PlaceText(150, 90, 570, 400, dpi, 0) +
+                       "\r\nlast file=C:\\\\lists\\\\h\xC3\xA9\xE4\xBE\xA1.todo\r\n");
+  TNotes notes;
+  ASSERT_TRUE(notes.Settings.LoadFrom(file.c_str()));
+  TSDIMainWindow* window = OpenNotesWindow(&notes);
+  ASSERT_TRUE(window);
+  const HWND wnd = window->Handle;
+  EXPECT_EQ(Rect(WindowRect(wnd)), "150,90,570,400");
+  EXPECT_EQ(TitleOf(wnd), Wide(lastFile));
+  DestroyWindow(wnd);
+  PumpMessages();
+}
+
 class WindowPlaceTest : public testing::Test {
 protected:
   void SetUp() override {
@@ -496,8 +554,8 @@ protected:
     wchar_t temp[MAX_PATH];
     const DWORD n = GetTempPathW(MAX_PATH, temp);
     ASSERT_GT(n, 0u);
-    File = Utf8(std::wstring(temp, n)) + "apio-place-test-" + std::to_string(GetCurrentProcessId()) +
-           ".settings";
+    File = Utf8(std::wstring(temp, n)) + "apio-place-test-" +
+           std::to_string(GetCurrentProcessId()) + ".settings";
     ASSERT_TRUE(Settings.LoadFrom(File.c_str()));
   }
   void TearDown() override {
@@ -611,9 +669,8 @@ TEST_F(WindowPlaceTest, SavedAtOtherDpi) {
   }
 
   ASSERT_TRUE(SaveWindowPlace(Wnd, Settings));
-  EXPECT_EQ(Settings.GetText("window"),
-            PlaceText(100, 60, 100 + PixelsAtDpi(600, 144, Dpi), 60 + PixelsAtDpi(450, 144, Dpi),
-                      Dpi, 0))
+  EXPECT_EQ(Settings.GetText("window"), PlaceText(100, 60, 100 + PixelsAtDpi(600, 144, Dpi),
+                                                  60 + PixelsAtDpi(450, 144, Dpi), Dpi, 0))
       << "saved at the window's DPI";
 }
 
