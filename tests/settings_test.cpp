@@ -15,67 +15,11 @@
 #include "Settings/Settings.h"
 #include "Settings/WindowPlace.h"
 #include "tests/settings_example.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/Wide.h"
 #include "tests/support/WinTest.h"
 
 namespace {
-
-std::string Utf8(const std::wstring& text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string s(static_cast<size_t>(n), '\0');
-  (void)WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &s[0], n, nullptr, nullptr);
-  s.resize(static_cast<size_t>(n - 1));
-  return s;
-}
-
-bool WriteBytes(const std::string& path, const std::string& bytes) {
-  const HANDLE f = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const BOOL ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(f);
-  return ok && written == bytes.size();
-}
-
-// The file's bytes; "<missing>" when it cannot be opened.
-std::string ReadBytes(const std::string& path) {
-  const HANDLE f = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return "<missing>";
-  std::string bytes;
-  char buffer[65536];
-  DWORD got = 0;
-  while (ReadFile(f, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
-  CloseHandle(f);
-  return bytes;
-}
-
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAW data;
-  const HANDLE find = FindFirstFileW(Wide(folder + "\\*").c_str(), &data);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = data.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::string path = folder + "\\" + Utf8(name);
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path);
-      } else {
-        (void)SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
-        (void)DeleteFileW(Wide(path).c_str());
-      }
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-  }
-  (void)RemoveDirectoryW(Wide(folder).c_str());
-}
-
-std::string Describe(const TFileStatus& status) {
-  char text[300];
-  (void)FormatFileStatus(status, text, sizeof(text));
-  return text;
-}
 
 std::string Rect(const RECT& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
