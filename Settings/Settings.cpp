@@ -8,12 +8,17 @@
 #include "UtilClass/Memory.h"
 #include "UtilFunc/ProgramUtil.h"
 
-// One line of the file: a setting ("name\0value\0" in Text, NameBytes >= 0) or a line kept as it
-// was read (its bytes in Text, NameBytes -1). Text is a block of the layer's heap.
+// One line of the file: a setting ("name\0value\0" at Offset in Text, NameBytes >= 0) or a line
+// kept as it was read (its bytes and a zero, NameBytes -1).
 struct TSettings::TEntry {
-  char* Text;
+  size_t Offset;
   int NameBytes;
   int ValueBytes;  // a kept line: its length
+
+  size_t Bytes() const {
+    return static_cast<size_t>(NameBytes < 0 ? 0 : NameBytes + 1) +
+           static_cast<size_t>(ValueBytes) + 1;
+  }
 };
 
 namespace {
@@ -26,13 +31,6 @@ bool IsUtf8(const char* text, size_t size) {
   if (size > 0x7FFFFFFF || memchr(text, 0, size)) return false;
   return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, static_cast<int>(size), nullptr,
                              0) > 0;
-}
-
-char* CopyOf(const char* text, size_t size) {
-  char* copy = static_cast<char*>(LayerAlloc(size + 1));
-  memcpy(copy, text, size);
-  copy[size] = 0;
-  return copy;
 }
 
 // The unescaped form of line[from, to) written at out; stops at an "=" that is not escaped when
@@ -124,6 +122,13 @@ int IntegerText(long long value, char* buffer) {
 
 namespace {
 
+// FNV-1a of a terminated text.
+size_t NameHash(const char* text) {
+  unsigned hash = 2166136261u;
+  for (; *text; ++text) hash = (hash ^ static_cast<unsigned char>(*text)) * 16777619u;
+  return hash;
+}
+
 // A program name that can name a file and a folder: no path separator, no character a file
 // name may not hold, not empty, not "." or "..".
 bool IsFileName(const char* name) {
@@ -195,13 +200,33 @@ TString SettingsFileIn(const char* folder, const char* program) {
   return path;
 }
 
-TSettings::~TSettings() { Clear(); }
+TSettings::~TSettings() = default;
 
 void TSettings::Clear() {
+  Entries.Clear();
+  Text.Clear();
+  Garbage = 0;
+}
+
+size_t TSettings::AddText(const char* text, size_t size) {
+  const size_t offset = Text.Size;
+  Text.Append(text, size);
+  Text.Append('\0');
+  return offset;
+}
+
+void TSettings::Compact(size_t room) {
+  TByteBuffer text;
+  text.Reserve(Text.Size - Garbage + room);
   TEntry* entries = reinterpret_cast<TEntry*>(Entries.Data);
   const size_t count = Entries.Size / sizeof(TEntry);
-  for (size_t i = 0; i < count; ++i) LayerFree(entries[i].Text);
-  Entries.Clear();
+  for (size_t i = 0; i < count; ++i) {
+    const size_t offset = text.Size;
+    text.Append(Text.Data + entries[i].Offset, entries[i].Bytes());
+    entries[i].Offset = offset;
+  }
+  Text = static_cast<TByteBuffer&&>(text);
+  Garbage = 0;
 }
 
 bool TSettings::Fail(TFileError error, DWORD code) {
@@ -237,19 +262,28 @@ bool TSettings::LoadFrom(const char* path) {
       Status = status;
       return false;
     }
-  } else if (!Parse(bytes.Data, bytes.Size)) {
-    return false;
+  } else {
+    Parse(bytes.Data, bytes.Size);
   }
   Status = TFileStatus();
   Loaded = true;
   return true;
 }
 
-bool TSettings::Parse(const char* data, size_t size) {
+void TSettings::Parse(const char* data, size_t size) {
   size_t start = 0;
   if (size >= 3 && memcmp(data, ByteOrderMark, 3) == 0) start = 3;
   TScratch<char, 512> scratch(static_cast<int>(size > 512 ? size : 512));
   char* const out = scratch.Data;
+  size_t lines = 1;
+  for (size_t i = start; i < size; ++i) lines += data[i] == '\n';
+  Text.Reserve(size + lines);
+  // The names read so far, by their hash (open addressing, at most half full): a name seen
+  // before is found in one step, so that a file of a million lines is read in linear time.
+  size_t slots = 16;
+  while (slots < 2 * lines) slots *= 2;
+  TScratch<int, 16> seen(static_cast<int>(slots));
+  for (size_t i = 0; i < slots; ++i) seen.Data[i] = -1;
   while (start < size) {
     const char* lineFeed = static_cast<const char*>(memchr(data + start, '\n', size - start));
     const size_t next = lineFeed ? static_cast<size_t>(lineFeed - data) + 1 : size;
@@ -257,32 +291,39 @@ bool TSettings::Parse(const char* data, size_t size) {
     if (end > start && data[end - 1] == '\r') --end;
     const char* line = data + start;
     const size_t length = end - start;
-    TEntry entry = {nullptr, -1, static_cast<int>(length)};
+    TEntry entry = {0, -1, static_cast<int>(length)};
     size_t at = 0;
     const int nameBytes =
         length && line[0] != '#' && IsUtf8(line, length) ? Unescape(line, 0, length, out, &at) : -1;
+    bool setting = false;
     if (nameBytes > 0 && at < length) {
       out[nameBytes] = 0;
       const int valueBytes = Unescape(line, at + 1, length, out + nameBytes + 1, nullptr);
-      if (valueBytes >= 0 && !Find(out)) {
+      size_t slot = NameHash(out) & (slots - 1);
+      const TEntry* entries = reinterpret_cast<const TEntry*>(Entries.Data);
+      while (seen.Data[slot] >= 0 && strcmp(Text.Data + entries[seen.Data[slot]].Offset, out) != 0)
+        slot = (slot + 1) & (slots - 1);
+      if (valueBytes >= 0 && seen.Data[slot] < 0) {
+        seen.Data[slot] = static_cast<int>(Entries.Size / sizeof(TEntry));
         entry.NameBytes = nameBytes;
         entry.ValueBytes = valueBytes;
-        entry.Text =
-            CopyOf(out, static_cast<size_t>(nameBytes) + 1 + static_cast<size_t>(valueBytes));
+        entry.Offset =
+            AddText(out, static_cast<size_t>(nameBytes) + 1 + static_cast<size_t>(valueBytes));
+        setting = true;
       }
     }
-    if (!entry.Text) entry.Text = CopyOf(line, length);
+    if (!setting) entry.Offset = AddText(line, length);
     Entries.Append(&entry, sizeof(entry));
     start = next;
   }
-  return true;
 }
 
 TSettings::TEntry* TSettings::Find(const char* name) const {
   TEntry* entries = reinterpret_cast<TEntry*>(Entries.Data);
   const size_t count = Entries.Size / sizeof(TEntry);
   for (size_t i = 0; i < count; ++i)
-    if (entries[i].NameBytes >= 0 && strcmp(entries[i].Text, name) == 0) return &entries[i];
+    if (entries[i].NameBytes >= 0 && strcmp(Text.Data + entries[i].Offset, name) == 0)
+      return &entries[i];
   return nullptr;
 }
 
@@ -296,13 +337,15 @@ int TSettings::Count() const {
 
 const char* TSettings::GetText(const char* name, const char* fallback) const {
   const TEntry* entry = name ? Find(name) : nullptr;
-  return entry ? entry->Text + entry->NameBytes + 1 : fallback;
+  return entry ? Text.Data + entry->Offset + entry->NameBytes + 1 : fallback;
 }
 
 long long TSettings::GetInteger64(const char* name, long long fallback) const {
   const TEntry* entry = name ? Find(name) : nullptr;
   long long value = fallback;
-  return entry && ParseInteger64(entry->Text + entry->NameBytes + 1, value) ? value : fallback;
+  return entry && ParseInteger64(Text.Data + entry->Offset + entry->NameBytes + 1, value)
+             ? value
+             : fallback;
 }
 
 int TSettings::GetInteger(const char* name, int fallback) const {
@@ -318,16 +361,22 @@ bool TSettings::SetText(const char* name, const char* value) {
   if (nameBytes + valueBytes >= MaxLoadBytes || !IsUtf8(name, nameBytes) ||
       !IsUtf8(value, valueBytes))
     return false;
-  char* text = static_cast<char*>(LayerAlloc(nameBytes + valueBytes + 2));
-  memcpy(text, name, nameBytes + 1);
-  memcpy(text + nameBytes + 1, value, valueBytes + 1);
-  TEntry* entry = Find(name);
+  // Copied first: name and value may be texts of this object (GetText's), which the growth and
+  // the compaction of Text move.
+  const size_t bytes = nameBytes + 1 + valueBytes;
+  TScratch<char, 256> copy(static_cast<int>(bytes));
+  memcpy(copy.Data, name, nameBytes + 1);
+  memcpy(copy.Data + nameBytes + 1, value, valueBytes);
+  // Replaced texts stay in Text until they are more than half of it.
+  if (Garbage > 4096 && Garbage > Text.Size / 2) Compact(bytes + 1);
+  TEntry* entry = Find(copy.Data);
   if (entry) {
-    LayerFree(entry->Text);
-    entry->Text = text;
+    Garbage += entry->Bytes();
+    entry->Offset = AddText(copy.Data, bytes);
     entry->ValueBytes = static_cast<int>(valueBytes);
   } else {
-    const TEntry added = {text, static_cast<int>(nameBytes), static_cast<int>(valueBytes)};
+    const TEntry added = {AddText(copy.Data, bytes), static_cast<int>(nameBytes),
+                          static_cast<int>(valueBytes)};
     Entries.Append(&added, sizeof(added));
   }
   return true;
@@ -342,7 +391,7 @@ bool TSettings::SetInteger64(const char* name, long long value) {
 bool TSettings::Remove(const char* name) {
   TEntry* entry = name ? Find(name) : nullptr;
   if (!entry) return false;
-  LayerFree(entry->Text);
+  Garbage += entry->Bytes();
   const size_t at = static_cast<size_t>(reinterpret_cast<char*>(entry) - Entries.Data);
   memmove(Entries.Data + at, Entries.Data + at + sizeof(TEntry),
           Entries.Size - at - sizeof(TEntry));
@@ -361,15 +410,16 @@ bool TSettings::Save() {
   const size_t count = Entries.Size / sizeof(TEntry);
   for (size_t i = 0; i < count; ++i) {
     const TEntry& e = entries[i];
+    const char* text = Text.Data + e.Offset;
     // A first line that begins with U+FEFF would be read as the byte-order mark: such a file
     // starts with a mark of its own, the one the reader skips.
-    if (i == 0 && strncmp(e.Text, ByteOrderMark, 3) == 0) out.Append(ByteOrderMark, 3);
+    if (i == 0 && strncmp(text, ByteOrderMark, 3) == 0) out.Append(ByteOrderMark, 3);
     if (e.NameBytes < 0) {
-      out.Append(e.Text, static_cast<size_t>(e.ValueBytes));
+      out.Append(text, static_cast<size_t>(e.ValueBytes));
     } else {
-      AppendEscaped(out, e.Text, e.NameBytes, true);
+      AppendEscaped(out, text, e.NameBytes, true);
       out.Append('=');
-      AppendEscaped(out, e.Text + e.NameBytes + 1, e.ValueBytes, false);
+      AppendEscaped(out, text + e.NameBytes + 1, e.ValueBytes, false);
     }
     out.Append("\r\n", 2);
     if (out.Size > MaxLoadBytes) return Fail(FileTooLarge, 0);

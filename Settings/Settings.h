@@ -15,7 +15,8 @@
 #include "UtilClass/Str.h"
 
 // The settings of one program, read whole, changed in memory, saved whole through SaveFile (the
-// old file or the new one, never neither). The names' and values' texts are the object's own.
+// old file or the new one, never neither). The names' and values' texts are the object's own, in
+// one block of the layer's heap.
 class TSettings {
 public:
   TSettings() = default;
@@ -40,7 +41,7 @@ public:
   // would be larger than MaxLoadBytes (FileTooLarge); Status says why.
   bool Save();
 
-  // The value of name; fallback when there is none. Valid until the setting changes.
+  // The value of name; fallback when there is none. Valid until the next Set, Remove or Load.
   const char* GetText(const char* name, const char* fallback = "") const;
   // The integer in name; fallback when there is none or it is no integer in the type's range.
   int GetInteger(const char* name, int fallback = 0) const;
@@ -63,11 +64,15 @@ public:
 private:
   struct TEntry;
   TEntry* Find(const char* name) const;
+  size_t AddText(const char* text, size_t size);
+  void Compact(size_t room);
   void Clear();
-  bool Parse(const char* data, size_t size);
+  void Parse(const char* data, size_t size);
   bool Fail(TFileError error, DWORD code);
 
   TByteBuffer Entries;  // TEntry records, in the file's order
+  TByteBuffer Text;     // their texts, one after the other
+  size_t Garbage = 0;   // bytes of Text that no entry uses any more (replaced or removed)
   TString File;
   bool Loaded = false;
 };

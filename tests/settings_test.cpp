@@ -178,6 +178,52 @@ TEST_F(SettingsTest, LinesThatAreNoSettingAreKept) {
             "new=one\r\n");
 }
 
+// A file of 200,000 lines, every name twice, is read in linear time (one pass over the names
+// seen before, not one per line), and written back the same.
+TEST_F(SettingsTest, ManyLinesReadInLinearTime) {
+  const std::string file = Path("p.settings");
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i)
+    bytes += "name " + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  bytes += bytes;
+  ASSERT_TRUE(WriteBytes(file, bytes));
+  TSettings settings;
+  const DWORD began = GetTickCount();
+  ASSERT_TRUE(settings.LoadFrom(file.c_str())) << Describe(settings.Status);
+  EXPECT_LT(GetTickCount() - began, 5000u) << "read in linear time";
+  EXPECT_EQ(settings.Count(), 100000) << "the second line of each name is kept, no setting";
+  EXPECT_EQ(settings.GetInteger("name 99999", -1), 99999);
+  ASSERT_TRUE(settings.Save()) << Describe(settings.Status);
+  EXPECT_TRUE(ReadBytes(file) == bytes) << "written back the same";
+}
+
+// A value set from the object's own texts (GetText's) is copied before they move; a value
+// replaced again and again leaves the settings right through every compaction of their block.
+TEST_F(SettingsTest, ValuesFromItsOwnTextsAndManyReplacements) {
+  const TLeakCheck leaks;
+  {
+    TSettings settings;
+    ASSERT_TRUE(settings.LoadFrom(Path("p.settings").c_str()));
+    const std::string big = LongValue();
+    ASSERT_TRUE(settings.SetText("a", big.c_str()));
+    ASSERT_TRUE(settings.SetText("b", "kept"));
+    for (int i = 0; i < 200; ++i) {
+      ASSERT_TRUE(settings.SetText("copy", settings.GetText("a")));
+      ASSERT_TRUE(settings.SetText("a", settings.GetText("copy")));
+      ASSERT_TRUE(settings.SetText(settings.GetText("b"), std::to_string(i).c_str()))
+          << "a name that is the object's own text";
+    }
+    EXPECT_EQ(settings.GetText("a"), big);
+    EXPECT_EQ(settings.GetText("copy"), big);
+    EXPECT_STREQ(settings.GetText("b"), "kept");
+    EXPECT_EQ(settings.GetInteger("kept", -1), 199);
+    EXPECT_EQ(settings.Count(), 4);
+    ASSERT_TRUE(settings.Remove("copy"));
+    ASSERT_TRUE(settings.Save()) << Describe(settings.Status);
+  }
+  EXPECT_EQ(leaks.Leaked(), 0);
+}
+
 // A first name that begins with U+FEFF is not taken for the byte-order mark.
 TEST_F(SettingsTest, NameStartingWithByteOrderMark) {
   const std::string file = Path("p.settings");
