@@ -30,14 +30,8 @@ std::string Rect(const RECT& r) {
 class SettingsTest : public testing::Test {
 protected:
   void SetUp() override {
-    wchar_t temp[MAX_PATH];
-    const DWORD n = GetTempPathW(MAX_PATH, temp);
-    ASSERT_GT(n, 0u);
-    Folder = Utf8(std::wstring(temp, n)) + "apio-settings-test-" +
-             std::to_string(GetCurrentProcessId()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name();
-    RemoveTree(Folder);
-    ASSERT_TRUE(CreateDirectoryW(Wide(Folder).c_str(), nullptr)) << Folder;
+    Folder = MakeTestFolder("apio-settings-test");
+    ASSERT_FALSE(Folder.empty()) << "a folder of the test's own";
   }
   void TearDown() override { RemoveTree(Folder); }
   std::string Path(const std::string& name) const { return Folder + "\\" + name; }

@@ -1,7 +1,8 @@
 // Real files for the tests: UTF-8 paths in the \\?\ form, whole files written and read by the
-// test's own platform calls, folders listed and removed (header only).
+// test's own platform calls, folders made, listed and removed (header only).
 #pragma once
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -79,4 +80,17 @@ inline std::string Describe(const TFileStatus& status) {
   char text[300];
   (void)FormatFileStatus(status, text, sizeof(text));
   return text;
+}
+
+// A new, empty folder under the temporary folder, named for the process and the running test
+// ("<temp><prefix>-<process>-<test>"), made afresh; "" when it cannot be made.
+inline std::string MakeTestFolder(const char* prefix) {
+  wchar_t temp[MAX_PATH];
+  const DWORD n = GetTempPathW(MAX_PATH, temp);
+  if (n == 0) return std::string();
+  const std::string folder = Utf8(std::wstring(temp, n)) + prefix + "-" +
+                             std::to_string(GetCurrentProcessId()) + "-" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name();
+  RemoveTree(folder);
+  return CreateDirectoryW(Long(folder).c_str(), nullptr) ? folder : std::string();
 }
