@@ -60,3 +60,5 @@
 #include "Text/Dates.h"
 #include "Text/Numbers.h"
 #include "Text/StringBuilder.h"
+#include "Settings/Settings.h"
+#include "Settings/WindowPlace.h"

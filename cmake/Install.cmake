@@ -18,7 +18,7 @@ install(TARGETS APIObjects EXPORT APIObjectsTargets
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
 # include/APIObjects (the target's INSTALL_INTERFACE) holds the layer's folders as they are, so
 # that the headers' own includes ("UtilClass/Str.h") resolve against it.
-foreach(dir IN ITEMS UtilClass APIWindow APIControl UtilFunc Binding Commands Layout Files Unicode Diagnostics CommonControls Background Containers Exchange Text)
+foreach(dir IN ITEMS UtilClass APIWindow APIControl UtilFunc Binding Commands Layout Files Unicode Diagnostics CommonControls Background Containers Exchange Text Settings)
   install(DIRECTORY "${PROJECT_SOURCE_DIR}/${dir}" DESTINATION include/APIObjects
     FILES_MATCHING PATTERN "*.h")
 endforeach()

@@ -13,48 +13,11 @@
 #include "Files/FileDialog.h"
 #include "Files/ListFile.h"
 #include "Files/SafeFile.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/Wide.h"
 #include "tests/support/WinTest.h"
 
 namespace {
-
-std::string Utf8(const std::wstring& text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string s(static_cast<size_t>(n), '\0');
-  (void)WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &s[0], n, nullptr, nullptr);
-  s.resize(static_cast<size_t>(n - 1));
-  return s;
-}
-
-// The \\?\ form, so that the test's own file calls reach long paths too.
-std::wstring Long(const std::string& path) {
-  std::vector<wchar_t> buffer(32768);
-  const int n = LongPathOf(path.c_str(), buffer.data(), 32768);
-  return std::wstring(buffer.data(), static_cast<size_t>(n));
-}
-
-bool WriteBytes(const std::string& path, const std::string& bytes) {
-  const HANDLE f = CreateFileW(Long(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const BOOL ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(f);
-  return ok && written == bytes.size();
-}
-
-// The file's bytes; "<missing>" when it cannot be opened.
-std::string ReadBytes(const std::string& path) {
-  const HANDLE f = CreateFileW(Long(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return "<missing>";
-  std::string bytes;
-  char buffer[65536];
-  DWORD got = 0;
-  while (ReadFile(f, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
-  CloseHandle(f);
-  return bytes;
-}
 
 // The size of a file as its folder lists it (also for a file opened without sharing).
 unsigned long long ListedSize(const std::string& path) {
@@ -65,53 +28,12 @@ unsigned long long ListedSize(const std::string& path) {
   return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-// The names in a folder, without "." and "..".
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAW data;
-  const HANDLE find = FindFirstFileW((Long(folder) + L"\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name != L"." && name != L"..") names.push_back(Utf8(name));
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-  return names;
-}
-
-void RemoveTree(const std::string& folder) {
-  for (const std::string& name : Names(folder)) {
-    const std::string path = folder + "\\" + name;
-    const std::wstring w = Long(path);
-    const DWORD attributes = GetFileAttributesW(w.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      RemoveTree(path);
-    } else {
-      (void)SetFileAttributesW(w.c_str(), FILE_ATTRIBUTE_NORMAL);
-      (void)DeleteFileW(w.c_str());
-    }
-  }
-  (void)RemoveDirectoryW(Long(folder).c_str());
-}
-
-std::string Describe(const TFileStatus& status) {
-  char text[300];
-  (void)FormatFileStatus(status, text, sizeof(text));
-  return text;
-}
-
 // A folder of the test's own under the temporary folder, removed afterwards with all in it.
 class FileTest : public testing::Test {
 protected:
   void SetUp() override {
-    wchar_t temp[MAX_PATH];
-    const DWORD n = GetTempPathW(MAX_PATH, temp);
-    ASSERT_GT(n, 0u);
-    Folder = Utf8(std::wstring(temp, n)) + "apio-file-test-" +
-             std::to_string(GetCurrentProcessId()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name();
-    RemoveTree(Folder);
-    ASSERT_TRUE(CreateDirectoryW(Long(Folder).c_str(), nullptr)) << Folder;
+    Folder = MakeTestFolder("apio-file-test");
+    ASSERT_FALSE(Folder.empty()) << "a folder of the test's own";
   }
   void TearDown() override { RemoveTree(Folder); }
   std::string Path(const std::string& name) const { return Folder + "\\" + name; }
