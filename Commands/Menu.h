@@ -14,10 +14,7 @@
 const int CommandFirst = 3;
 const int CommandLast = 399;
 
-// A key: a virtual-key code ('A'..'Z', '0'..'9', VK_F5, VK_DELETE, ...) plus modifier flags,
-// e.g. KeyCtrl | 'S', KeyCtrl | KeyShift | 'N', VK_F5. 0 means no key.
-typedef UINT TKey;
-enum : UINT { KeyShift = 0x100, KeyCtrl = 0x200, KeyAlt = 0x400 };
+// A key (TKey, APIWindow/Object.h): a virtual-key code plus KeyShift, KeyCtrl, KeyAlt.
 
 // Flags of a new menu item.
 enum : UINT {

@@ -93,17 +93,15 @@ void MakeMenu(TToDo& todo) {
   (void)bar->AddSeparator(file);
   (void)bar->AddItem(file, "E&xit", ExitChosen);
   const HMENU edit = bar->AddPopup(nullptr, "&Edit");
-  // Del is the list's own key (DeleteKey), not a shortcut: the text box needs it too.
+  // Del is the list's own key (ListKeyDown), not a shortcut: the text box needs it too.
   todo.DeleteCommand = bar->AddItem(edit, "&Delete\tDel", DeleteChosen);
   (void)bar->Attach();
 }
 
-// The list box itself has no use for Del; the menu's keys, a filter of their own, leave it to
-// the list.
-bool DeleteKey(MSG& msg, void* context) {
-  TToDo& todo = *static_cast<TToDo*>(context);
-  if (msg.message != WM_KEYDOWN || msg.wParam != VK_DELETE || msg.hwnd != todo.List->Handle)
-    return false;
-  DeleteSelected(todo);
-  return true;
+// The list box itself has no use for Del; the key is swallowed (Answer), the list hears nothing.
+void ListKeyDown(TMsgRecord& msg) {
+  TToDo* todo = StateOf(msg);
+  if (!todo || msg.WParam != VK_DELETE) return;
+  msg.Answer(0);
+  DeleteSelected(*todo);
 }

@@ -14,5 +14,5 @@ void PriorityChanged(TMsgRecord& msg);  // the combo box: the selected task's pr
 // (Delete).
 void MakeMenu(TToDo& todo);
 
-// A loop filter, context the TToDo: Del in the list deletes the selected task.
-bool DeleteKey(MSG& msg, void* context);
+// The list's OnKeyDown: Del deletes the selected task.
+void ListKeyDown(TMsgRecord& msg);

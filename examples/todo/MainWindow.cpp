@@ -42,6 +42,7 @@ void WindowCreate(TMsgRecord& msg) {
   TAPIButton* add = Holding(todo, CreateButton(w, 240, 10, 80, 24, "Add", AddClicked));
   add->SetDefault(true);  // Enter in the text box adds
   todo.List = Holding(todo, CreateListBox(w, 10, 44, 220, 176, ListSelChange));
+  todo.List->OnKeyDown = ListKeyDown;
   todo.Delete = Holding(todo, CreateButton(w, 240, 44, 80, 24, "Delete", DeleteChosen));
   todo.Done = Holding(todo, CreateCheckBox(w, 240, 78, 80, 20, "Done", DoneClicked));
   todo.Priority = Holding(todo, CreateComboBox(w, 240, 106, 80, 24, PriorityChanged));
