@@ -29,6 +29,7 @@
 #include "Commands/Menu.h"
 #include "Commands/Timer.h"
 #include "UtilClass/ControlGroup.h"
+#include "UtilFunc/ProgramUtil.h"
 #include "tests/support/TestAllocator.h"
 #include "tests/support/WinTest.h"
 
@@ -240,6 +241,8 @@ void LabelDestroyed(TMsgRecord& msg) { FireControl(LabelDestroyed, msg); }
 void CheckDestroyed(TMsgRecord& msg) { FireControl(CheckDestroyed, msg); }
 void EditChanged(TMsgRecord& msg) { FireControl(EditChanged, msg); }
 void ComboSelChanged(TMsgRecord& msg) { FireControl(ComboSelChanged, msg); }
+void EditKeyDown(TMsgRecord& msg) { FireControl(EditKeyDown, msg); }
+void ListKeyDown(TMsgRecord& msg) { FireControl(ListKeyDown, msg); }
 void RadioClicked(TMsgRecord& msg) {
   auto* g = reinterpret_cast<TRadioGroup*>(msg.Msg);
   TContext ctx;
@@ -260,6 +263,15 @@ void SelectNextItem(HWND list) {
   (void)SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
 }
 void DoubleClick(HWND list) { (void)SendMessageA(list, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5)); }
+// Del pressed in the control, taken from the queue by the loop for several windows.
+void PressDelete(HWND wnd) {
+  MSG m = {};
+  m.hwnd = wnd;
+  m.message = WM_KEYDOWN;
+  m.wParam = VK_DELETE;
+  m.lParam = 1;
+  DispatchWindowsMessage(m);
+}
 // A typed character; the next item of a drop-down list chosen with the keyboard.
 void TypeInto(HWND edit) { (void)SendMessageW(edit, WM_CHAR, L'x', 1); }
 void SelectNext(HWND combo) {
@@ -311,6 +323,7 @@ bool ButtonStillWorks(const TSceneControl& c) {
 TSceneControl MakeListBox(HWND host) {
   TAPIListBox* l = CreateListBox(host, 10, 40, 90, 80, ListSelChanged);
   l->OnDblClick = ListDblClicked;
+  l->OnKeyDown = ListKeyDown;
   for (const char* item : {"one", "two", "three"})
     (void)SendMessageA(l->Handle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
   return {nullptr, l, l->Handle, {}};
@@ -354,6 +367,7 @@ TSceneControl MakeGroupBox(HWND host) {
 
 TSceneControl MakeEdit(HWND host) {
   TAPIEdit* e = CreateEdit(host, 210, 10, 40, 22, "text", EditChanged);
+  e->OnKeyDown = EditKeyDown;
   return {nullptr, e, e->Handle, {}};
 }
 
@@ -431,7 +445,8 @@ const TControlKind Kinds[] = {
     {"list box",
      MakeListBox,
      {{"OnSelChange", ListSelChanged, OnControl<SelectNextItem>, InOwner, InDialog},
-      {"OnDblClick", ListDblClicked, OnControl<DoubleClick>, InOwner, InDialog}},
+      {"OnDblClick", ListDblClicked, OnControl<DoubleClick>, InOwner, InDialog},
+      {"OnKeyDown", ListKeyDown, OnControl<PressDelete>, InOwner, InDialog}},
      ListBoxStillWorks,
      false,
      WM_CTLCOLORLISTBOX},
@@ -444,7 +459,8 @@ const TControlKind Kinds[] = {
     {"group box", MakeGroupBox, {}, nullptr, false, 0},
     {"text box",
      MakeEdit,
-     {{"OnChange", EditChanged, OnControl<TypeInto>, InOwner, InDialog}},
+     {{"OnChange", EditChanged, OnControl<TypeInto>, InOwner, InDialog},
+      {"OnKeyDown", EditKeyDown, OnControl<PressDelete>, InOwner, InDialog}},
      NotifiesAgain<TypeInto>,
      false,
      0},
