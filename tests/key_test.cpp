@@ -180,9 +180,9 @@ TEST_F(KeyDownTest, AHookMayDestroyTheControlItsWindowOrDeleteTheObject) {
   const struct {
     const char* Name;
     TDeed Deed;
-    bool ControlLeft;   // the text box's window is still there
-    bool TopLeft;       // the main window is still there
-    const char* Text;   // what the text box holds afterwards, if it is there
+    bool ControlLeft;  // the text box's window is still there
+    bool TopLeft;      // the main window is still there
+    const char* Text;  // what the text box holds afterwards, if it is there
   } cases[] = {
       {"the hook destroys the text box", DestroyControl, false, true, ""},
       {"the hook destroys the main window", DestroyTop, false, false, ""},

@@ -131,7 +131,7 @@ protected:
 
 TEST_F(Menus, ThePlatformReadsTheMenuAsBuilt) {
   const HMENU bar = GetMenu(Main);
-  ASSERT_EQ(bar, Bar->Bar) << "attached as the window's menu";
+  ASSERT_EQ(bar, Bar->Menu) << "attached as the window's menu";
   ASSERT_EQ(GetMenuItemCount(bar), 3);
   EXPECT_EQ(ItemText(bar, 0), L"&File");
   EXPECT_EQ(ItemText(bar, 1), L"&Edit");
@@ -481,7 +481,7 @@ TEST_F(Menus, BadInputGetsAFailureAnswerAndAddsNothing) {
 }
 
 TEST_F(Menus, TheBarGoesWithItsWindowAlsoFromInsideItsHook) {
-  const HMENU bar = Bar->Bar;
+  const HMENU bar = Bar->Menu;
   // The hook of a key destroys the window: the bar and its menu are freed, nothing is read after.
   const int quit = Bar->AddItem(File, "&Quit", DestroyItsWindow, KeyCtrl | 'Q');
   Front(Main, Edit);
@@ -512,7 +512,7 @@ TEST_F(Menus, TheBarGoesWithItsWindowAlsoFromInsideItsHook) {
   b = CreateMenuBar(Main);
   (void)b->AddItem(nullptr, "&Go", Record, VK_F6);
   ASSERT_TRUE(b->Attach());
-  const HMENU gone = b->Bar;
+  const HMENU gone = b->Menu;
   delete b;
   EXPECT_EQ(GetMenu(Main), nullptr);
   EXPECT_FALSE(IsMenu(gone));
@@ -523,7 +523,7 @@ TEST_F(Menus, TheBarGoesWithItsWindowAlsoFromInsideItsHook) {
 
   // Never attached, or replaced on the window by another menu: destroyed with the object.
   b = CreateMenuBar(Main);
-  const HMENU never = b->Bar;
+  const HMENU never = b->Menu;
   const HMENU own = CreateMenu();
   (void)SetMenu(Main, own);
   (void)DestroyWindow(Main);
