@@ -37,8 +37,8 @@ int TPopupMenu::ShowAt(HWND window, int x, int y) {
   // The choice comes back as the answer (TPM_RETURNCMD), not as WM_COMMAND to the window, whose
   // other commands (its menu bar's) are numbered alike.
   const UINT flags = TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY;
-  const int command = static_cast<int>(
-      TrackPopupMenu(menu, flags, x, y, 0, window ? window : Parent, nullptr));
+  const int command =
+      static_cast<int>(TrackPopupMenu(menu, flags, x, y, 0, window ? window : Parent, nullptr));
   if (guard.Freed()) {
     (void)DestroyMenu(menu);
     return 0;
@@ -74,9 +74,8 @@ bool IsClass(HWND wnd, const char* name) {
 bool SelectedItemRect(HWND wnd, RECT& item) {
   if (IsClass(wnd, "ListBox")) {
     const LRESULT index = SendMessageW(wnd, LB_GETCURSEL, 0, 0);
-    return index != LB_ERR &&
-           SendMessageW(wnd, LB_GETITEMRECT, static_cast<WPARAM>(index),
-                        reinterpret_cast<LPARAM>(&item)) != LB_ERR;
+    return index != LB_ERR && SendMessageW(wnd, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                                           reinterpret_cast<LPARAM>(&item)) != LB_ERR;
   }
   if (IsClass(wnd, WC_LISTVIEWA)) {
     const LRESULT index =

@@ -27,6 +27,22 @@ void QueueKeys(std::initializer_list<WORD> keys) {
   (void)SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
+// A real right click at a screen point, queued (not pumped); every event carries the point, as
+// ClickAt's do, so that it cannot land where the cursor was before.
+void RightClickAt(int x, int y) {
+  const int w = GetSystemMetrics(SM_CXSCREEN);
+  const int h = GetSystemMetrics(SM_CYSCREEN);
+  INPUT in[3] = {};
+  const DWORD flags[3] = {0, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP};
+  for (int i = 0; i < 3; ++i) {
+    in[i].type = INPUT_MOUSE;
+    in[i].mi.dx = (x * 65536 + w - 1) / w;
+    in[i].mi.dy = (y * 65536 + h - 1) / h;
+    in[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags[i];
+  }
+  (void)SendInput(3, in, sizeof(INPUT));
+}
+
 // What the timer does while the menu tracks.
 enum TWhile { ReadAndClose, DestroyMain, DeleteMenu };
 
@@ -41,8 +57,12 @@ struct TMenuScene {
   bool DestroyInHook = false;
   bool DeleteInHook = false;
   TWhile While = ReadAndClose;
-  RECT MenuRect = {};  // the menu window's place, read while it tracked
+  RECT MenuRect = {};        // the menu window's place, read while it tracked
   std::vector<POINT> Asked;  // ContextMenuPoint of each OnContextMenu of the list
+  HWND Button = nullptr;     // a control without an OnContextMenu of its own
+  std::vector<std::pair<HWND, POINT>> WindowAsked;  // the window's: WParam and the point
+  bool ShowFromWindow = false;  // the window's hook shows the menu (ShowAt of the record)
+  int Shown = 0;                // what that ShowAt answered
 } S;
 
 void Chosen(TMsgRecord& msg) {
@@ -53,6 +73,10 @@ void Chosen(TMsgRecord& msg) {
 }
 
 void ListContextMenu(TMsgRecord& msg) { S.Asked.push_back(ContextMenuPoint(msg)); }
+void WindowContextMenu(TMsgRecord& msg) {
+  S.WindowAsked.push_back({reinterpret_cast<HWND>(msg.WParam), ContextMenuPoint(msg)});
+  if (S.ShowFromWindow) S.Shown = S.Menu->ShowAt(msg);
+}
 
 // A thread timer: runs inside the menu's loop.
 void CALLBACK WhileTracking(HWND, UINT, UINT_PTR id, DWORD) {
@@ -83,8 +107,9 @@ protected:
       S.List = CreateListBox(w, 10, 10, 150, 100, nullptr);
       for (const char* item : {"one", "two", "three", "four"}) (void)S.List->AddItem(item);
       S.List->OnContextMenu = ListContextMenu;
-      (void)CreateButton(w, 170, 10, 80, 24, "Button", nullptr);
+      S.Button = CreateButton(w, 170, 10, 80, 24, "Button", nullptr)->Handle;
     };
+    S.Main->OnContextMenu = WindowContextMenu;
     ASSERT_TRUE(S.Main->Show());
     S.Top = S.Main->Handle;
     (void)MoveWindow(S.Top, 40, 40, 300, 200, TRUE);
@@ -152,8 +177,7 @@ TEST_F(PopupMenuTest, ShowAtRunsTheHookOfTheItemChosenByRealKeys) {
   } cases[] = {
       {"Down, Enter: the first item", {VK_DOWN, VK_RETURN}, [] { return S.One; }},
       {"past the separator", {VK_DOWN, VK_DOWN, VK_RETURN}, [] { return S.Two; }},
-      {"into the pop-up", {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN},
-       [] { return S.Four; }},
+      {"into the pop-up", {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN}, [] { return S.Four; }},
       {"a mnemonic", {'T'}, [] { return S.Two; }},
       {"Esc: nothing chosen", {VK_ESCAPE}, [] { return 0; }},
   };
@@ -240,7 +264,10 @@ TEST_F(PopupMenuTest, TheKeyboardsPointIsTheSelectedItemOrTheFocusedControl) {
       {"left of the screen: read signed", 2, list, MAKELPARAM(-5, 130), {-5, 130}},
       {"the keyboard: under the selected item", 2, list, keyboard, under},
       {"the keyboard on the window: its focused list's item", 2, S.Top, keyboard, under},
-      {"the keyboard, nothing selected: the list's corner", -1, list, keyboard,
+      {"the keyboard, nothing selected: the list's corner",
+       -1,
+       list,
+       keyboard,
        {bounds.left, bounds.top}},
   };
   ASSERT_TRUE(S.List->Focus());
@@ -294,16 +321,53 @@ TEST_F(PopupMenuTest, ShiftF10TheMenuKeyAndARightClickAskWithTheirPoints) {
 
   S.Asked.clear();
   const POINT o = ClientOrigin(S.List->Handle);
-  (void)SetCursorPos(o.x + 20, o.y + 5);
-  INPUT click[2] = {};
-  for (INPUT& i : click) i.type = INPUT_MOUSE;
-  click[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-  click[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-  (void)SendInput(2, click, sizeof(INPUT));
+  RightClickAt(o.x + 20, o.y + 5);
   PumpAsWindowsLoop();
   ASSERT_EQ(S.Asked.size(), 1u) << "the right click asked once";
   EXPECT_EQ(S.Asked[0].x, o.x + 20);
   EXPECT_EQ(S.Asked[0].y, o.y + 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A window's OnContextMenu: a right click where it has no control, and on a control without a
+// hook of its own (whose default handling hands the message to its parent), by real input; its
+// hook shows the menu at the record's point.
+TEST_F(PopupMenuTest, AWindowsOnContextMenuHearsItsOwnClicksAndThoseOfControlsWithoutAHook) {
+  ASSERT_TRUE(SetForegroundWindow(S.Top));
+  const POINT o = ClientOrigin(S.Top);
+  RECT b = {};
+  (void)GetWindowRect(S.Button, &b);
+  const struct {
+    const char* Name;
+    POINT At;
+    HWND Wnd;  // the record's WParam
+  } cases[] = {
+      {"the window's client area", {o.x + 200, o.y + 120}, S.Top},
+      {"a button without a hook", {b.left + 10, b.top + 10}, S.Button},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    S.WindowAsked.clear();
+    RightClickAt(c.At.x, c.At.y);
+    PumpAsWindowsLoop();
+    ASSERT_EQ(S.WindowAsked.size(), 1u);
+    EXPECT_EQ(S.WindowAsked[0].first, c.Wnd);
+    EXPECT_EQ(S.WindowAsked[0].second.x, c.At.x);
+    EXPECT_EQ(S.WindowAsked[0].second.y, c.At.y);
+  }
+
+  // The hook shows the menu where the click was; the menu's loop takes the keys queued.
+  S.ShowFromWindow = true;
+  S.Chosen.clear();
+  S.MenuRect = RECT();
+  RightClickAt(o.x + 200, o.y + 120);
+  QueueKeys({VK_DOWN, VK_RETURN});
+  PumpAsWindowsLoop();
+  EXPECT_EQ(S.Shown, S.One);
+  EXPECT_EQ(S.Chosen, std::vector<int>{S.One});
 }
 
 }  // namespace

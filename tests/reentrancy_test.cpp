@@ -67,6 +67,7 @@ enum TSite {
   WindowDestroy,
   WindowCommand,
   WindowEntry,
+  WindowContextMenu,  // the window's OnContextMenu
   WindowShown,
   DialogCreate,
   DialogDestroy,
@@ -199,6 +200,7 @@ void WindowCreated(TMsgRecord&) {
 void WindowDestroyed(TMsgRecord&) { Fire(WindowDestroy, &WindowKey, WindowContext()); }
 void WindowCommanded(TMsgRecord&) { Fire(WindowCommand, &WindowKey, WindowContext()); }
 void WindowEntryCalled(TMsgRecord&) { Fire(WindowEntry, &WindowKey, WindowContext()); }
+void WindowContextAsked(TMsgRecord&) { Fire(WindowContextMenu, &WindowKey, WindowContext()); }
 void WindowShownCalled(TMsgRecord& msg) {
   if (msg.WParam) Fire(WindowShown, &WindowKey, WindowContext());
 }
@@ -607,6 +609,7 @@ void MakeWindow() {
   w->OnCreate = WindowCreated;
   w->OnDestroy = WindowDestroyed;
   w->OnCommand = WindowCommanded;
+  w->OnContextMenu = WindowContextAsked;
   w->AddHandler(MsgEntry, WindowEntryCalled);
   w->AddHandler(WM_SHOWWINDOW, WindowShownCalled);
   Scene.WindowObj = w;
@@ -650,6 +653,7 @@ const struct {
     {"window OnDestroy", WindowDestroy, Direct},
     {"window OnCommand", WindowCommand, Direct},
     {"window AddHandler entry", WindowEntry, Direct},
+    {"window OnContextMenu", WindowContextMenu, Direct},
     {"window AddHandler entry while Show shows it", WindowShown, Direct},
     {"dialog OnCreate", DialogCreate, Direct},
     {"dialog OnDestroy", DialogDestroy, Direct},
@@ -746,6 +750,10 @@ void Trigger(const TRow& row) {
       break;
     case WindowEntry:
       (void)SendMessageA(Scene.Window, MsgEntry, 0, 0);
+      break;
+    case WindowContextMenu:
+      (void)SendMessageA(Scene.Window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Scene.Window),
+                         MAKELPARAM(-1, -1));
       break;
     case DialogCreate:
       MakeDialog();
