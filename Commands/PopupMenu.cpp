@@ -97,7 +97,7 @@ bool SelectedItemRect(HWND wnd, RECT& item) {
 
 POINT ContextMenuPoint(const TMsgRecord& contextMenu) {
   POINT at = {GET_X_LPARAM(contextMenu.LParam), GET_Y_LPARAM(contextMenu.LParam)};
-  if (at.x != -1 || at.y != -1) return at;
+  if (!IsContextMenuKey(contextMenu)) return at;
   HWND wnd = reinterpret_cast<HWND>(contextMenu.WParam);
   const HWND focus = GetFocus();
   if (focus && IsChild(wnd, focus)) wnd = focus;

@@ -48,3 +48,8 @@ TPopupMenu* CreateContextMenu(HWND wnd);
 // (SysListView32: the focused selected row) or a tree view (SysTreeView32: the selected node),
 // kept within its visible part; else that window's top left corner.
 POINT ContextMenuPoint(const TMsgRecord& contextMenu);
+// True when a WM_CONTEXTMENU record comes from the keyboard: its point is (-1, -1).
+inline bool IsContextMenuKey(const TMsgRecord& contextMenu) {
+  return LowWord(static_cast<UINT_PTR>(contextMenu.LParam)) == 0xFFFF &&
+         HighWord(static_cast<UINT_PTR>(contextMenu.LParam)) == 0xFFFF;
+}
