@@ -286,11 +286,12 @@ TMenuBar* CreateMenuBar(HWND wnd) {
 
 // Keys a control uses itself
 
-namespace {
-bool IsClass(HWND wnd, const wchar_t* name) {
+bool IsClassNamed(HWND wnd, const wchar_t* name) {
   wchar_t cls[16];
   return GetClassNameW(wnd, cls, 16) > 0 && lstrcmpiW(cls, name) == 0;
 }
+
+namespace {
 
 // A key that types a character (letters, digits, Space, punctuation, the number pad).
 bool TypesCharacter(UINT vk) {
@@ -323,17 +324,17 @@ bool IsControlKey(HWND focus, TKey key) {
   const UINT vk = key & 0xFF;
   const UINT mods = key & KeyMods;
   const HWND parent = GetParent(focus);
-  const bool inCombo = parent && IsClass(parent, L"ComboBox");
-  if (IsClass(focus, L"ComboBox") || inCombo) {
+  const bool inCombo = parent && IsClassNamed(parent, L"ComboBox");
+  if (IsClassNamed(focus, L"ComboBox") || inCombo) {
     const HWND combo = inCombo ? parent : focus;
     if (vk == VK_F4 || ((mods & KeyAlt) && (vk == VK_UP || vk == VK_DOWN))) return true;
     if (SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) && (vk == VK_RETURN || vk == VK_ESCAPE))
       return true;
     return inCombo ? IsEditKey(vk, mods) : IsListKey(vk, mods);
   }
-  if (IsClass(focus, L"Edit")) return IsEditKey(vk, mods);
-  if (IsClass(focus, L"ListBox")) return IsListKey(vk, mods);
-  if (IsClass(focus, L"Button")) return vk == VK_SPACE && !(mods & (KeyCtrl | KeyAlt));
+  if (IsClassNamed(focus, L"Edit")) return IsEditKey(vk, mods);
+  if (IsClassNamed(focus, L"ListBox")) return IsListKey(vk, mods);
+  if (IsClassNamed(focus, L"Button")) return vk == VK_SPACE && !(mods & (KeyCtrl | KeyAlt));
   return false;
 }
 

@@ -135,6 +135,8 @@ bool TranslateMenuKeys(MSG& msg, void* context = nullptr);
 // Whether a key pressed (with the modifiers held now) in the control focus is one the control
 // uses itself, as TranslateMenuKeys decides.
 bool IsControlKey(HWND focus, TKey key);
+// Whether wnd's window class is name (compared without case; names of up to 15 characters).
+bool IsClassNamed(HWND wnd, const wchar_t* name);
 // The shortcut text of key ("Ctrl+S", "Ctrl+Shift+N", "F5", "Del"), UTF-8, cut to size - 1 bytes;
 // answers the bytes written (0 for key 0).
 int KeyText(TKey key, char* buffer, int size);

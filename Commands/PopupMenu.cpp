@@ -64,27 +64,22 @@ TPopupMenu* CreateContextMenu(HWND wnd) {
 }
 
 namespace {
-bool IsClass(HWND wnd, const char* name) {
-  char cls[32];
-  return GetClassNameA(wnd, cls, sizeof(cls)) > 0 && lstrcmpiA(cls, name) == 0;
-}
-
 // The client rectangle of wnd's selected item, asked by its class's own messages; false when it
 // is no list or has no selected item.
 bool SelectedItemRect(HWND wnd, RECT& item) {
-  if (IsClass(wnd, "ListBox")) {
+  if (IsClassNamed(wnd, L"ListBox")) {
     const LRESULT index = SendMessageW(wnd, LB_GETCURSEL, 0, 0);
     return index != LB_ERR && SendMessageW(wnd, LB_GETITEMRECT, static_cast<WPARAM>(index),
                                            reinterpret_cast<LPARAM>(&item)) != LB_ERR;
   }
-  if (IsClass(wnd, WC_LISTVIEWA)) {
+  if (IsClassNamed(wnd, WC_LISTVIEWW)) {
     const LRESULT index =
         SendMessageW(wnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED | LVNI_SELECTED);
     item.left = LVIR_BOUNDS;
     return index != -1 && SendMessageW(wnd, LVM_GETITEMRECT, static_cast<WPARAM>(index),
                                        reinterpret_cast<LPARAM>(&item)) != 0;
   }
-  if (IsClass(wnd, WC_TREEVIEWA)) {
+  if (IsClassNamed(wnd, WC_TREEVIEWW)) {
     const LRESULT node = SendMessageW(wnd, TVM_GETNEXTITEM, TVGN_CARET, 0);
     if (!node) return false;
     // The message takes the node in the rectangle's place and answers the label's rectangle.

@@ -11,30 +11,6 @@
 
 namespace {
 
-// A real press of key's virtual key with its modifiers held around it, then the loop's dispatch.
-void Press(TKey key) {
-  std::vector<INPUT> in;
-  auto add = [&in](WORD vk, DWORD flags) {
-    INPUT i = {};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = vk;
-    i.ki.dwFlags = flags;
-    in.push_back(i);
-  };
-  const struct {
-    TKey Flag;
-    WORD Vk;
-  } mods[] = {{KeyCtrl, VK_CONTROL}, {KeyShift, VK_SHIFT}, {KeyAlt, VK_MENU}};
-  for (const auto& m : mods)
-    if (key & m.Flag) add(m.Vk, 0);
-  add(static_cast<WORD>(key & 0xFF), 0);
-  add(static_cast<WORD>(key & 0xFF), KEYEVENTF_KEYUP);
-  for (const auto& m : mods)
-    if (key & m.Flag) add(m.Vk, KEYEVENTF_KEYUP);
-  (void)SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-  PumpAsWindowsLoop();
-}
-
 // What a hook does besides recording the key.
 enum TDeed { Nothing, DestroyControl, DestroyTop, DeleteControl };
 
@@ -136,7 +112,7 @@ TEST_F(KeyDownTest, TheHookSeesTheKeyWithItsModifiersAndWhatItSwallowsGoesNoFurt
     ASSERT_TRUE(S.Edit->Focus());
     S.Seen.clear();
     S.Swallow = c.Swallowed ? c.Key : 0;
-    Press(c.Key);
+    PressKeys({c.Key});
     ASSERT_EQ(S.Seen.size(), 1u) << "the hook ran once for the key";
     EXPECT_EQ(S.Seen[0].Control, S.Edit) << "the text box's hook, the text box in msg.Msg";
     EXPECT_EQ(S.Seen[0].Key, c.Key) << "the virtual key with the modifiers held";
@@ -166,7 +142,7 @@ TEST_F(KeyDownTest, ListKeysAndTheDialogKeysGoOnUnlessSwallowed) {
     S.Seen.clear();
     S.Swallow = c.Swallowed ? c.Key : 0;
     const HWND focus = GetFocus();
-    Press(c.Key);
+    PressKeys({c.Key});
     ASSERT_EQ(S.Seen.size(), 1u);
     EXPECT_EQ(static_cast<const TAPIControl*>(S.Seen[0].Control)->Handle, focus)
         << "the hook of the control with the focus";
@@ -200,7 +176,7 @@ TEST_F(KeyDownTest, AHookMayDestroyTheControlItsWindowOrDeleteTheObject) {
     S.Seen.clear();
     S.Swallow = 0;
     S.Deed = c.Deed;
-    Press('X');
+    PressKeys({'X'});
     EXPECT_EQ(S.Seen.size(), 1u) << "the hook ran";
     EXPECT_EQ(IsWindow(edit) != FALSE, c.ControlLeft);
     EXPECT_EQ(IsWindow(S.Top) != FALSE, c.TopLeft);
@@ -214,7 +190,7 @@ TEST_F(KeyDownTest, AHookMayDestroyTheControlItsWindowOrDeleteTheObject) {
       // The window that is left still works: the list's hook hears its keys.
       ASSERT_TRUE(S.List->Focus());
       S.Seen.clear();
-      Press(VK_DOWN);
+      PressKeys({VK_DOWN});
       EXPECT_EQ(S.Seen.size(), 1u) << "the list's hook runs afterwards";
     }
   }

@@ -33,31 +33,6 @@ void DestroyItsWindow(TMsgRecord& msg) {
   (void)DestroyWindow(SenderOf<TMenuBar>(msg)->Parent);
 }
 
-// Real key presses (SendInput): each key of keys pressed and released in turn, with the modifiers
-// of its TKey held around it; then the loop's dispatch.
-void PressKeys(std::initializer_list<TKey> keys) {
-  std::vector<INPUT> in;
-  auto add = [&in](WORD vk, DWORD flags) {
-    INPUT i = {};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = vk;
-    i.ki.dwFlags = flags;
-    in.push_back(i);
-  };
-  const WORD mods[] = {VK_CONTROL, VK_SHIFT, VK_MENU};
-  const TKey flags[] = {KeyCtrl, KeyShift, KeyAlt};
-  for (TKey key : keys) {
-    for (int m = 0; m < 3; ++m)
-      if (key & flags[m]) add(mods[m], 0);
-    add(static_cast<WORD>(key & 0xFF), 0);
-    add(static_cast<WORD>(key & 0xFF), KEYEVENTF_KEYUP);
-    for (int m = 2; m >= 0; --m)
-      if (key & flags[m]) add(mods[m], KEYEVENTF_KEYUP);
-  }
-  (void)SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-  PumpAsWindowsLoop();
-}
-
 std::wstring ItemText(HMENU menu, UINT pos) {
   wchar_t text[64] = L"";
   (void)GetMenuStringW(menu, pos, text, 64, MF_BYPOSITION);

@@ -13,35 +13,7 @@
 
 namespace {
 
-// Real key presses and releases, queued (not pumped): the menu's loop takes them.
-void QueueKeys(std::initializer_list<WORD> keys) {
-  std::vector<INPUT> in;
-  for (WORD vk : keys) {
-    INPUT i = {};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = vk;
-    in.push_back(i);
-    i.ki.dwFlags = KEYEVENTF_KEYUP;
-    in.push_back(i);
-  }
-  (void)SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-}
-
-// A real right click at a screen point, queued (not pumped); every event carries the point, as
-// ClickAt's do, so that it cannot land where the cursor was before.
-void RightClickAt(int x, int y) {
-  const int w = GetSystemMetrics(SM_CXSCREEN);
-  const int h = GetSystemMetrics(SM_CYSCREEN);
-  INPUT in[3] = {};
-  const DWORD flags[3] = {0, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP};
-  for (int i = 0; i < 3; ++i) {
-    in[i].type = INPUT_MOUSE;
-    in[i].mi.dx = (x * 65536 + w - 1) / w;
-    in[i].mi.dy = (y * 65536 + h - 1) / h;
-    in[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags[i];
-  }
-  (void)SendInput(3, in, sizeof(INPUT));
-}
+void RightClickAt(int x, int y) { QueueClick(x, y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }
 
 // What the timer does while the menu tracks.
 enum TWhile { ReadAndClose, DestroyMain, DeleteMenu };
@@ -172,7 +144,7 @@ TEST_F(PopupMenuTest, ItemsChecksSeparatorsAndPopupsAreTheMenusOwn) {
 TEST_F(PopupMenuTest, ShowAtRunsTheHookOfTheItemChosenByRealKeys) {
   const struct {
     const char* Name;
-    std::initializer_list<WORD> Keys;
+    std::initializer_list<UINT> Keys;
     int (*Command)();
   } cases[] = {
       {"Down, Enter: the first item", {VK_DOWN, VK_RETURN}, [] { return S.One; }},
