@@ -1,6 +1,7 @@
 // OnKeyDown by real input (SendInput) through the loop for several windows: keys with their
-// modifiers, swallowed or left to the control and to the dialog keys, hooks that destroy the
-// control or its window during the key, key repeat, and the core's loop, which has no OnKeyDown.
+// modifiers, swallowed or left to the control and to the dialog keys (Tab, Enter, Esc), hooks that
+// destroy the control or its window during the key, key repeat, and the core's loop, which has no
+// OnKeyDown.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -29,6 +30,8 @@ struct TKeyScene {
   std::vector<TSeen> Seen;
   TKey Swallow = 0;  // the key the hooks swallow; 0: none
   TDeed Deed = Nothing;
+  int Clicks = 0;   // the default button's OnClick
+  int Cancels = 0;  // the window's OnCommand with IDCANCEL (Esc)
 } S;
 
 // The controls' hook. The modifiers pressed before a key reach it as keys of their own
@@ -67,10 +70,14 @@ protected:
       S.Edit = CreateEdit(w, 10, 10, 120, 24, "", nullptr);
       S.List = CreateListBox(w, 10, 40, 120, 80, nullptr);
       for (const char* item : {"one", "two", "three"}) (void)S.List->AddItem(item);
-      S.Button = CreateButton(w, 140, 10, 80, 24, "Button", nullptr);
+      S.Button = CreateButton(w, 140, 10, 80, 24, "Button", [](TMsgRecord&) { ++S.Clicks; });
+      (void)S.Button->SetDefault(true);  // Enter in the text box clicks it
       for (TAPIControl* c : {static_cast<TAPIControl*>(S.Edit), static_cast<TAPIControl*>(S.List),
                              static_cast<TAPIControl*>(S.Button)})
         c->OnKeyDown = KeyDown;
+    };
+    S.Main->OnCommand = [](TMsgRecord& msg) {
+      if (LowWord(msg.WParam) == IDCANCEL && msg.LParam == 0) ++S.Cancels;
     };
     ASSERT_TRUE(S.Main->Show());
     S.Top = S.Main->Handle;
@@ -149,6 +156,32 @@ TEST_F(KeyDownTest, ListKeysAndTheDialogKeysGoOnUnlessSwallowed) {
     EXPECT_EQ(S.Seen[0].Key, c.Key);
     EXPECT_EQ(GetFocus(), c.Focus());
     EXPECT_EQ(S.List->GetItemIndex(), c.Selected);
+  }
+}
+
+TEST_F(KeyDownTest, EnterAndEscReachTheDialogKeysUnlessSwallowed) {
+  const struct {
+    const char* Name;
+    TKey Key;
+    bool Swallowed;
+    int Clicks, Cancels;
+  } cases[] = {
+      {"Enter clicks the default button", VK_RETURN, false, 1, 0},
+      {"Enter swallowed", VK_RETURN, true, 0, 0},
+      {"Esc sends IDCANCEL to the window", VK_ESCAPE, false, 0, 1},
+      {"Esc swallowed", VK_ESCAPE, true, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(S.Edit->Focus());
+    S.Seen.clear();
+    S.Clicks = S.Cancels = 0;
+    S.Swallow = c.Swallowed ? c.Key : 0;
+    PressKeys({c.Key});
+    ASSERT_EQ(S.Seen.size(), 1u);
+    EXPECT_EQ(S.Seen[0].Key, c.Key);
+    EXPECT_EQ(S.Clicks, c.Clicks);
+    EXPECT_EQ(S.Cancels, c.Cancels);
   }
 }
 
