@@ -32,6 +32,7 @@
 #include "Binding/InProcess.h"
 
 #include "Commands/Menu.h"
+#include "Commands/PopupMenu.h"
 #include "Commands/Timer.h"
 
 #include "Layout/Anchors.h"

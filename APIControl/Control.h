@@ -125,6 +125,11 @@ public:
   // Moves the window: Left, Top, Right, Bottom are taken as x, y, width and height (units).
   void SetBounds(RECT bounds);
 
+  // A key pressed in the control, seen by the loop for several windows before anything else
+  // takes it (DispatchKeyDown): msg.Msg the control, WParam the key (TKey), LParam the message's
+  // key data; msg.Answer(0) swallows the key.
+  THook OnKeyDown = nullptr;
+
   static const TClassTag ClassTag;
   const TClassTag& GetClassTag() const override { return ClassTag; }
   typedef TAPIControl TTagged;
@@ -158,6 +163,20 @@ protected:
   // GetTextLength's: the text's length in UTF-8 bytes. 0 without a window.
   virtual int ReadText(char* buffer, int size) const;
 };
+
+// OnKeyDown's step of the loop for several windows (DispatchWindowsMessage, so RunWindowsLoop and
+// ShowModal; RunMessageLoop has none), taken before its filters and the dialog keys. For
+// WM_KEYDOWN and WM_SYSKEYDOWN whose window is bound to a control of the kit (the focus), calls the
+// control's OnKeyDown on a record with the control in Msg, the key in WParam (the virtual-key code
+// of the message's wParam, plus KeyShift, KeyCtrl and KeyAlt for the modifiers held then: compare
+// with KeyCtrl | 'D') and the message's lParam in LParam (the repeat count in bits 0..15; bit 30
+// set when the key was down already, an auto-repeat: IsKeyRepeat). Answers true, the key swallowed,
+// when the hook answered (msg.Answer) or the key's window is gone; then the loop takes the key no
+// further: no menu key, no dialog key (Tab, Enter, Esc), no WM_CHAR, nothing reaches the control.
+// Otherwise false and the key goes on as without the hook.
+bool DispatchKeyDown(const MSG& msg);
+// True when an OnKeyDown record is an auto-repeat (the key was held down already).
+inline bool IsKeyRepeat(const TMsgRecord& msg) { return (msg.LParam & 0x40000000) != 0; }
 
 // The creation step of every control's Create... routine, on a new control: Create on parent,
 // then the place x, y, width by height in 96-DPI units by T's own SetBounds (a combo box's keeps

@@ -94,6 +94,11 @@ bool TAPIWindow::HandleCommonMessage(TMsgRecord& copy) {
     case WM_COMMAND:
       (void)CallHook(OnCommand, *this, copy);
       return true;
+    case WM_CONTEXTMENU:
+      // Without the hook the message goes on to the handler table (TAPIWindow2).
+      if (!OnContextMenu) return false;
+      (void)CallHook(OnContextMenu, *this, copy);
+      return true;
     default:
       return false;
   }

@@ -46,7 +46,8 @@ public:
   void SetColor(COLORREF value);
   // Sets the window's caption, not Title (the class name); false without a window.
   bool SetCaption(const char* text);
-  // Hooks on copies of WM_CREATE, WM_DESTROY, WM_COMMAND; fills the client area on erase.
+  // Hooks on copies of WM_CREATE, WM_DESTROY, WM_COMMAND, WM_CONTEXTMENU (when its hook is set);
+  // fills the client area on erase.
   void DefaultHandler(TMsgRecord& msg) override;
 
   HWND Parent = nullptr;  // the owner window, or 0
@@ -57,6 +58,9 @@ public:
   THook OnCreate = nullptr;   // WM_CREATE; the window exists, children can be made here
   THook OnDestroy = nullptr;  // WM_DESTROY; the object is freed right after
   THook OnCommand = nullptr;  // WM_COMMAND: menu items, accelerators, notifications
+  // WM_CONTEXTMENU: a right click or the menu key in the window, or in a control of it whose own
+  // OnContextMenu is not set (WParam the window clicked, LParam the point: ContextMenuPoint)
+  THook OnContextMenu = nullptr;
   static const TClassTag ClassTag;
   const TClassTag& GetClassTag() const override { return ClassTag; }
   typedef TAPIWindow TTagged;

@@ -36,6 +36,12 @@ struct TMsgRecord {
 // A hook: a plain procedure taking the record by reference; null means none.
 typedef void (*THook)(TMsgRecord& msg);
 
+// A key: a virtual-key code ('A'..'Z', '0'..'9', VK_F5, VK_DELETE, ...) plus modifier flags,
+// e.g. KeyCtrl | 'S', KeyCtrl | KeyShift | 'N', VK_F5. 0 means no key. The menu's shortcuts take
+// this form, and a control's OnKeyDown hook receives it.
+typedef UINT TKey;
+enum : UINT { KeyShift = 0x100, KeyCtrl = 0x200, KeyAlt = 0x400 };
+
 // The low and the high 16 bits of a message parameter (LOWORD and HIWORD, pointer-wide input).
 inline WORD LowWord(UINT_PTR value) { return static_cast<WORD>(value & 0xFFFF); }
 inline WORD HighWord(UINT_PTR value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }

@@ -66,33 +66,125 @@ int KeyText(TKey key, char* buffer, int size) {
   return at;
 }
 
+// TMenuItems
+
+void TMenuItems::CreateItems(HWND wnd, HMENU root) {
+  TSubClass::Create(wnd);
+  Menu = root;
+  TIntegerList* const lists[] = {&Popups, &Hooks, &States};
+  for (TIntegerList* list : lists) list->Create(16, 16);
+}
+
+TMenuItems::~TMenuItems() {
+  if (Menu) (void)DestroyMenu(Menu);
+}
+
+bool TMenuItems::HoldsPopup(HMENU popup) const {
+  return !popup || Popups.IndexOf(reinterpret_cast<TListItem>(popup)) != -1;
+}
+
+bool TMenuItems::Holds(int command) const {
+  return command >= CommandFirst && command < CommandFirst + Hooks.Count();
+}
+
+int TMenuItems::FreeCommand() const {
+  const int command = CommandFirst + Hooks.Count();
+  return command > CommandLast ? 0 : command;  // 0: the window's range is used up
+}
+
+void TMenuItems::RecordCommand(THook hook, bool item, bool disabled) {
+  Hooks.Add(reinterpret_cast<TListItem>(hook));
+  States.Add((item ? StateItem : 0) | (disabled ? StateDisabled : 0));
+}
+
+HMENU TMenuItems::AddPopup(HMENU parent, const char* text) {
+  CheckLive(this, "TMenuItems", "AddPopup");
+  if (!HoldsPopup(parent)) return nullptr;
+  const TWideText wide(text);
+  HMENU popup = CreatePopupMenu();
+  if (!AppendMenuW(parent ? parent : Menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup),
+                   wide.Data)) {
+    (void)DestroyMenu(popup);
+    return nullptr;
+  }
+  Popups.Add(reinterpret_cast<TListItem>(popup));
+  return popup;
+}
+
+bool TMenuItems::AppendItem(HMENU popup, int command, const char* text, const char* extra,
+                            UINT flags) {
+  const int n = WideLength(text) + WideLength(extra) + 1;
+  TScratch<wchar_t, 128> wide(n);
+  const int units = Utf8ToWide(text, wide.Data, n);
+  (void)Utf8ToWide(extra, wide.Data + units, n - units);
+  UINT state = MF_STRING;
+  if (flags & MenuChecked) state |= MF_CHECKED;
+  if (flags & MenuDisabled) state |= MF_GRAYED;
+  return AppendMenuW(popup ? popup : Menu, state, static_cast<UINT_PTR>(command), wide.Data) !=
+         FALSE;
+}
+
+bool TMenuItems::AddSeparator(HMENU popup) {
+  CheckLive(this, "TMenuItems", "AddSeparator");
+  return HoldsPopup(popup) && AppendMenuW(popup ? popup : Menu, MF_SEPARATOR, 0, nullptr) != FALSE;
+}
+
+bool TMenuItems::SetChecked(int command, bool checked) {
+  CheckLive(this, "TMenuItems", "SetChecked");
+  if (!Holds(command) || !(States.Get(command - CommandFirst) & StateItem)) return false;
+  const UINT mark = checked ? MF_CHECKED : MF_UNCHECKED;
+  return CheckMenuItem(Menu, static_cast<UINT>(command), MF_BYCOMMAND | mark) !=
+         static_cast<DWORD>(-1);
+}
+
+bool TMenuItems::IsChecked(int command) const {
+  CheckLive(this, "TMenuItems", "IsChecked");
+  if (!Holds(command) || !(States.Get(command - CommandFirst) & StateItem)) return false;
+  const UINT state = GetMenuState(Menu, static_cast<UINT>(command), MF_BYCOMMAND);
+  return state != static_cast<UINT>(-1) && (state & MF_CHECKED);
+}
+
+bool TMenuItems::SetEnabled(int command, bool enabled) {
+  CheckLive(this, "TMenuItems", "SetEnabled");
+  if (!Holds(command)) return false;
+  const int i = command - CommandFirst;
+  const TListItem state = States.Get(i);
+  States.Put(i, enabled ? state & ~StateDisabled : state | StateDisabled);
+  if (state & StateItem) {
+    const UINT grey = enabled ? MF_ENABLED : MF_GRAYED;
+    (void)EnableMenuItem(Menu, static_cast<UINT>(command), MF_BYCOMMAND | grey);
+    // An item on a window's bar itself shows its new state only when the bar is drawn again.
+    if (GetMenu(Parent) == Menu) (void)DrawMenuBar(Parent);
+  }
+  return true;
+}
+
+bool TMenuItems::IsEnabled(int command) const {
+  CheckLive(this, "TMenuItems", "IsEnabled");
+  if (!Holds(command)) return false;
+  const TListItem state = States.Get(command - CommandFirst);
+  if (!(state & StateItem)) return !(state & StateDisabled);
+  const UINT menuState = GetMenuState(Menu, static_cast<UINT>(command), MF_BYCOMMAND);
+  return menuState != static_cast<UINT>(-1) && !(menuState & (MF_GRAYED | MF_DISABLED));
+}
+
 // TMenuBar
 
 void TMenuBar::Create(HWND wnd) {
-  TSubClass::Create(wnd);
-  Bar = CreateMenu();
-  TIntegerList* const lists[] = {&Popups, &Hooks, &States, &Keys, &KeyCommands};
+  CreateItems(wnd, CreateMenu());
+  TIntegerList* const lists[] = {&Keys, &KeyCommands};
   for (TIntegerList* list : lists) list->Create(16, 16);
   MessageDispatcher->AddRoute(WM_COMMAND, this);
 }
 
 TMenuBar::~TMenuBar() {
-  if (Parent && IsWindow(Parent) && GetMenu(Parent) == Bar) (void)SetMenu(Parent, nullptr);
-  if (Bar) (void)DestroyMenu(Bar);
+  if (Parent && IsWindow(Parent) && GetMenu(Parent) == Menu) (void)SetMenu(Parent, nullptr);
   if (Table) (void)DestroyAcceleratorTable(Table);
 }
 
-bool TMenuBar::HoldsPopup(HMENU popup) const {
-  return !popup || Popups.IndexOf(reinterpret_cast<TListItem>(popup)) != -1;
-}
-
-bool TMenuBar::Holds(int command) const {
-  return command >= CommandFirst && command < CommandFirst + Hooks.Count();
-}
-
 int TMenuBar::NextCommand(TKey key) const {
-  const int command = CommandFirst + Hooks.Count();
-  if (command > CommandLast) return 0;  // the window's range is used up
+  const int command = FreeCommand();
+  if (!command) return 0;
   if (key && (!ValidKey(key) || Keys.IndexOf(static_cast<TListItem>(key)) != -1 ||
               !AddLoopFilter(TranslateMenuKeys, nullptr)))
     return 0;
@@ -100,23 +192,8 @@ int TMenuBar::NextCommand(TKey key) const {
 }
 
 void TMenuBar::AddEntry(int command, THook hook, TKey key, bool item, bool disabled) {
-  Hooks.Add(reinterpret_cast<TListItem>(hook));
-  States.Add((item ? StateItem : 0) | (disabled ? StateDisabled : 0));
+  RecordCommand(hook, item, disabled);
   if (key) (void)AddKey(command, key);  // NextCommand checked the key
-}
-
-HMENU TMenuBar::AddPopup(HMENU parent, const char* text) {
-  CheckLive(this, "TMenuBar", "AddPopup");
-  if (!HoldsPopup(parent)) return nullptr;
-  const TWideText wide(text);
-  HMENU popup = CreatePopupMenu();
-  if (!AppendMenuW(parent ? parent : Bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup),
-                   wide.Data)) {
-    (void)DestroyMenu(popup);
-    return nullptr;
-  }
-  Popups.Add(reinterpret_cast<TListItem>(popup));
-  return popup;
 }
 
 int TMenuBar::AddItem(HMENU popup, const char* text, THook hook, TKey key, UINT flags) {
@@ -132,21 +209,9 @@ int TMenuBar::AddItem(HMENU popup, const char* text, THook hook, TKey key, UINT 
     keyText[0] = '\t';
     (void)KeyText(key, keyText + 1, sizeof(keyText) - 1);
   }
-  const int n = WideLength(text) + WideLength(keyText) + 1;
-  TScratch<wchar_t, 128> wide(n);
-  const int units = Utf8ToWide(text, wide.Data, n);
-  (void)Utf8ToWide(keyText, wide.Data + units, n - units);
-  UINT state = MF_STRING;
-  if (flags & MenuChecked) state |= MF_CHECKED;
-  if (flags & MenuDisabled) state |= MF_GRAYED;
-  if (!AppendMenuW(popup ? popup : Bar, state, static_cast<UINT_PTR>(command), wide.Data)) return 0;
+  if (!AppendItem(popup, command, text, keyText, flags)) return 0;
   AddEntry(command, hook, key, true, (flags & MenuDisabled) != 0);
   return command;
-}
-
-bool TMenuBar::AddSeparator(HMENU popup) {
-  CheckLive(this, "TMenuBar", "AddSeparator");
-  return HoldsPopup(popup) && AppendMenuW(popup ? popup : Bar, MF_SEPARATOR, 0, nullptr) != FALSE;
 }
 
 int TMenuBar::AddCommand(THook hook, TKey key) {
@@ -170,48 +235,9 @@ bool TMenuBar::AddKey(int command, TKey key) {
 
 bool TMenuBar::Attach() {
   CheckLive(this, "TMenuBar", "Attach");
-  if (!SetMenu(Parent, Bar)) return false;
+  if (!SetMenu(Parent, Menu)) return false;
   (void)DrawMenuBar(Parent);
   return true;
-}
-
-bool TMenuBar::SetChecked(int command, bool checked) {
-  CheckLive(this, "TMenuBar", "SetChecked");
-  if (!Holds(command) || !(States.Get(command - CommandFirst) & StateItem)) return false;
-  const UINT mark = checked ? MF_CHECKED : MF_UNCHECKED;
-  return CheckMenuItem(Bar, static_cast<UINT>(command), MF_BYCOMMAND | mark) !=
-         static_cast<DWORD>(-1);
-}
-
-bool TMenuBar::IsChecked(int command) const {
-  CheckLive(this, "TMenuBar", "IsChecked");
-  if (!Holds(command) || !(States.Get(command - CommandFirst) & StateItem)) return false;
-  const UINT state = GetMenuState(Bar, static_cast<UINT>(command), MF_BYCOMMAND);
-  return state != static_cast<UINT>(-1) && (state & MF_CHECKED);
-}
-
-bool TMenuBar::SetEnabled(int command, bool enabled) {
-  CheckLive(this, "TMenuBar", "SetEnabled");
-  if (!Holds(command)) return false;
-  const int i = command - CommandFirst;
-  const TListItem state = States.Get(i);
-  States.Put(i, enabled ? state & ~StateDisabled : state | StateDisabled);
-  if (state & StateItem) {
-    const UINT grey = enabled ? MF_ENABLED : MF_GRAYED;
-    (void)EnableMenuItem(Bar, static_cast<UINT>(command), MF_BYCOMMAND | grey);
-    // An item on the bar itself shows its new state only when the bar is drawn again.
-    if (GetMenu(Parent) == Bar) (void)DrawMenuBar(Parent);
-  }
-  return true;
-}
-
-bool TMenuBar::IsEnabled(int command) const {
-  CheckLive(this, "TMenuBar", "IsEnabled");
-  if (!Holds(command)) return false;
-  const TListItem state = States.Get(command - CommandFirst);
-  if (!(state & StateItem)) return !(state & StateDisabled);
-  const UINT menuState = GetMenuState(Bar, static_cast<UINT>(command), MF_BYCOMMAND);
-  return menuState != static_cast<UINT>(-1) && !(menuState & (MF_GRAYED | MF_DISABLED));
 }
 
 HACCEL TMenuBar::KeyTable() {
@@ -260,11 +286,12 @@ TMenuBar* CreateMenuBar(HWND wnd) {
 
 // Keys a control uses itself
 
-namespace {
-bool IsClass(HWND wnd, const wchar_t* name) {
+bool IsClassNamed(HWND wnd, const wchar_t* name) {
   wchar_t cls[16];
   return GetClassNameW(wnd, cls, 16) > 0 && lstrcmpiW(cls, name) == 0;
 }
+
+namespace {
 
 // A key that types a character (letters, digits, Space, punctuation, the number pad).
 bool TypesCharacter(UINT vk) {
@@ -297,17 +324,17 @@ bool IsControlKey(HWND focus, TKey key) {
   const UINT vk = key & 0xFF;
   const UINT mods = key & KeyMods;
   const HWND parent = GetParent(focus);
-  const bool inCombo = parent && IsClass(parent, L"ComboBox");
-  if (IsClass(focus, L"ComboBox") || inCombo) {
+  const bool inCombo = parent && IsClassNamed(parent, L"ComboBox");
+  if (IsClassNamed(focus, L"ComboBox") || inCombo) {
     const HWND combo = inCombo ? parent : focus;
     if (vk == VK_F4 || ((mods & KeyAlt) && (vk == VK_UP || vk == VK_DOWN))) return true;
     if (SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) && (vk == VK_RETURN || vk == VK_ESCAPE))
       return true;
     return inCombo ? IsEditKey(vk, mods) : IsListKey(vk, mods);
   }
-  if (IsClass(focus, L"Edit")) return IsEditKey(vk, mods);
-  if (IsClass(focus, L"ListBox")) return IsListKey(vk, mods);
-  if (IsClass(focus, L"Button")) return vk == VK_SPACE && !(mods & (KeyCtrl | KeyAlt));
+  if (IsClassNamed(focus, L"Edit")) return IsEditKey(vk, mods);
+  if (IsClassNamed(focus, L"ListBox")) return IsListKey(vk, mods);
+  if (IsClassNamed(focus, L"Button")) return vk == VK_SPACE && !(mods & (KeyCtrl | KeyAlt));
   return false;
 }
 

@@ -2,6 +2,7 @@
 // in a file of their own, so that a program that uses RunMessageLoop only links none of it.
 #include <windows.h>
 
+#include "APIControl/Control.h"
 #include "APIWindow/ObjectWindowProc.h"
 #include "Diagnostics/Misuse.h"
 #include "Unicode/Utf8.h"
@@ -94,7 +95,10 @@ bool ThreadHasLayerWindow() { return ThreadHasWindow(false); }
 void KeepLoopRunning(bool keep) { KeepRunning = keep; }
 
 void DispatchWindowsMessage(MSG& msg) {
-  if (RunLoopFilters(msg)) return;
+  // The focused control's OnKeyDown first, so that it may claim any key it wants, Tab, Enter and
+  // Esc among them, before the program's filters (the menu keys) and the dialog keys take one;
+  // a key it leaves goes on through them exactly as without the hook.
+  if (DispatchKeyDown(msg) || RunLoopFilters(msg)) return;
   // The keys go to the focus, inside the active window: its top-level window takes the dialog
   // keys when the layer made it (a window of another kind keeps its own keyboard handling).
   const HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;

@@ -35,7 +35,8 @@ bool AddLoopFilter(TLoopFilter filter, void* context);
 // Removes the pair; false when it is not in the list. Safe from inside a filter, for itself or
 // another: a filter removed during a call is not asked again, the others are asked as before.
 bool RemoveLoopFilter(TLoopFilter filter, void* context);
-// One message as RunWindowsLoop handles it: the loop filters, then the dialog keys (Tab,
+// One message as RunWindowsLoop handles it: a control's OnKeyDown (DispatchKeyDown,
+// APIControl/Control.h), the loop filters, then the dialog keys (Tab,
 // Shift+Tab, arrows in groups, Enter, Esc: IsDialogMessageW) of the layer window at the top of
 // msg.hwnd's window tree, whichever is active, then TranslateMessage and DispatchMessageW.
 void DispatchWindowsMessage(MSG& msg);

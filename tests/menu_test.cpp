@@ -33,31 +33,6 @@ void DestroyItsWindow(TMsgRecord& msg) {
   (void)DestroyWindow(SenderOf<TMenuBar>(msg)->Parent);
 }
 
-// Real key presses (SendInput): each key of keys pressed and released in turn, with the modifiers
-// of its TKey held around it; then the loop's dispatch.
-void PressKeys(std::initializer_list<TKey> keys) {
-  std::vector<INPUT> in;
-  auto add = [&in](WORD vk, DWORD flags) {
-    INPUT i = {};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = vk;
-    i.ki.dwFlags = flags;
-    in.push_back(i);
-  };
-  const WORD mods[] = {VK_CONTROL, VK_SHIFT, VK_MENU};
-  const TKey flags[] = {KeyCtrl, KeyShift, KeyAlt};
-  for (TKey key : keys) {
-    for (int m = 0; m < 3; ++m)
-      if (key & flags[m]) add(mods[m], 0);
-    add(static_cast<WORD>(key & 0xFF), 0);
-    add(static_cast<WORD>(key & 0xFF), KEYEVENTF_KEYUP);
-    for (int m = 2; m >= 0; --m)
-      if (key & flags[m]) add(mods[m], KEYEVENTF_KEYUP);
-  }
-  (void)SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-  PumpAsWindowsLoop();
-}
-
 std::wstring ItemText(HMENU menu, UINT pos) {
   wchar_t text[64] = L"";
   (void)GetMenuStringW(menu, pos, text, 64, MF_BYPOSITION);
@@ -131,7 +106,7 @@ protected:
 
 TEST_F(Menus, ThePlatformReadsTheMenuAsBuilt) {
   const HMENU bar = GetMenu(Main);
-  ASSERT_EQ(bar, Bar->Bar) << "attached as the window's menu";
+  ASSERT_EQ(bar, Bar->Menu) << "attached as the window's menu";
   ASSERT_EQ(GetMenuItemCount(bar), 3);
   EXPECT_EQ(ItemText(bar, 0), L"&File");
   EXPECT_EQ(ItemText(bar, 1), L"&Edit");
@@ -481,7 +456,7 @@ TEST_F(Menus, BadInputGetsAFailureAnswerAndAddsNothing) {
 }
 
 TEST_F(Menus, TheBarGoesWithItsWindowAlsoFromInsideItsHook) {
-  const HMENU bar = Bar->Bar;
+  const HMENU bar = Bar->Menu;
   // The hook of a key destroys the window: the bar and its menu are freed, nothing is read after.
   const int quit = Bar->AddItem(File, "&Quit", DestroyItsWindow, KeyCtrl | 'Q');
   Front(Main, Edit);
@@ -512,7 +487,7 @@ TEST_F(Menus, TheBarGoesWithItsWindowAlsoFromInsideItsHook) {
   b = CreateMenuBar(Main);
   (void)b->AddItem(nullptr, "&Go", Record, VK_F6);
   ASSERT_TRUE(b->Attach());
-  const HMENU gone = b->Bar;
+  const HMENU gone = b->Menu;
   delete b;
   EXPECT_EQ(GetMenu(Main), nullptr);
   EXPECT_FALSE(IsMenu(gone));
@@ -523,7 +498,7 @@ TEST_F(Menus, TheBarGoesWithItsWindowAlsoFromInsideItsHook) {
 
   // Never attached, or replaced on the window by another menu: destroyed with the object.
   b = CreateMenuBar(Main);
-  const HMENU never = b->Bar;
+  const HMENU never = b->Menu;
   const HMENU own = CreateMenu();
   (void)SetMenu(Main, own);
   (void)DestroyWindow(Main);

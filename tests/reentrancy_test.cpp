@@ -32,6 +32,7 @@
 #include "CommonControls/TreeView.h"
 #include "CommonControls/StatusBar.h"
 #include "UtilClass/ControlGroup.h"
+#include "UtilFunc/ProgramUtil.h"
 #include "tests/support/TestAllocator.h"
 #include "tests/support/WinTest.h"
 
@@ -69,6 +70,7 @@ enum TSite {
   WindowDestroy,
   WindowCommand,
   WindowEntry,
+  WindowContextMenu,  // the window's OnContextMenu
   WindowShown,
   DialogCreate,
   DialogDestroy,
@@ -201,6 +203,7 @@ void WindowCreated(TMsgRecord&) {
 void WindowDestroyed(TMsgRecord&) { Fire(WindowDestroy, &WindowKey, WindowContext()); }
 void WindowCommanded(TMsgRecord&) { Fire(WindowCommand, &WindowKey, WindowContext()); }
 void WindowEntryCalled(TMsgRecord&) { Fire(WindowEntry, &WindowKey, WindowContext()); }
+void WindowContextAsked(TMsgRecord&) { Fire(WindowContextMenu, &WindowKey, WindowContext()); }
 void WindowShownCalled(TMsgRecord& msg) {
   if (msg.WParam) Fire(WindowShown, &WindowKey, WindowContext());
 }
@@ -248,6 +251,8 @@ void TreeExpanding(TMsgRecord& msg) { FireControl(TreeExpanding, msg); }
 void TreeLabelEdited(TMsgRecord& msg) { FireControl(TreeLabelEdited, msg); }
 void TabPageChanged(TMsgRecord& msg) { FireControl(TabPageChanged, msg); }
 void StatusClicked(TMsgRecord& msg) { FireControl(StatusClicked, msg); }
+void EditKeyDown(TMsgRecord& msg) { FireControl(EditKeyDown, msg); }
+void ListKeyDown(TMsgRecord& msg) { FireControl(ListKeyDown, msg); }
 void RadioClicked(TMsgRecord& msg) {
   auto* g = reinterpret_cast<TRadioGroup*>(msg.Msg);
   TContext ctx;
@@ -268,6 +273,15 @@ void SelectNextItem(HWND list) {
   (void)SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
 }
 void DoubleClick(HWND list) { (void)SendMessageA(list, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5)); }
+// Del pressed in the control, taken from the queue by the loop for several windows.
+void PressDelete(HWND wnd) {
+  MSG m = {};
+  m.hwnd = wnd;
+  m.message = WM_KEYDOWN;
+  m.wParam = VK_DELETE;
+  m.lParam = 1;
+  DispatchWindowsMessage(m);
+}
 // A typed character; the next item of a drop-down list chosen with the keyboard.
 void TypeInto(HWND edit) { (void)SendMessageW(edit, WM_CHAR, L'x', 1); }
 void SelectNext(HWND combo) {
@@ -319,6 +333,7 @@ bool ButtonStillWorks(const TSceneControl& c) {
 TSceneControl MakeListBox(HWND host) {
   TAPIListBox* l = CreateListBox(host, 10, 40, 90, 80, ListSelChanged);
   l->OnDblClick = ListDblClicked;
+  l->OnKeyDown = ListKeyDown;
   for (const char* item : {"one", "two", "three"})
     (void)SendMessageA(l->Handle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
   return {nullptr, l, l->Handle, {}};
@@ -362,6 +377,7 @@ TSceneControl MakeGroupBox(HWND host) {
 
 TSceneControl MakeEdit(HWND host) {
   TAPIEdit* e = CreateEdit(host, 210, 10, 40, 22, "text", EditChanged);
+  e->OnKeyDown = EditKeyDown;
   return {nullptr, e, e->Handle, {}};
 }
 
@@ -513,7 +529,8 @@ const TControlKind Kinds[] = {
     {"list box",
      MakeListBox,
      {{"OnSelChange", ListSelChanged, OnControl<SelectNextItem>, InOwner, InDialog},
-      {"OnDblClick", ListDblClicked, OnControl<DoubleClick>, InOwner, InDialog}},
+      {"OnDblClick", ListDblClicked, OnControl<DoubleClick>, InOwner, InDialog},
+      {"OnKeyDown", ListKeyDown, OnControl<PressDelete>, InOwner, InDialog}},
      ListBoxStillWorks,
      false,
      WM_CTLCOLORLISTBOX},
@@ -526,7 +543,8 @@ const TControlKind Kinds[] = {
     {"group box", MakeGroupBox, {}, nullptr, false, 0},
     {"text box",
      MakeEdit,
-     {{"OnChange", EditChanged, OnControl<TypeInto>, InOwner, InDialog}},
+     {{"OnChange", EditChanged, OnControl<TypeInto>, InOwner, InDialog},
+      {"OnKeyDown", EditKeyDown, OnControl<PressDelete>, InOwner, InDialog}},
      NotifiesAgain<TypeInto>,
      false,
      0},
@@ -694,6 +712,7 @@ void MakeWindow() {
   w->OnCreate = WindowCreated;
   w->OnDestroy = WindowDestroyed;
   w->OnCommand = WindowCommanded;
+  w->OnContextMenu = WindowContextAsked;
   w->AddHandler(MsgEntry, WindowEntryCalled);
   w->AddHandler(WM_SHOWWINDOW, WindowShownCalled);
   Scene.WindowObj = w;
@@ -737,6 +756,7 @@ const struct {
     {"window OnDestroy", WindowDestroy, Direct},
     {"window OnCommand", WindowCommand, Direct},
     {"window AddHandler entry", WindowEntry, Direct},
+    {"window OnContextMenu", WindowContextMenu, Direct},
     {"window AddHandler entry while Show shows it", WindowShown, Direct},
     {"dialog OnCreate", DialogCreate, Direct},
     {"dialog OnDestroy", DialogDestroy, Direct},
@@ -833,6 +853,10 @@ void Trigger(const TRow& row) {
       break;
     case WindowEntry:
       (void)SendMessageA(Scene.Window, MsgEntry, 0, 0);
+      break;
+    case WindowContextMenu:
+      (void)SendMessageA(Scene.Window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Scene.Window),
+                         MAKELPARAM(-1, -1));
       break;
     case DialogCreate:
       MakeDialog();

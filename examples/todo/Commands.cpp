@@ -93,17 +93,61 @@ void MakeMenu(TToDo& todo) {
   (void)bar->AddSeparator(file);
   (void)bar->AddItem(file, "E&xit", ExitChosen);
   const HMENU edit = bar->AddPopup(nullptr, "&Edit");
-  // Del is the list's own key (DeleteKey), not a shortcut: the text box needs it too.
+  // Del is the list's own key (ListKeyDown), not a shortcut: the text box needs it too.
   todo.DeleteCommand = bar->AddItem(edit, "&Delete\tDel", DeleteChosen);
   (void)bar->Attach();
 }
 
-// The list box itself has no use for Del; the menu's keys, a filter of their own, leave it to
-// the list.
-bool DeleteKey(MSG& msg, void* context) {
-  TToDo& todo = *static_cast<TToDo*>(context);
-  if (msg.message != WM_KEYDOWN || msg.wParam != VK_DELETE || msg.hwnd != todo.List->Handle)
-    return false;
-  DeleteSelected(todo);
-  return true;
+// The list's keys and context menu.
+
+namespace {
+// The context menu's Done: the selected task's mark turned over, the check box following.
+void DoneToggled(TMsgRecord& msg) {
+  TToDo* todo = StateOf(msg);
+  if (!todo) return;
+  if (const TTask* task = todo->Tasks.At(todo->List->GetItemIndex())) {
+    ChangeSelected(*todo, !task->Done, task->Priority);
+    ShowSelection(*todo);
+  }
+}
+}  // namespace
+
+void MakeListMenu(TToDo& todo) {
+  TPopupMenu* menu = CreateContextMenu(todo.Window->Handle);
+  if (!menu) return;
+  menu->UserData = &todo;
+  todo.ListMenu = menu;
+  todo.DoneCommand = menu->AddItem(nullptr, "&Done", DoneToggled);
+  (void)menu->AddItem(nullptr, "De&lete\tDel", DeleteChosen);
+}
+
+void ListContextMenu(TMsgRecord& msg) {
+  TToDo* state = StateOf(msg);
+  if (!state || !state->ListMenu) return;
+  TToDo& todo = *state;
+  const POINT at = ContextMenuPoint(msg);
+  if (!IsContextMenuKey(msg)) {
+    // The mouse: the task under the pointer (LB_ITEMFROMPOINT, client coordinates; the high
+    // word set when the point is below the last task).
+    POINT client = at;
+    (void)ScreenToClient(todo.List->Handle, &client);
+    const auto hit = static_cast<UINT_PTR>(
+        SendMessageW(todo.List->Handle, LB_ITEMFROMPOINT, 0, MAKELPARAM(client.x, client.y)));
+    if (HighWord(hit)) return;
+    todo.List->SetItemIndex(LowWord(hit));
+    ShowSelection(todo);
+  }
+  const TTask* task = todo.Tasks.At(todo.List->GetItemIndex());
+  if (!task) return;
+  (void)todo.ListMenu->SetChecked(todo.DoneCommand, task->Done);
+  // The hooks run inside; nothing is read afterwards.
+  (void)todo.ListMenu->ShowAt(nullptr, at.x, at.y);
+}
+
+// The list box itself has no use for Del; the key is swallowed (Answer), the list hears nothing.
+void ListKeyDown(TMsgRecord& msg) {
+  TToDo* todo = StateOf(msg);
+  if (!todo || msg.WParam != VK_DELETE) return;
+  msg.Answer(0);
+  DeleteSelected(*todo);
 }

@@ -14,5 +14,10 @@ void PriorityChanged(TMsgRecord& msg);  // the combo box: the selected task's pr
 // (Delete).
 void MakeMenu(TToDo& todo);
 
-// A loop filter, context the TToDo: Del in the list deletes the selected task.
-bool DeleteKey(MSG& msg, void* context);
+// The list's OnKeyDown: Del deletes the selected task.
+void ListKeyDown(TMsgRecord& msg);
+// Makes the list's context menu: Done (checked for a done task) and Delete.
+void MakeListMenu(TToDo& todo);
+// The list's OnContextMenu: a right click selects the task under the pointer; the menu shows there,
+// or from the keyboard (Shift+F10, the menu key) under the selected task.
+void ListContextMenu(TMsgRecord& msg);

@@ -35,6 +35,7 @@ void WindowCreate(TMsgRecord& msg) {
   TSDIMainWindow* window = todo.Window;
   const HWND w = window->Handle;
   MakeMenu(todo);
+  MakeListMenu(todo);
   // Made in the order Tab visits them, each holding the state. The list grows with the window,
   // the text box with its width; the buttons keep to the right edge, the count to the bottom.
   todo.Task = Holding(todo, CreateEdit(w, 10, 10, 220, 24, "", nullptr));
@@ -42,6 +43,8 @@ void WindowCreate(TMsgRecord& msg) {
   TAPIButton* add = Holding(todo, CreateButton(w, 240, 10, 80, 24, "Add", AddClicked));
   add->SetDefault(true);  // Enter in the text box adds
   todo.List = Holding(todo, CreateListBox(w, 10, 44, 220, 176, ListSelChange));
+  todo.List->OnKeyDown = ListKeyDown;
+  todo.List->OnContextMenu = ListContextMenu;
   todo.Delete = Holding(todo, CreateButton(w, 240, 44, 80, 24, "Delete", DeleteChosen));
   todo.Done = Holding(todo, CreateCheckBox(w, 240, 78, 80, 20, "Done", DoneClicked));
   todo.Priority = Holding(todo, CreateComboBox(w, 240, 106, 80, 24, PriorityChanged));

@@ -19,7 +19,9 @@ struct TToDo {
   TAPIComboBox* Priority = nullptr;
   TAPILabel* Count = nullptr;
   TMenuBar* Menu = nullptr;
-  int DeleteCommand = 0;  // the Edit menu's Delete
+  int DeleteCommand = 0;           // the Edit menu's Delete
+  TPopupMenu* ListMenu = nullptr;  // the list's context menu, freed with the window
+  int DoneCommand = 0;             // its Done
 
   TTaskList Tasks;
   TString Path;  // the file (UTF-8); empty until the list is saved or opened

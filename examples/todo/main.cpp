@@ -47,11 +47,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   (void)UseMessageFont();  // before the controls are made
   TToDo todo;
   if (!ShowMainWindow(todo)) return 1;
-  if (!AddLoopFilter(DeleteKey, &todo)) return 1;
   TString path;
   CommandLineFile(path);
   if (!path.Empty()) (void)Open(todo, path.c_str());
-  const int code = RunWindowsLoop();
-  (void)RemoveLoopFilter(DeleteKey, &todo);  // todo ends here
-  return code;
+  return RunWindowsLoop();  // OnKeyDown needs this loop (or ShowModal's), not RunMessageLoop
 }

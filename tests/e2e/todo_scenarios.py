@@ -125,6 +125,21 @@ class ToDo:
         step("click %s at (%d,%d)" % (what, x, y))
         self.desktop.click(x, y)
 
+    def right_click(self, what, at):
+        step("right click %s at (%d,%d)" % ((what,) + at))
+        self.desktop.xdotool("mousemove", at[0], at[1], "click", 3)
+
+    def context_menu(self, opened=True):
+        """The program's open context menu (a #32768 window) once it shows (opened), or None
+        once none shows any more."""
+        def probe():
+            menus = self.snap().tops("#32768")
+            if opened:
+                return bool(menus), menus[0] if menus else "no menu window"
+            return not menus, None if not menus else "%d menu windows" % len(menus)
+        return wait_until("the context menu %s" % ("open" if opened else "closed"), probe,
+                          expected="open" if opened else "closed")
+
     def click_first_line(self):
         self.click(self.list, "the first line", (self.list.client.l + 30, self.list.client.t + 5))
 
@@ -510,3 +525,49 @@ def todo_bad_files(session):
     start = time.monotonic()
     check("ToDo.exe's exit code after 100,000 tasks", 0, app.program.wait_exit(60))
     step("it ended %.1f s after the close box" % (time.monotonic() - start))
+
+
+@todo_scenario
+def todo_context_menu(session):
+    """The list's context menu (TPopupMenu): a right click on a task selects it and opens the
+    menu with its corner at the pointer, Done marks the task; Shift+F10 opens it under the
+    selected task and Delete deletes that; the menu key opens it too and Esc closes it."""
+    app = ToDo(session)
+    for text in ("Buy milk", "Call Bob", "Walk"):
+        app.add_by_enter(text)
+    app.expect("three tasks", count="3 items", selected=-1)
+    client = app.list.client
+    at = (client.l + 30, client.t + 5)
+    app.right_click("the first line", at)
+    menu = app.context_menu()
+    check("the menu's top left corner", at, (menu.rect.l, menu.rect.t))
+    app.expect("the task under the pointer selected", selected=0, done=0)
+    app.key("d")
+    app.context_menu(opened=False)
+    app.expect("the first task done by the menu's Done", done=1, selected=0,
+               lines=[line("Buy milk", done=True), line("Call Bob"), line("Walk")])
+
+    app.click_first_line()
+    app.key("Down")
+    app.expect("the second task selected in the focused list", selected=1, done=0,
+               focus=app.focus_name(app.list))
+    app.key("shift+F10")
+    menu = app.context_menu()
+    step("the menu at (%d,%d), the list's client area %s" % (menu.rect.l, menu.rect.t, client))
+    check_table("the menu opened by Shift+F10, under the selected (second) task", [
+        ("its left edge: the list's", client.l, menu.rect.l),
+        ("its top: below the first line, within the list", True,
+         at[1] < menu.rect.t <= client.b),
+    ])
+    app.key("l")
+    app.context_menu(opened=False)
+    app.expect("the second task deleted by the menu's Delete, the next one selected",
+               lines=[line("Buy milk", done=True), line("Walk")], count="2 items", selected=1)
+
+    app.key("Menu")
+    menu = app.context_menu()
+    check("the menu key's menu: its left edge the list's", client.l, menu.rect.l)
+    app.key("Escape")
+    app.context_menu(opened=False)
+    app.expect("Esc closed the menu, nothing changed", count="2 items", selected=1,
+               lines=[line("Buy milk", done=True), line("Walk")])

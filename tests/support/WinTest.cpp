@@ -131,13 +131,13 @@ POINT ClientOrigin(HWND wnd) {
   return p;
 }
 
-void ClickAt(int x, int y) {
+void QueueClick(int x, int y, DWORD down, DWORD up) {
   // Every event carries the point itself (absolute, normalised to 0..65535), so the click cannot
   // land where the cursor was before a separate move took effect.
   const int w = GetSystemMetrics(SM_CXSCREEN);
   const int h = GetSystemMetrics(SM_CYSCREEN);
   INPUT in[3] = {};
-  const DWORD flags[3] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+  const DWORD flags[3] = {0, down, up};
   for (int i = 0; i < 3; ++i) {
     in[i].type = INPUT_MOUSE;
     in[i].mi.dx = (x * 65536 + w - 1) / w;
@@ -145,6 +145,10 @@ void ClickAt(int x, int y) {
     in[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags[i];
   }
   (void)SendInput(3, in, sizeof(INPUT));
+}
+
+void ClickAt(int x, int y) {
+  QueueClick(x, y, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
   // The input arrives through the queue: dispatch until it has been taken (bounded).
   for (int i = 0; i < 50; ++i) {
     PumpMessages();
@@ -220,6 +224,33 @@ void PressKeyInput(WORD vk) {
   in[0].ki.wVk = in[1].ki.wVk = vk;
   in[1].ki.dwFlags = KEYEVENTF_KEYUP;
   (void)SendInput(2, in, sizeof(INPUT));
+}
+
+void QueueKeys(std::initializer_list<UINT> keys) {
+  std::vector<INPUT> in;
+  auto add = [&in](WORD vk, DWORD flags) {
+    INPUT i = {};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = vk;
+    i.ki.dwFlags = flags;
+    in.push_back(i);
+  };
+  const WORD mods[] = {VK_CONTROL, VK_SHIFT, VK_MENU};
+  const UINT flags[] = {KeyCtrl, KeyShift, KeyAlt};
+  for (UINT key : keys) {
+    for (int m = 0; m < 3; ++m)
+      if (key & flags[m]) add(mods[m], 0);
+    add(static_cast<WORD>(key & 0xFF), 0);
+    add(static_cast<WORD>(key & 0xFF), KEYEVENTF_KEYUP);
+    for (int m = 2; m >= 0; --m)
+      if (key & flags[m]) add(mods[m], KEYEVENTF_KEYUP);
+  }
+  (void)SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+
+void PressKeys(std::initializer_list<UINT> keys) {
+  QueueKeys(keys);
+  PumpAsWindowsLoop();
 }
 
 void PumpAsWindowsLoop() {

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ POINT ClientOrigin(HWND wnd);
 // A real left click at a screen point, through the input queue (SendInput), then pumped. Needs
 // the desktop to itself: register such tests with DESKTOP.
 void ClickAt(int x, int y);
+// A real click at a screen point with the button whose down and up flags are given
+// (MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, ...), every event carrying the point; not pumped.
+void QueueClick(int x, int y, DWORD down, DWORD up);
 // A real click in the middle of a window.
 void ClickWindow(HWND wnd);
 
@@ -88,6 +92,11 @@ std::string BinDir();
 DWORD RunChildProcess(const char* exe, const char* arg, std::string& output, int showCommand = -1);
 // A real press and release of the key vk (SendInput), not pumped.
 void PressKeyInput(WORD vk);
+// Real presses and releases (SendInput) of each key in turn, a TKey (APIWindow/Object.h): the
+// virtual key with the modifiers of its KeyCtrl, KeyShift and KeyAlt held around it; not pumped.
+void QueueKeys(std::initializer_list<UINT> keys);
+// QueueKeys, then the loop's dispatch (PumpAsWindowsLoop).
+void PressKeys(std::initializer_list<UINT> keys);
 // Dispatches the waiting messages as RunWindowsLoop does (DispatchWindowsMessage), until the
 // input queue is empty (bounded: at most half a second).
 void PumpAsWindowsLoop();
