@@ -44,6 +44,9 @@
 #include "Unicode/Utf8.h"
 
 #include "CommonControls/CommonControl.h"
+#include "CommonControls/DateTimePicker.h"
 #include "CommonControls/ProgressBar.h"
+#include "CommonControls/TrackBar.h"
+#include "CommonControls/UpDown.h"
 
 #include "Background/Job.h"
