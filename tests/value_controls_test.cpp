@@ -170,8 +170,8 @@ TEST_F(ValueControls, TheTrackBarTellsEachMoveByKeysAndDragOnce) {
   EXPECT_EQ(Events(), TEvents{});
   for (WPARAM key : {VK_RIGHT, VK_RIGHT, VK_NEXT, VK_END, VK_END, VK_RIGHT, VK_PRIOR, VK_HOME})
     Key(bar->Handle, key);
-  EXPECT_EQ(Events(), (TEvents{"change 4", "change 5", "change 10", "change 20", "change 15",
-                               "change 0"}))
+  EXPECT_EQ(Events(),
+            (TEvents{"change 4", "change 5", "change 10", "change 20", "change 15", "change 0"}))
       << "at the end, End and Right change nothing: no hook; a key's release tells nothing new";
 
   // A drag of the thumb: each move that changes the position, then the release tells nothing.
@@ -240,7 +240,7 @@ TEST_F(ValueControls, TheUpDownStepsByArrowsAndKeysOnceEachAndAHookMayRefuse) {
   Key(Buddy->Handle, VK_UP);  // at the end: nothing asked, nothing told
   ClickArrow(ud->Handle, false);
   EXPECT_EQ(Steps(), (TEvents{"changing 1 by 1", "change 2 '2'", "changing 2 by 1", "change 3 '3'",
-                               "changing 3 by -1", "change 2 '2'"}));
+                              "changing 3 by -1", "change 2 '2'"}));
 
   // Refused: the position and the buddy stay, and OnChange is not called.
   Events().clear();
