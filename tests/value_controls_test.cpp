@@ -105,13 +105,6 @@ TEST_F(ValueControls, TheUpDownActsLiveAndAnswersFailureWithoutAWindow) {
     seen += " buddy " + Str(ud.GetBuddy() == (i == 0 ? buddy->Handle : nullptr));
     EXPECT_EQ(seen, expected[i]);
   }
-  // The arrows sit at the buddy's right edge, as high as it; the buddy narrowed to make room.
-  const TBox box = PlaceInParent(buddy->Handle), at = PlaceInParent(arrows[0]->Handle);
-  EXPECT_LT(box.Width, 80);
-  EXPECT_EQ(at.Y, box.Y);
-  EXPECT_EQ(at.Height, box.Height);
-  EXPECT_GE(at.X, box.X + box.Width - 2);
-  EXPECT_LE(at.X + at.Width, 10 + 80 + 2);
   delete arrows[1];
 }
 
@@ -291,6 +284,167 @@ TEST_F(ValueControls, ThePickerTellsEachChangeOnce) {
                             Time(2025, 3, 10)};
   (void)SendMessageW(p, WM_NOTIFY, picker->ID, reinterpret_cast<LPARAM>(&again));
   EXPECT_EQ(Events().size(), 1u);
+}
+
+// Creation that fails: on a parent that is not a window (never one, or one destroyed), and on a
+// live parent that refuses the control's window (the platform's CBT hook). Nothing crashes or
+// leaks; no hook runs for a notification from no window; the object is its creator's to delete
+// where no WM_DESTROY will come, else freed with the parent.
+
+// Refuses the creation of every window of class name while it lives.
+class TRefuseClass {
+public:
+  explicit TRefuseClass(const char* name) {
+    Name = name;
+    Hook = SetWindowsHookExA(WH_CBT, Proc, nullptr, GetCurrentThreadId());
+  }
+  ~TRefuseClass() { (void)UnhookWindowsHookEx(Hook); }
+
+private:
+  static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+      char cls[64] = {};
+      (void)GetClassNameA(reinterpret_cast<HWND>(wParam), cls, sizeof(cls));
+      if (lstrcmpiA(cls, Name) == 0) return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static const char* Name;
+  HHOOK Hook;
+};
+const char* TRefuseClass::Name = "";
+
+int HookCalls = 0;
+void CountCall(TMsgRecord&) { ++HookCalls; }
+
+TEST_F(ValueControls, CreationThatFailsLeavesAnObjectThatHearsNothingAndLeaksNothing) {
+  HWND stale = CreatePlainWindow(nullptr, "Gone");
+  (void)DestroyWindow(stale);
+  const struct {
+    const char* Name;
+    const char* Class;
+    TCommonControl* (*Make)(HWND parent);
+  } kinds[] = {
+      {"track bar", TRACKBAR_CLASSA,
+       [](HWND parent) -> TCommonControl* {
+         return CreateTrackBar(parent, 10, 10, 100, 30, 0, 10, CountCall);
+       }},
+      {"up-down", UPDOWN_CLASSA,
+       [](HWND parent) -> TCommonControl* {
+         // A buddy only on a window, which frees it.
+         TAPIEdit* buddy =
+             IsWindow(parent) ? CreateEdit(parent, 10, 10, 60, 22, "", nullptr) : nullptr;
+         TAPIUpDown* arrows = CreateUpDown(parent, buddy, 0, 10, CountCall);
+         arrows->OnChanging = CountCall;
+         return arrows;
+       }},
+      {"date and time picker", DATETIMEPICK_CLASSA,
+       [](HWND parent) -> TCommonControl* {
+         TAPIDateTimePicker* picker = CreateDateTimePicker(parent, 10, 10, 100, 24, TimeOfDay);
+         picker->OnChange = CountCall;
+         return picker;
+       }},
+  };
+  for (const auto& k : kinds) {
+    for (HWND parent : {NotAWindow(), stale, static_cast<HWND>(nullptr)}) {
+      const bool live = parent == nullptr;
+      SCOPED_TRACE(std::string(k.Name) + (live              ? " on a live parent that refuses it"
+                                          : parent == stale ? " on a destroyed parent"
+                                                            : " on no window"));
+      TLeakCheck leak;
+      TCommonControl* control = nullptr;
+      HWND host = live ? Parent() : parent;
+      {
+        TRefuseClass refuse(k.Class);
+        control = k.Make(host);
+      }
+      EXPECT_EQ(control->Handle, nullptr);
+      if (live) {
+        // The scroll messages of the parent's own scroll bars, a WM_NOTIFY from no window.
+        HookCalls = 0;
+        (void)SendMessageA(host, WM_HSCROLL, TB_LINEDOWN, 0);
+        (void)SendMessageA(host, WM_VSCROLL, SB_THUMBPOSITION, 0);
+        NMHDR none = {nullptr, 0, UDN_DELTAPOS};
+        (void)SendMessageW(host, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&none));
+        EXPECT_EQ(HookCalls, 0);
+        TLiveGuard guard(*control);
+        (void)DestroyWindow(host);
+        EXPECT_TRUE(guard.Freed()) << "freed with its parent";
+      } else {
+        delete control;  // only its creator can
+      }
+      EXPECT_EQ(leak.Leaked(), 0);
+    }
+  }
+}
+
+// Places are 96-DPI units scaled to the parent's DPI (this program runs at 96 and at 144 DPI);
+// the up-down takes its buddy's place and height.
+TEST_F(ValueControls, CreationPlacesTheControlsInUnitsOfTheParentsDpi) {
+  HWND p = Parent();
+  const UINT dpi = WindowDpi(p);
+  const auto scaled = [dpi](int x, int y, int width, int height) {
+    return TBox{ScaleToDpi(x, dpi), ScaleToDpi(y, dpi), ScaleToDpi(width, dpi),
+                ScaleToDpi(height, dpi)};
+  };
+  EXPECT_EQ(PlaceInParent(CreateTrackBar(p, 10, 20, 200, 30, 0, 10, nullptr)->Handle),
+            scaled(10, 20, 200, 30));
+  EXPECT_EQ(PlaceInParent(CreateVerticalTrackBar(p, 220, 20, 30, 150, 0, 10, nullptr)->Handle),
+            scaled(220, 20, 30, 150));
+  EXPECT_EQ(PlaceInParent(CreateDateTimePicker(p, 10, 60, 150, 24, LongDate)->Handle),
+            scaled(10, 60, 150, 24));
+  TAPIEdit* buddy = CreateEdit(p, 10, 100, 80, 24, "", nullptr);
+  const TBox arrows = PlaceInParent(CreateUpDown(p, buddy, 0, 9, nullptr)->Handle);
+  const TBox box = PlaceInParent(buddy->Handle);
+  // The arrows sit at the buddy's right edge, as high as it; the buddy narrowed to make room.
+  EXPECT_EQ(box.Y, ScaleToDpi(100, dpi));
+  EXPECT_EQ(arrows.Y, box.Y);
+  EXPECT_EQ(arrows.Height, ScaleToDpi(24, dpi));
+  EXPECT_LT(box.Width, ScaleToDpi(80, dpi));
+  // The buddy and the arrows share its width (Wine overlaps the two by a border's width or not).
+  EXPECT_GT(arrows.Width, 0);
+  EXPECT_GE(arrows.X, box.X + box.Width - 2);
+  EXPECT_LE(arrows.X + arrows.Width, ScaleToDpi(10, dpi) + ScaleToDpi(80, dpi) + 2);
+}
+
+// The controls' generic operations (TAPIControl's) on a live one and on one without a window. Not
+// in control_state_test's table: the track bar and the up-down keep no font (WM_GETFONT answers
+// 0 on the platform), and the picker's text is the value it shows, which WM_SETTEXT does not set.
+TEST_F(ValueControls, TheGenericOperationsActLiveAndAnswerFailureWithoutAWindow) {
+  HWND p = Parent();
+  TAPIControl* controls[][2] = {
+      {CreateTrackBar(p, 10, 10, 100, 30, 0, 10, nullptr),
+       CreateTrackBar(NotAWindow(), 10, 10, 100, 30, 0, 10, nullptr)},
+      {CreateUpDown(p, CreateEdit(p, 10, 50, 80, 22, "", nullptr), 0, 10, nullptr),
+       CreateUpDown(NotAWindow(), nullptr, 0, 10, nullptr)},
+      {CreateDateTimePicker(p, 10, 80, 120, 24, ShortDate),
+       CreateDateTimePicker(NotAWindow(), 10, 10, 120, 24, ShortDate)},
+  };
+  SetForegroundWindow(p);
+  for (auto& pair : controls) {
+    for (int i = 0; i < 2; ++i) {
+      TAPIControl& c = *pair[i];
+      SCOPED_TRACE(std::string(c.GetClassTag().Control->ClassName) +
+                   (i ? " without a window" : ""));
+      std::string seen = Str(c.HasWindow());
+      c.Enable(false);
+      seen += Str(c.IsEnabled());
+      c.Enable(true);
+      seen += Str(c.IsEnabled());
+      c.SetVisible(false);
+      seen += Str(c.IsVisible());
+      c.SetVisible(true);
+      seen += Str(c.IsVisible());
+      seen += Str(c.Focus());
+      seen += Str(c.Handle && GetFocus() == c.Handle);
+      seen += Str(c.SetBounds(5, 6, 70, 20));
+      const TBox want = {ScaleToDpi(5, WindowDpi(p)), ScaleToDpi(6, WindowDpi(p)),
+                         ScaleToDpi(70, WindowDpi(p)), ScaleToDpi(20, WindowDpi(p))};
+      seen += Str(c.Handle && PlaceInParent(c.Handle) == want);
+      EXPECT_EQ(seen, i ? "000000000" : "101011111");
+    }
+    delete pair[1];
+  }
 }
 
 }  // namespace
