@@ -57,8 +57,8 @@ bool TAPIDateTimePicker::SetDateTime(const SYSTEMTIME& time) {
 bool TAPIDateTimePicker::GetDateTime(SYSTEMTIME& time) const {
   CheckLive(this, "TAPIDateTimePicker", "GetDateTime");
   time = SYSTEMTIME{};
-  return Handle && SendMessageA(Handle, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time)) ==
-                       GDT_VALID;
+  return Handle &&
+         SendMessageA(Handle, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time)) == GDT_VALID;
 }
 
 bool TAPIDateTimePicker::SetFormat(const char* format) {

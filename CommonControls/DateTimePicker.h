@@ -21,7 +21,13 @@ public:
   TAPIDateTimePicker() : TCommonControl(ICC_DATE_CLASSES) {}
   // A visible picker and tab stop at 0, 0 with no size, showing the short date.
   static constexpr TControlDescription Kind = {
-      DATETIMEPICK_CLASSA, WS_CHILD | WS_VISIBLE | WS_TABSTOP | DTS_SHORTDATEFORMAT, 0, "", 0, 0, 0,
+      DATETIMEPICK_CLASSA,
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | DTS_SHORTDATEFORMAT,
+      0,
+      "",
+      0,
+      0,
+      0,
       0};
   // The description's style for the kind in Shows.
   void FillCreateParams(TAPICreateParams& params) override;

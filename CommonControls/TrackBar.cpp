@@ -7,7 +7,8 @@ const TClassTag TAPITrackBar::ClassTag(&TCommonControl::ClassTag, "TAPITrackBar"
 
 void TAPITrackBar::FillCreateParams(TAPICreateParams& params) {
   TCommonControl::FillCreateParams(params);
-  if (Vertical) params.Style = (params.Style & ~static_cast<DWORD>(TBS_BOTTOM)) | TBS_VERT | TBS_RIGHT;
+  if (Vertical)
+    params.Style = (params.Style & ~static_cast<DWORD>(TBS_BOTTOM)) | TBS_VERT | TBS_RIGHT;
 }
 
 void TAPITrackBar::DefaultHandler(TMsgRecord& msg) {
@@ -83,8 +84,8 @@ bool TAPITrackBar::SetTickFrequency(int frequency) {
 
 namespace {
 
-TAPITrackBar* MakeTrackBar(bool vertical, HWND parent, int x, int y, int width, int height,
-                           int min, int max, THook onChange) {
+TAPITrackBar* MakeTrackBar(bool vertical, HWND parent, int x, int y, int width, int height, int min,
+                           int max, THook onChange) {
   auto* bar = new TAPITrackBar;
   bar->Vertical = vertical;
   (void)CreateControl(bar, parent, x, y, width, height);

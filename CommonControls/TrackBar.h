@@ -18,7 +18,13 @@ public:
   TAPITrackBar() : TCommonControl(ICC_BAR_CLASSES) {}
   // A visible horizontal track bar and tab stop at 0, 0 with no size, its thumb pointing down.
   static constexpr TControlDescription Kind = {
-      TRACKBAR_CLASSA, WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_BOTTOM, 0, "", 0, 0, 0,
+      TRACKBAR_CLASSA,
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_BOTTOM,
+      0,
+      "",
+      0,
+      0,
+      0,
       0};
   // The description's style, made vertical (TBS_VERT) when Vertical is set.
   void FillCreateParams(TAPICreateParams& params) override;

@@ -57,8 +57,8 @@ bool TAPIUpDown::SetPosition(int position) {
 int TAPIUpDown::GetPosition() const {
   CheckLive(this, "TAPIUpDown", "GetPosition");
   BOOL failed = FALSE;
-  return Handle ? static_cast<int>(SendMessageA(Handle, UDM_GETPOS32, 0,
-                                                reinterpret_cast<LPARAM>(&failed)))
+  return Handle ? static_cast<int>(
+                      SendMessageA(Handle, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)))
                 : 0;
 }
 

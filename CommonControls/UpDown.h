@@ -22,15 +22,15 @@ public:
   TAPIUpDown() : TCommonControl(ICC_UPDOWN_CLASS) {}
   // Visible arrows that sit at the buddy's right edge (the buddy narrows to make room), write the
   // position into it without separators and take the buddy's Up and Down keys.
-  static constexpr TControlDescription Kind = {UPDOWN_CLASSA,
-                                               WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT |
-                                                   UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
-                                               0,
-                                               "",
-                                               0,
-                                               0,
-                                               0,
-                                               0};
+  static constexpr TControlDescription Kind = {
+      UPDOWN_CLASSA,
+      WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+      0,
+      "",
+      0,
+      0,
+      0,
+      0};
   // UDN_DELTAPOS from this up-down: OnChanging, its answer reaching the control; WM_VSCROLL
   // from it: OnChange when the position moved.
   void DefaultHandler(TMsgRecord& msg) override;
