@@ -29,6 +29,9 @@ void TAPIDateTimePicker::FillCreateParams(TAPICreateParams& params) {
 }
 
 void TAPIDateTimePicker::DefaultHandler(TMsgRecord& msg) {
+  // Windows' picker reports the value also when its calendar closes on the day it had; Wine's
+  // reports each step of a field, also one that changes nothing. Compared with the value last
+  // told, both give one call per change.
   if (!IsNotify(msg, DTN_DATETIMECHANGE)) return;
   const auto* change = reinterpret_cast<const NMDATETIMECHANGE*>(msg.LParam);
   if (change->dwFlags != GDT_VALID || SameTime(change->st, Told)) return;
@@ -39,9 +42,10 @@ void TAPIDateTimePicker::DefaultHandler(TMsgRecord& msg) {
 
 bool TAPIDateTimePicker::SetDateTime(const SYSTEMTIME& time) {
   CheckLive(this, "TAPIDateTimePicker", "SetDateTime");
+  // A time that is no calendar's never reaches the platform.
   ULONGLONG count = 0;
   if (!Handle || !TimeCount(time, count)) return false;
-  // Outside the range the platform answers success and keeps its value: refused here instead.
+  // Outside the range Windows' picker answers success and keeps its value: refused here instead.
   SYSTEMTIME range[2] = {};
   const LRESULT ends = SendMessageA(Handle, DTM_GETRANGE, 0, reinterpret_cast<LPARAM>(range));
   ULONGLONG end = 0;

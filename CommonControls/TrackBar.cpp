@@ -7,8 +7,7 @@ const TClassTag TAPITrackBar::ClassTag(&TCommonControl::ClassTag, "TAPITrackBar"
 
 void TAPITrackBar::FillCreateParams(TAPICreateParams& params) {
   TCommonControl::FillCreateParams(params);
-  if (Vertical)
-    params.Style = (params.Style & ~static_cast<DWORD>(TBS_BOTTOM)) | TBS_VERT | TBS_RIGHT;
+  if (Vertical) params.Style |= TBS_VERT;
 }
 
 void TAPITrackBar::DefaultHandler(TMsgRecord& msg) {

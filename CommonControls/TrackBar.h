@@ -16,17 +16,12 @@
 class TAPITrackBar : public TCommonControl {
 public:
   TAPITrackBar() : TCommonControl(ICC_BAR_CLASSES) {}
-  // A visible horizontal track bar and tab stop at 0, 0 with no size, its thumb pointing down.
+  // A visible horizontal track bar and tab stop at 0, 0 with no size, its thumb pointing down
+  // (TBS_BOTTOM, 0, as TBS_HORZ).
   static constexpr TControlDescription Kind = {
-      TRACKBAR_CLASSA,
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_BOTTOM,
-      0,
-      "",
-      0,
-      0,
-      0,
-      0};
-  // The description's style, made vertical (TBS_VERT) when Vertical is set.
+      TRACKBAR_CLASSA, WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ, 0, "", 0, 0, 0, 0};
+  // The description's style, made vertical (TBS_VERT, the thumb pointing right) when Vertical is
+  // set.
   void FillCreateParams(TAPICreateParams& params) override;
   // WM_HSCROLL and WM_VSCROLL from this track bar's window: OnChange when the position moved.
   void DefaultHandler(TMsgRecord& msg) override;
