@@ -29,9 +29,8 @@ void TAPIDateTimePicker::FillCreateParams(TAPICreateParams& params) {
 }
 
 void TAPIDateTimePicker::DefaultHandler(TMsgRecord& msg) {
-  // Windows' picker reports the value also when its calendar closes on the day it had; Wine's
-  // reports each step of a field, also one that changes nothing. Compared with the value last
-  // told, both give one call per change.
+  // Windows' picker reports the value also when its calendar closes on the day it had; compared
+  // with the value last told, that gives no second call, on Windows as under Wine.
   if (!IsNotify(msg, DTN_DATETIMECHANGE)) return;
   const auto* change = reinterpret_cast<const NMDATETIMECHANGE*>(msg.LParam);
   if (change->dwFlags != GDT_VALID || SameTime(change->st, Told)) return;
