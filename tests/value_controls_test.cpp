@@ -248,6 +248,7 @@ TEST_F(ValueControls, TheUpDownStepsByArrowsAndKeysOnceEachAndAHookMayRefuse) {
   // A number typed into the buddy is where the next step starts.
   Events().clear();
   EXPECT_TRUE(Buddy->SetText("0"));
+  EXPECT_EQ(ud->GetPosition(), 0) << "GetPosition reads the number in the buddy";
   Key(Buddy->Handle, VK_UP);
   EXPECT_EQ(Steps(), (TEvents{"changing 0 by 1", "change 1 '1'"}));
 }
