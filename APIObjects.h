@@ -47,7 +47,10 @@
 #include "Unicode/Utf8.h"
 
 #include "CommonControls/CommonControl.h"
+#include "CommonControls/DateTimePicker.h"
 #include "CommonControls/ProgressBar.h"
+#include "CommonControls/TrackBar.h"
+#include "CommonControls/UpDown.h"
 
 #include "CommonControls/Tab.h"
 #include "CommonControls/TreeView.h"

@@ -31,6 +31,9 @@
 #include "CommonControls/Tab.h"
 #include "CommonControls/TreeView.h"
 #include "CommonControls/StatusBar.h"
+#include "CommonControls/DateTimePicker.h"
+#include "CommonControls/TrackBar.h"
+#include "CommonControls/UpDown.h"
 #include "UtilClass/ControlGroup.h"
 #include "UtilFunc/ProgramUtil.h"
 #include "tests/support/TestAllocator.h"
@@ -253,6 +256,10 @@ void TabPageChanged(TMsgRecord& msg) { FireControl(TabPageChanged, msg); }
 void StatusClicked(TMsgRecord& msg) { FireControl(StatusClicked, msg); }
 void EditKeyDown(TMsgRecord& msg) { FireControl(EditKeyDown, msg); }
 void ListKeyDown(TMsgRecord& msg) { FireControl(ListKeyDown, msg); }
+void TrackChanged(TMsgRecord& msg) { FireControl(TrackChanged, msg); }
+void StepAsked(TMsgRecord& msg) { FireControl(StepAsked, msg); }
+void StepTaken(TMsgRecord& msg) { FireControl(StepTaken, msg); }
+void DatePicked(TMsgRecord& msg) { FireControl(DatePicked, msg); }
 void RadioClicked(TMsgRecord& msg) {
   auto* g = reinterpret_cast<TRadioGroup*>(msg.Msg);
   TContext ctx;
@@ -287,6 +294,43 @@ void TypeInto(HWND edit) { (void)SendMessageW(edit, WM_CHAR, L'x', 1); }
 void SelectNext(HWND combo) {
   (void)SendMessageW(combo, CB_SETCURSEL, 0, 0);
   (void)SendMessageW(combo, WM_KEYDOWN, VK_DOWN, 0);
+}
+
+// A key pressed and released on a window.
+void PressKey(HWND wnd, WPARAM key) {
+  (void)SendMessageW(wnd, WM_KEYDOWN, key, 1);
+  (void)SendMessageW(wnd, WM_KEYUP, key, 0xC0000001);
+}
+// A track bar's thumb one step right by the arrow key, and dragged to the right.
+void PressRight(HWND bar) { PressKey(bar, VK_RIGHT); }
+void DragThumb(HWND bar) {
+  RECT thumb;
+  (void)SendMessageA(bar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+  const int x = (thumb.left + thumb.right) / 2, y = (thumb.top + thumb.bottom) / 2;
+  (void)SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  if (IsWindow(bar)) (void)SendMessageA(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 30, y));
+  if (IsWindow(bar)) (void)SendMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x + 30, y));
+}
+// An up-down stepped up by the Up key in its buddy, and by a click on its upper arrow.
+void PressUpInBuddy(HWND arrows) {
+  PressKey(reinterpret_cast<HWND>(SendMessageA(arrows, UDM_GETBUDDY, 0, 0)), VK_UP);
+}
+void ClickUpArrow(HWND arrows) {
+  RECT r;
+  (void)GetClientRect(arrows, &r);
+  const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 4);
+  (void)SendMessageA(arrows, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  if (IsWindow(arrows)) (void)SendMessageA(arrows, WM_LBUTTONUP, 0, at);
+}
+// A date and time picker's first field clicked (painted first: Wine finds its fields where it
+// drew them) and moved one up by the Up key.
+void StepFirstField(HWND picker) {
+  (void)UpdateWindow(picker);
+  RECT r;
+  (void)GetClientRect(picker, &r);
+  (void)SendMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, r.bottom / 2));
+  if (IsWindow(picker)) (void)SendMessageA(picker, WM_LBUTTONUP, 0, MAKELPARAM(8, r.bottom / 2));
+  if (IsWindow(picker)) PressKey(picker, VK_UP);
 }
 
 // Activates host (the owner or the dialog) anew, so that its activation writes the cell, and
@@ -509,6 +553,31 @@ TSceneControl MakeCancelButton(HWND host) {
   }
   return {nullptr, cancel, cancel->Handle, {}};
 }
+// Over 0 to 1000, far from its end for every step the scene takes.
+TSceneControl MakeTrackBar(HWND host) {
+  TAPITrackBar* bar = CreateTrackBar(host, 110, 155, 90, 24, 0, 1000, TrackChanged);
+  return {nullptr, bar, bar->Handle, {}};
+}
+// With a text box of its own as its buddy, over 0 to 1000.
+TSceneControl MakeUpDown(HWND host) {
+  TAPIEdit* buddy = CreateEdit(host, 205, 100, 50, 22, "", nullptr);
+  TAPIUpDown* arrows = CreateUpDown(host, buddy, 0, 1000, StepTaken);
+  arrows->OnChanging = StepAsked;
+  return {nullptr, arrows, arrows->Handle, {}};
+}
+// A step runs both hooks.
+bool UpDownStillWorks(const TSceneControl& c) {
+  const int before = CallsOf[c.Obj];
+  PressUpInBuddy(c.Wnd);
+  EXPECT_EQ(CallsOf[c.Obj], before + 2) << "a remaining up-down still steps";
+  return true;
+}
+TSceneControl MakeDatePicker(HWND host) {
+  TAPIDateTimePicker* picker = CreateDateTimePicker(host, 205, 70, 50, 22, ShortDate);
+  picker->OnChange = DatePicked;
+  return {nullptr, picker, picker->Handle, {}};
+}
+
 void PressEnterInEdit(const TSceneControl&, HWND host) {
   PressInHost(host, Scene.Edits[host], VK_RETURN);
 }
@@ -601,6 +670,25 @@ const TControlKind Kinds[] = {
      MakeStatusBar,
      {{"OnClick by a real click", StatusClicked, OnControl<ClickWindow>, InOwner, InDialog}},
      NotifiesAgain<ReleaseOnStatusBar>,
+    {"track bar",
+     MakeTrackBar,
+     {{"OnChange by the Right key", TrackChanged, OnControl<PressRight>, InOwner, InDialog},
+      {"OnChange by a drag of the thumb", TrackChanged, OnControl<DragThumb>, InOwner, InDialog}},
+     NotifiesAgain<PressRight>,
+     false,
+     0},
+    {"up-down",
+     MakeUpDown,
+     {{"OnChanging by Up in its buddy", StepAsked, OnControl<PressUpInBuddy>, InOwner, InDialog},
+      {"OnChange by Up in its buddy", StepTaken, OnControl<PressUpInBuddy>, InOwner, InDialog},
+      {"OnChange by a click on its arrow", StepTaken, OnControl<ClickUpArrow>, InOwner, InDialog}},
+     UpDownStillWorks,
+     false,
+     0},
+    {"date and time picker",
+     MakeDatePicker,
+     {{"OnChange by Up on a field", DatePicked, OnControl<StepFirstField>, InOwner, InDialog}},
+     NotifiesAgain<StepFirstField>,
      false,
      0},
 };

@@ -11,5 +11,6 @@ import scenarios  # noqa: E402,F401  (registers the scenarios with the driver)
 import todo_scenarios  # noqa: E402,F401
 import tree_tab_scenarios  # noqa: E402,F401
 import status_scenarios  # noqa: E402,F401
+import value_scenarios  # noqa: E402,F401
 
 sys.exit(driver.main(scenarios.CAPTION, scenarios.restore_keyboard))
