@@ -670,6 +670,8 @@ const TControlKind Kinds[] = {
      MakeStatusBar,
      {{"OnClick by a real click", StatusClicked, OnControl<ClickWindow>, InOwner, InDialog}},
      NotifiesAgain<ReleaseOnStatusBar>,
+     false,
+     0},
     {"track bar",
      MakeTrackBar,
      {{"OnChange by the Right key", TrackChanged, OnControl<PressRight>, InOwner, InDialog},
