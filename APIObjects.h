@@ -1,9 +1,8 @@
 // The whole layer in one include. First the core: the utility classes, windows and dialogs,
 // controls and the free routines; then what is built on it, by area: the in-process binding,
-// commands (menu bar, keys, timers), layout (anchors, DPI, fonts), files, Unicode texts, the
-// common controls, background work. (The demonstration program's own headers are not part of it.)
-// common controls, text and numbers. (The
-// demonstration program's own headers are not part of it.)
+// commands (menu bar, context menus, keys, timers), layout (anchors, DPI, fonts), files, Unicode
+// texts, the common controls, text and numbers, containers, the clipboard and dropped files,
+// settings, background work. (The demonstration program's own headers are not part of it.)
 #pragma once
 #include "UtilClass/ControlGroup.h"
 #include "UtilClass/IntegerList.h"
@@ -49,20 +48,23 @@
 #include "CommonControls/CommonControl.h"
 #include "CommonControls/DateTimePicker.h"
 #include "CommonControls/ProgressBar.h"
+#include "CommonControls/StatusBar.h"
+#include "CommonControls/Tab.h"
+#include "CommonControls/ToolTip.h"
 #include "CommonControls/TrackBar.h"
+#include "CommonControls/TreeView.h"
 #include "CommonControls/UpDown.h"
 
-#include "CommonControls/Tab.h"
-#include "CommonControls/TreeView.h"
-
-#include "Background/Job.h"
-#include "Containers/Array.h"
-#include "Exchange/Clipboard.h"
-#include "Exchange/DroppedFiles.h"
-#include "CommonControls/StatusBar.h"
-#include "CommonControls/ToolTip.h"
 #include "Text/Dates.h"
 #include "Text/Numbers.h"
 #include "Text/StringBuilder.h"
+
+#include "Containers/Array.h"
+
+#include "Exchange/Clipboard.h"
+#include "Exchange/DroppedFiles.h"
+
 #include "Settings/Settings.h"
 #include "Settings/WindowPlace.h"
+
+#include "Background/Job.h"
