@@ -483,11 +483,15 @@ TSceneControl MakeTreeView(HWND host) {
   t->OnEndLabelEdit = TreeLabelEdited;
   return {nullptr, t, t->Handle, {}};
 }
-// The selection to the other end of the tree: one change each time.
+// The selection to the other end of the tree: one change each time. By TVM_SELECTITEM, not a key:
+// after a key's TVN_SELCHANGED the platform's tree goes on scrolling to the node with its own
+// data, which a hook that destroyed the tree has freed (Wine's comctl32 faults there), and no layer
+// can guard the control's own code.
 void SelectOtherEnd(HWND tree) {
   const auto selected = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
   const auto first = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
-  (void)SendMessageW(tree, WM_KEYDOWN, selected == first ? VK_END : VK_HOME, 0);
+  const auto last = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_LASTVISIBLE, 0);
+  (void)SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, selected == first ? last : first);
 }
 // Right opens the selected node, which has children to come.
 void OpenSelected(HWND tree) { (void)SendMessageW(tree, WM_KEYDOWN, VK_RIGHT, 0); }
