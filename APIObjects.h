@@ -45,4 +45,5 @@
 #include "Unicode/Utf8.h"
 
 #include "CommonControls/CommonControl.h"
+#include "CommonControls/ListView.h"
 #include "CommonControls/ProgressBar.h"
