@@ -53,6 +53,8 @@ TEST_F(ControlState, OperationsActOnALiveControlAndAnswerFailureWithoutAWindow) 
       {"multi-line text box", CreateMultiLineEdit(p, 100, 10, 80, 50, "Live", nullptr),
        CreateMultiLineEdit(NotAWindow(), 10, 10, 80, 24, "Dead", nullptr)},
       {"drop-down list", combo, CreateComboBox(NotAWindow(), 10, 10, 80, 24, nullptr)},
+      {"list view", CreateListView(p, 100, 70, 80, 50, ListFullRowSelect),
+       CreateListView(NotAWindow(), 10, 10, 80, 24)},
   };
   const HFONT font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
 

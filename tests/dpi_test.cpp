@@ -14,6 +14,7 @@
 #include "APIControl/Label.h"
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
+#include "CommonControls/ListView.h"
 #include "Layout/Dpi.h"
 #include "Layout/Fonts.h"
 #include "UtilClass/ControlGroup.h"
@@ -298,6 +299,11 @@ TEST_F(DpiApp, EveryCreationRoutineCreatesPlacesThenCaptionsItsControl) {
        [](HWND p, THook h) -> TAPIControl* { return CreateComboBox(p, 20, 30, 110, 40, h); },
        [](TAPIControl& c) { return static_cast<TAPIComboBox&>(c).OnSelChange; },
        "create font place", ""},
+      {"list view",
+       [](HWND p, THook) -> TAPIControl* {
+         return CreateListView(p, 20, 30, 110, 40, ListGridLines);
+       },
+       nullptr, "create font place", ""},
   };
   SetDefaultControlFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
   HHOOK watch = SetWindowsHookExA(WH_CALLWNDPROC, StepHook, nullptr, GetCurrentThreadId());
