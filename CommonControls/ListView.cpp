@@ -37,9 +37,8 @@ bool CallAbout(THook hook, TCommonControl& list, TMsgRecord& msg, WPARAM about) 
 
 }  // namespace
 
-// What Sort hands the platform's comparison: the program's procedure and the list, watched.
+// What Sort hands the platform's comparison: the program's procedure, the list watched.
 struct TListViewSort {
-  TAPIListView* List;
   TListCompare Compare;
   int Column;
   bool Ascending;
@@ -48,8 +47,7 @@ struct TListViewSort {
   static int CALLBACK Call(LPARAM a, LPARAM b, LPARAM context) {
     const auto* sort = reinterpret_cast<const TListViewSort*>(context);
     if (sort->Guard->Freed()) return 0;  // the list went during the sort: it is asked no more
-    const int order = sort->Compare(*sort->List, static_cast<int>(a), static_cast<int>(b),
-                                    sort->Column);
+    const int order = sort->Compare(a, b, sort->Column);
     return sort->Ascending ? order : -order;
   }
 };
@@ -68,7 +66,9 @@ void TAPIListView::AfterCreate() {
   DWORD extended = 0;
   if (Options & ListFullRowSelect) extended |= LVS_EX_FULLROWSELECT;
   if (Options & ListGridLines) extended |= LVS_EX_GRIDLINES;
-  if (extended) (void)SendMessageW(Handle, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, static_cast<LPARAM>(extended));
+  if (extended)
+    (void)SendMessageW(Handle, LVM_SETEXTENDEDLISTVIEWSTYLE, extended,
+                       static_cast<LPARAM>(extended));
 }
 
 void TAPIListView::DefaultHandler(TMsgRecord& msg) {
@@ -134,8 +134,7 @@ void TAPIListView::DefaultHandler(TMsgRecord& msg) {
 
 void TAPIListView::GiveCell(TMsgRecord& msg) {
   LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(msg.LParam)->item;
-  if (!(Options & ListVirtual) || !(item.mask & LVIF_TEXT) || !item.pszText ||
-      item.cchTextMax <= 0)
+  if (!(Options & ListVirtual) || !(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0)
     return;
   wchar_t* const out = item.pszText;  // the control's buffer, kept: the hook may free the list
   const int room = item.cchTextMax;
@@ -307,8 +306,7 @@ LPARAM TAPIListView::GetRowData(int row) const {
 int TAPIListView::GetSelectedRow() const {
   CheckLive(this, "TAPIListView", "GetSelectedRow");
   if (!Handle) return -1;
-  return static_cast<int>(SendIndex(Handle, LVM_GETNEXTITEM, -1,
-                                       MAKELPARAM(LVNI_SELECTED, 0)));
+  return static_cast<int>(SendIndex(Handle, LVM_GETNEXTITEM, -1, MAKELPARAM(LVNI_SELECTED, 0)));
 }
 
 bool TAPIListView::SetSelectedRow(int row) {
@@ -320,7 +318,8 @@ bool TAPIListView::SetSelectedRow(int row) {
   state.state = LVIS_SELECTED | LVIS_FOCUSED;
   state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   (void)SendWide(Handle, LVM_SETITEMSTATE, row, &state);
-  (void)SendMessageW(Handle, LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(row));  // Shift+click extends from here
+  (void)SendMessageW(Handle, LVM_SETSELECTIONMARK, 0,
+                     static_cast<LPARAM>(row));  // Shift+click extends from here
   (void)SendIndex(Handle, LVM_ENSUREVISIBLE, row, FALSE);
   return true;
 }
@@ -331,8 +330,7 @@ int TAPIListView::GetSelectedRows(int* rows, int size) const {
   const int count = static_cast<int>(SendMessageW(Handle, LVM_GETSELECTEDCOUNT, 0, 0));
   int row = -1;
   for (int i = 0; rows && i < size && i < count; ++i) {
-    row = static_cast<int>(SendIndex(Handle, LVM_GETNEXTITEM, row,
-                                        MAKELPARAM(LVNI_SELECTED, 0)));
+    row = static_cast<int>(SendIndex(Handle, LVM_GETNEXTITEM, row, MAKELPARAM(LVNI_SELECTED, 0)));
     if (row < 0) break;
     rows[i] = row;
   }
@@ -363,16 +361,31 @@ bool TAPIListView::ShowRow(int row) {
   return SendIndex(Handle, LVM_ENSUREVISIBLE, row, FALSE) != 0;
 }
 
+int TAPIListView::GetFocusedRow() const {
+  CheckLive(this, "TAPIListView", "GetFocusedRow");
+  if (!Handle) return -1;
+  return static_cast<int>(SendIndex(Handle, LVM_GETNEXTITEM, -1, MAKELPARAM(LVNI_FOCUSED, 0)));
+}
+
+int TAPIListView::GetTopRow() const {
+  CheckLive(this, "TAPIListView", "GetTopRow");
+  return Handle ? static_cast<int>(SendMessageW(Handle, LVM_GETTOPINDEX, 0, 0)) : 0;
+}
+
+int TAPIListView::GetRowsPerPage() const {
+  CheckLive(this, "TAPIListView", "GetRowsPerPage");
+  return Handle ? static_cast<int>(SendMessageW(Handle, LVM_GETCOUNTPERPAGE, 0, 0)) : 0;
+}
+
 // Sorting
 
 bool TAPIListView::Sort(TListCompare compare, int column, bool ascending) {
   CheckLive(this, "TAPIListView", "Sort");
-  if (!Handle || !compare || (Options & ListVirtual) || column < 0 ||
-      column >= GetColumnCount())
+  if (!Handle || !compare || (Options & ListVirtual) || column < 0 || column >= GetColumnCount())
     return false;
   const TLiveGuard guard(*this);
-  const TListViewSort sort = {this, compare, column, ascending, &guard};
-  (void)SendMessageW(Handle, LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(&sort),
+  const TListViewSort sort = {compare, column, ascending, &guard};
+  (void)SendMessageW(Handle, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&sort),
                      reinterpret_cast<LPARAM>(&TListViewSort::Call));
   if (guard.Freed()) return false;
   return SetSortArrow(column, ascending ? SortUp : SortDown);

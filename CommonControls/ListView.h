@@ -28,12 +28,13 @@ struct TListCell {
   int Size;
 };
 
-class TAPIListView;
-
-// A program's order for Sort: below 0 when row a goes before row b in column, 0 when they are
-// equal, above 0 when after. Rows are the indexes at the time of the call; the list may be read
-// (GetCellText, GetRowData) but not changed, and a list freed meanwhile is asked no more.
-typedef int (*TListCompare)(TAPIListView& list, int a, int b, int column);
+// A program's order for Sort, given the data of two rows (AddRow's, SetRowData's): below 0 when
+// row a goes before row b in column, 0 when they are equal, above 0 when after. The list is not
+// read or changed meanwhile: its rows are in no stable order during the sort (under Wine even the
+// indexes LVM_SORTITEMSEX hands out do not name the rows compared), so the rows' data carry
+// what the order needs, as a pointer to the program's record. A list freed meanwhile is asked
+// no more.
+typedef int (*TListCompare)(LPARAM a, LPARAM b, int column);
 
 // A report view ("SysListView32", LVS_REPORT): columns with titles, rows of UTF-8 cells, a
 // pointer-wide value per row, one or many selected rows. Rows and columns count from 0. Each call
@@ -52,6 +53,9 @@ typedef int (*TListCompare)(TAPIListView& list, int a, int b, int column);
 // - OnGetCell: virtual mode, a cell's text (WParam: the TListCell).
 // - OnCacheHint: virtual mode, the rows about to be asked for (LParam: the NMLVCACHEHINT, its
 //   iFrom and iTo), so the program may read them at once.
+//   It comes while the list paints itself, as do most OnGetCell calls: those two must not
+//   destroy the list or its parent window, since the platform's list goes on painting after
+//   them (Wine's reads freed memory then); post a message to do it after. Every other hook may.
 // - OnFindItem: virtual mode, type-ahead (LParam: the NMLVFINDITEMW); the hook answers the row
 //   found or -1 with msg.Answer. Without it, the layer asks OnGetCell for column 0 from the row
 //   after the focused one, wrapping, and finds the first whose text starts with what was typed,
@@ -118,9 +122,15 @@ public:
   bool ClearSelection();
   // Scrolls row into view; false for no such row.
   bool ShowRow(int row);
+  // The row with the keyboard focus (the one Enter activates), -1 when none.
+  int GetFocusedRow() const;
+  // The first row shown at the top; 0 without a window.
+  int GetTopRow() const;
+  // How many whole rows the list shows at once; 0 without a window.
+  int GetRowsPerPage() const;
 
-  // Orders the rows by compare for column, ascending or descending, and shows the header's
-  // arrow on column alone; false in virtual mode, without a window or without compare.
+  // Orders the rows by compare for column, ascending or descending (LVM_SORTITEMS), and shows the
+  // header's arrow on column alone; false in virtual mode, without a window or without compare.
   bool Sort(TListCompare compare, int column, bool ascending);
   // Shows arrow on column's header and clears it from every other column (SortNone, or a
   // column of -1, clears them all); false for no such column.
@@ -147,8 +157,8 @@ public:
 
 private:
   friend struct TListViewSort;
-  DWORD Options = 0;      // the TListViewOption flags, read at creation
-  int VirtualCount = 0;   // virtual mode: the rows SetVirtualCount gave
+  DWORD Options = 0;     // the TListViewOption flags, read at creation
+  int VirtualCount = 0;  // virtual mode: the rows SetVirtualCount gave
   // LVN_GETDISPINFOW: the cell from OnGetCell into the control's buffer.
   void GiveCell(TMsgRecord& msg);
   // LVN_ODFINDITEMW without OnFindItem: the prefix search through OnGetCell.

@@ -150,8 +150,12 @@ TEST_F(ListView, CellsAreUtf8CutAtACharacter) {
     int Size;
     std::string Seen;
   } cuts[] = {
-      {11, "10:a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E"}, {10, "6:a\xC3\xA9\xE2\x82\xAC"},
-      {6, "3:a\xC3\xA9"}, {3, "1:a"}, {2, "1:a"}, {1, "0:"},
+      {11, "10:a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E"},
+      {10, "6:a\xC3\xA9\xE2\x82\xAC"},
+      {6, "3:a\xC3\xA9"},
+      {3, "1:a"},
+      {2, "1:a"},
+      {1, "0:"},
   };
   for (const auto& c : cuts) {
     SCOPED_TRACE(c.Size);
@@ -300,11 +304,10 @@ TEST_F(ListView, BadNotificationsAnswerNothingAndCrashNothing) {
 
 // Sorting
 
-int ByText(TAPIListView& list, int a, int b, int column) {
-  char x[16], y[16];
-  (void)list.GetCellText(a, column, x, sizeof x);
-  (void)list.GetCellText(b, column, y, sizeof y);
-  return lstrcmpA(x, y);
+// By the rows' data: up in column 0, down in the others.
+int ByData(LPARAM a, LPARAM b, int column) {
+  const int order = a < b ? -1 : a > b ? 1 : 0;
+  return column == 0 ? order : -order;
 }
 
 std::string Column0(const TAPIListView& l) {
@@ -323,15 +326,15 @@ TEST_F(ListView, SortOrdersByTheProgramsProcedureAndShowsTheArrowOnOneColumn) {
     return s;
   };
   EXPECT_EQ(arrows(), "---");
-  ASSERT_TRUE(l->Sort(ByText, 0, true));
+  ASSERT_TRUE(l->Sort(ByData, 0, true));
   EXPECT_EQ(Column0(*l), "abc");
   EXPECT_EQ(arrows(), "^--");
   EXPECT_EQ(l->GetRowData(0), 10) << "the data moves with its row";
-  ASSERT_TRUE(l->Sort(ByText, 0, false));
+  ASSERT_TRUE(l->Sort(ByData, 0, false));
   EXPECT_EQ(Column0(*l), "cba");
   EXPECT_EQ(arrows(), "v--");
-  ASSERT_TRUE(l->Sort(ByText, 1, true));  // "0", "14", "7" by text
-  EXPECT_EQ(Cell(*l, 0, 1) + Cell(*l, 1, 1) + Cell(*l, 2, 1), "1:02:141:7");
+  ASSERT_TRUE(l->Sort(ByData, 1, true));  // c, b, a: their sizes "14", "0", "7"
+  EXPECT_EQ(Cell(*l, 0, 1) + Cell(*l, 1, 1) + Cell(*l, 2, 1), "2:141:01:7");
   EXPECT_EQ(arrows(), "-^-") << "the arrow leaves the other columns";
   EXPECT_TRUE(l->SetSortArrow(2, SortDown));
   EXPECT_EQ(arrows(), "--v");
@@ -342,23 +345,24 @@ TEST_F(ListView, SortOrdersByTheProgramsProcedureAndShowsTheArrowOnOneColumn) {
     bool Seen;
   } refused[] = {
       {"no procedure", l->Sort(nullptr, 0, true)},
-      {"no such column", l->Sort(ByText, 3, true)},
+      {"no such column", l->Sort(ByData, 3, true)},
       {"an arrow on no such column", l->SetSortArrow(3, SortUp)},
       {"an arrow on every column", l->SetSortArrow(-1, SortUp)},
   };
   for (const auto& c : refused) EXPECT_FALSE(c.Seen) << c.Case;
 }
 
-TAPIListView* Sorted = nullptr;
-int DestroyWhileSorting(TAPIListView& list, int a, int b, int) {
+HWND SortParent = nullptr;
+int DestroyWhileSorting(LPARAM a, LPARAM b, int) {
   Events().push_back("compare");
-  DestroyWindow(list.Parent);
-  return a - b;
+  DestroyWindow(SortParent);
+  return a < b ? -1 : 1;
 }
 
 TEST_F(ListView, AListFreedDuringItsSortIsAskedNoMore) {
   HWND p = Parent();
   TAPIListView* l = ThreeRows(p);
+  SortParent = p;
   EXPECT_FALSE(l->Sort(DestroyWhileSorting, 0, true));
   EXPECT_FALSE(IsWindow(p));
   EXPECT_EQ(Events(), TEvents{"compare"});
@@ -400,7 +404,7 @@ TEST_F(ListView, AVirtualListAsksTheProgramForEachCellOfAMillionRows) {
   EXPECT_EQ(l->AddRow("x"), -1);
   EXPECT_FALSE(l->SetCellText(0, 0, "x"));
   EXPECT_FALSE(l->SetRowData(0, 1));
-  EXPECT_FALSE(l->Sort(ByText, 0, true));
+  EXPECT_FALSE(l->Sort(ByData, 0, true));
   EXPECT_TRUE(l->SetSortArrow(1, SortUp)) << "the program sorts its index; the arrow shows it";
   EXPECT_EQ(l->GetSortArrow(1), SortUp);
   EXPECT_FALSE(l->SetVirtualCount(-1));
@@ -416,6 +420,11 @@ TEST_F(ListView, AVirtualListAsksTheProgramForEachCellOfAMillionRows) {
   Events().clear();
   EXPECT_TRUE(l->SetSelectedRow(999998));
   EXPECT_EQ(Events(), TEvents{"sel 999998 now 999998"});
+  EXPECT_EQ(l->GetFocusedRow(), 999998);
+  const int page = l->GetRowsPerPage();
+  EXPECT_GT(page, 1);
+  EXPECT_LE(l->GetTopRow(), 999998);
+  EXPECT_GT(l->GetTopRow(), 999998 - page) << "scrolled to it";
   EXPECT_TRUE(l->SelectRow(5, true));
   EXPECT_EQ(Selected(*l), "2 5 999998");
   // A range selected at once (LVN_ODSTATECHANGED) reaches OnSelChange with its first row.
@@ -438,8 +447,8 @@ int FindRow(TAPIListView& l, const wchar_t* text, int start = -1) {
   LVFINDINFOW find = {};
   find.flags = LVFI_STRING | LVFI_PARTIAL;
   find.psz = text;
-  return static_cast<int>(
-      SendMessageW(l.Handle, LVM_FINDITEMW, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(&find)));
+  return static_cast<int>(SendMessageW(l.Handle, LVM_FINDITEMW, static_cast<WPARAM>(start),
+                                       reinterpret_cast<LPARAM>(&find)));
 }
 
 TEST_F(ListView, TypeAheadInAVirtualListFindsByPrefixOrAsksTheProgram) {
@@ -453,12 +462,12 @@ TEST_F(ListView, TypeAheadInAVirtualListFindsByPrefixOrAsksTheProgram) {
     int Start;
     int Found;
   } cases[] = {
-      {L"ROW 19", 0, 19},     // ignoring case, the first from the start
-      {L"row 19", 20, 190},   // from the start given
-      {L"row 5", 1999, 5},    // wrapping round to the top
-      {L"row 1", -3, 1},      // a start out of range: from the top
-      {L"row 5000", 0, -1},   // none
-      {L"", 0, -1},           // nothing to find
+      {L"ROW 19", 0, 19},    // ignoring case, the first from the start
+      {L"row 19", 20, 190},  // from the start given
+      {L"row 5", 1999, 5},   // wrapping round to the top
+      {L"row 1", -3, 1},     // a start out of range: from the top
+      {L"row 5000", 0, -1},  // none
+      {L"", 0, -1},          // nothing to find
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Start);
