@@ -65,9 +65,19 @@
 //   switched off by WM_SETREDRAW (Wine clears WS_VISIBLE for it, and Tab skips invisible
 //   controls) and the dialog hidden by WM_SHOWWINDOW (with a nonzero lParam the default hides
 //   an owned pop-up).
+// - The list view on the second window: its LVM_ messages that take only indexes and sizes are
+//   sent (the indexes drawn from -1 to 9), the rest of the LVM_ range, which reads or writes
+//   structures through lParam, and the CCM_ range (a colour scheme through lParam) are not sent
+//   to it; nor are its button-down messages (WM_LBUTTONDOWN, WM_RBUTTONDOWN and their double
+//   clicks), with which Wine's list view waits in a loop of its own for the mouse to move or the
+//   button to come up. WM_NOTIFY, which the layer's router reads through lParam, is sent to every
+//   window with a valid header (from the list view or another window, with a list view code or
+//   another) and a zeroed body but for its first two numbers (the row and column of most
+//   notifications).
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <random>
 #include <string>
@@ -78,6 +88,7 @@
 #include "APIControl/Edit.h"
 #include "APIControl/Label.h"
 #include "APIControl/StdControls.h"
+#include "CommonControls/ListView.h"
 #include "app/ColorDialog.h"
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
@@ -93,6 +104,8 @@ TSDIMainWindow* TextWindow = nullptr;
 TAPIEdit* StormEdit = nullptr;
 TAPIEdit* StormMultiLine = nullptr;
 TAPIComboBox* StormCombo = nullptr;
+TAPIListView* StormList = nullptr;
+int StormListHooks = 0;
 
 struct TTarget {
   HWND Wnd;
@@ -124,6 +137,7 @@ struct TScratch {
   MSG Message;
   COMBOBOXINFO Combo;
   int Ints[64];
+  char Notify[256];  // a WM_NOTIFY's header and the body of the largest list view notification
 } Scratch;
 const char StormText[] = "storm";
 
@@ -198,12 +212,76 @@ WPARAM ListIndex(std::mt19937& rng) {
 
 enum TVerdict { Send, NotSent };
 
+// The list view's messages of the file comment's rule: index-only ones with drawn indexes.
+TVerdict PrepareListView(UINT msg, WPARAM& wp, LPARAM& lp, std::mt19937& rng) {
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      return NotSent;
+    case LVM_DELETEITEM:
+    case LVM_GETCOLUMNWIDTH:
+    case LVM_GETITEMSTATE:
+    case LVM_GETNEXTITEM:
+    case LVM_ENSUREVISIBLE:
+      wp = ListIndex(rng);
+      return Send;
+    case LVM_REDRAWITEMS:
+      wp = ListIndex(rng);
+      lp = static_cast<LPARAM>(ListIndex(rng));
+      return Send;
+    case LVM_SETCOLUMNWIDTH:
+      wp = ListIndex(rng);
+      lp = static_cast<LPARAM>(rng() % 300);
+      return Send;
+    case LVM_SETSELECTIONMARK:
+      lp = static_cast<LPARAM>(ListIndex(rng));
+      return Send;
+    case LVM_SCROLL:
+      wp = rng() % 200;
+      lp = static_cast<LPARAM>(rng() % 200);
+      return Send;
+    case LVM_GETITEMCOUNT:
+    case LVM_GETHEADER:
+    case LVM_GETTOPINDEX:
+    case LVM_GETCOUNTPERPAGE:
+    case LVM_GETSELECTEDCOUNT:
+    case LVM_GETSELECTIONMARK:
+    case LVM_UPDATE:
+      return Send;
+    default:
+      return NotSent;
+  }
+}
+
 // Applies the rules of the file comment to a drawn message: makes its parameters valid where
 // the platform reads through them, or answers NotSent.
 TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp, std::mt19937& rng) {
   const WORD id = LOWORD(wp), code = HIWORD(wp);
   const HWND from = reinterpret_cast<HWND>(lp);
+  if (to == StormList->Handle &&
+      ((msg >= LVM_FIRST && msg < LVM_FIRST + 0x100) ||
+       (msg >= CCM_FIRST && msg < CCM_FIRST + 0x100) || msg == WM_LBUTTONDOWN ||
+       msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK))
+    return PrepareListView(msg, wp, lp, rng);
   switch (msg) {
+    case WM_NOTIFY: {
+      static const UINT codes[] = {LVN_ITEMACTIVATE,        LVN_ITEMCHANGED,   LVN_ODSTATECHANGED,
+                                   LVN_COLUMNCLICK,         LVN_GETDISPINFOW,  LVN_ODCACHEHINT,
+                                   LVN_ODFINDITEMW,         LVN_ENDLABELEDITW, NM_CLICK,
+                                   static_cast<UINT>(rng())};
+      memset(Scratch.Notify, 0, sizeof(Scratch.Notify));
+      auto* header = reinterpret_cast<NMHDR*>(Scratch.Notify);
+      header->hwndFrom = rng() % 2 ? StormList->Handle : w.Targets[rng() % w.Targets.size()].Wnd;
+      header->idFrom = static_cast<UINT_PTR>(rng() % 1000);
+      header->code = codes[rng() % (sizeof(codes) / sizeof(codes[0]))];
+      int* body = reinterpret_cast<int*>(Scratch.Notify + sizeof(NMHDR));
+      body[0] = static_cast<int>(ListIndex(rng));
+      body[1] = static_cast<int>(ListIndex(rng));
+      lp = reinterpret_cast<LPARAM>(Scratch.Notify);
+      return Send;
+    }
     // Destroy or end.
     case WM_DESTROY:
     case WM_NCDESTROY:
@@ -474,6 +552,7 @@ TWorld Survey() {
   w.Targets.push_back({StormEdit->Handle, "text box", 0});
   w.Targets.push_back({StormMultiLine->Handle, "multi-line text box", 0});
   w.Targets.push_back({StormCombo->Handle, "drop-down list", 0});
+  w.Targets.push_back({StormList->Handle, "list view", 0});
   w.ListBoxes.push_back(MainListBox->Handle);
   w.Edits = {StormEdit->Handle, StormMultiLine->Handle};
   for (const TTarget& t : w.Targets) w.Ids.push_back(static_cast<WORD>(GetDlgCtrlID(t.Wnd)));
@@ -624,6 +703,11 @@ void MakeTextWindow() {
   StormMultiLine = CreateMultiLineEdit(TextWindow->Handle, 10, 40, 120, 60, "lines", nullptr);
   StormCombo = CreateComboBox(TextWindow->Handle, 10, 110, 120, 22, nullptr);
   for (const char* item : {"one", "two", "three"}) (void)StormCombo->AddItem(item);
+  StormList = CreateListView(TextWindow->Handle, 140, 10, 100, 120, ListMultiSelect);
+  StormList->OnItemActivate = StormList->OnSelChange = StormList->OnColumnClick =
+      StormList->OnGetCell = StormList->OnFindItem = [](TMsgRecord&) { ++StormListHooks; };
+  for (const char* column : {"Name", "Size"}) (void)StormList->AddColumn(column, 45);
+  for (const char* row : {"one", "two", "three"}) (void)StormList->AddRow(row);
 }
 
 // A key pressed in the window that has the focus, through the program's loop.
@@ -720,6 +804,14 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
   ASSERT_GE(added, 0);
   EXPECT_EQ(StormCombo->GetItemText(added, text, sizeof(text)), 6);
   EXPECT_STREQ(text, "après");
+  // So does the list view, and its hooks still run.
+  const int row = StormList->AddRow("après");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(StormList->GetCellText(row, 0, text, sizeof(text)), 6);
+  EXPECT_STREQ(text, "après");
+  const int hooks = StormListHooks;
+  EXPECT_TRUE(StormList->SetSelectedRow(row));
+  EXPECT_GT(StormListHooks, hooks);
 
   // A click still recolours: a real click on a radio button of the dialog.
   const int item = (ColorIndex + 2) % 5;
