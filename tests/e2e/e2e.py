@@ -9,5 +9,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import driver  # noqa: E402
 import scenarios  # noqa: E402,F401  (registers the scenarios with the driver)
 import todo_scenarios  # noqa: E402,F401
+import list_view_scenarios  # noqa: E402,F401
 
 sys.exit(driver.main(scenarios.CAPTION, scenarios.restore_keyboard))
