@@ -189,6 +189,31 @@ TFigures Timer() {
           Int("rounds", Settings.Rounds), Num("min_batch_ns", Settings.MinBatchNs, 0)};
 }
 
+// A run of one section: its figures alone in path, beside the architecture and the checks'
+// verdict; answers the exit code.
+template <typename TWrite>
+int WriteAlone(const char* path, const char* arch, TWrite write) {
+  FILE* file = fopen(path, "w");
+  if (!file) {
+    Fail("cannot write %s", path);
+    return 1;
+  }
+  TJsonWriter json(file);
+  json.Object();
+  json.String("arch", arch);
+  write(json);
+  json.Bool("checks_passed", !Failed);
+  json.End();
+  if (fclose(file) != 0) Fail("cannot write %s", path);
+  return Failed ? 1 : 0;
+}
+
+// 100,000 rows per fill and a virtual list of a million rows; a quick run, fewer rows and fills.
+TListViewFigures MeasureAllListViews() {
+  return Settings.Rounds < 100 ? MeasureListViews(10000, 1000000, 1)
+                               : MeasureListViews(100000, 1000000, 2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,39 +235,14 @@ int main(int argc, char** argv) {
   // 100 anchored buttons, as a busy form.
   const int layoutControls = 100;
   if (o.ListViewsOnly) {
-    const TListViewFigures lists = Settings.Rounds < 100 ? MeasureListViews(10000, 1000000, 1)
-                                                         : MeasureListViews(100000, 1000000, 2);
+    const TListViewFigures lists = MeasureAllListViews();
     PrintListViews(lists);
-    FILE* file = fopen(o.JsonPath, "w");
-    if (!file) {
-      Fail("cannot write %s", o.JsonPath);
-      return 1;
-    }
-    TJsonWriter json(file);
-    json.Object();
-    json.String("arch", arch);
-    WriteListViews(json, lists);
-    json.Bool("checks_passed", !Failed);
-    json.End();
-    if (fclose(file) != 0) Fail("cannot write %s", o.JsonPath);
-    return Failed ? 1 : 0;
+    return WriteAlone(o.JsonPath, arch, [&](TJsonWriter& json) { WriteListViews(json, lists); });
   }
   if (o.LayoutOnly) {
     const TLayoutFigures layout = MeasureLayout(layoutControls, Settings.Rounds);
     PrintLayout(layout);
-    FILE* file = fopen(o.JsonPath, "w");
-    if (!file) {
-      Fail("cannot write %s", o.JsonPath);
-      return 1;
-    }
-    TJsonWriter json(file);
-    json.Object();
-    json.String("arch", arch);
-    WriteLayout(json, layout);
-    json.Bool("checks_passed", !Failed);
-    json.End();
-    if (fclose(file) != 0) Fail("cannot write %s", o.JsonPath);
-    return Failed ? 1 : 0;
+    return WriteAlone(o.JsonPath, arch, [&](TJsonWriter& json) { WriteLayout(json, layout); });
   }
 
   const std::vector<TPathFigures> paths = MeasureDispatch();
@@ -253,9 +253,7 @@ int main(int argc, char** argv) {
   const TGrowth growth = MeasureGrowth();
   // 10,000 items per fill, as a real list; a quick run only checks that the section works.
   const TItemFigures items = Settings.Rounds < 100 ? MeasureItems(1000, 1) : MeasureItems(10000, 5);
-  // 100,000 rows per fill and a virtual list of a million rows; a quick run, fewer fills.
-  const TListViewFigures lists = Settings.Rounds < 100 ? MeasureListViews(10000, 1000000, 1)
-                                                       : MeasureListViews(100000, 1000000, 2);
+  const TListViewFigures lists = MeasureAllListViews();
   const TLayoutFigures layout = MeasureLayout(layoutControls, Settings.Rounds);
   // 100,000 items in a list file, saved and read back; a quick run, fewer.
   const TFileFigures files =

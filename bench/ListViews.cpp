@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "Binding/InProcess.h"
 #include "CommonControls/ListView.h"
 #include "Unicode/Utf8.h"
 #include "bench/Figures.h"
@@ -235,14 +234,7 @@ void MeasureOnThisThread(TMeasure& m) {
   PumpMessages();
 }
 
-DWORD WINAPI InProcessThread(void* measure) {
-  if (!UseInProcessBinding()) {
-    Fail("list views: the in-process binding could not be chosen");
-    return 1;
-  }
-  MeasureOnThisThread(*static_cast<TMeasure*>(measure));
-  return 0;
-}
+void InProcessWork(void* measure) { MeasureOnThisThread(*static_cast<TMeasure*>(measure)); }
 
 }  // namespace
 
@@ -256,15 +248,12 @@ TListViewFigures MeasureListViews(int rows, int virtualRows, int rounds) {
   f.Add = plain.Add;
   f.Scroll = plain.Scroll;
   f.Painted = plain.Painted;
-  // A thread of its own, which opts in before its first window (the binding is per thread).
+  // On the thread with the in-process binding (one per process), as the dispatch paths'.
   TMeasure fast = {rows, virtualRows, rounds, true, {}, {}, 0};
-  const HANDLE thread = CreateThread(nullptr, 0, InProcessThread, &fast, 0, nullptr);
-  if (!thread) {
-    Fail("list views: no thread for the in-process binding");
+  if (!RunInProcess(InProcessWork, &fast)) {
+    Fail("list views: the in-process binding could not be chosen");
     return f;
   }
-  (void)WaitForSingleObject(thread, INFINITE);  // the measurement bounds itself
-  (void)CloseHandle(thread);
   f.AddInProcess = fast.Add;
   f.ScrollInProcess = fast.Scroll;
   return f;

@@ -5,11 +5,13 @@ form's status lines say what each list did and shows; they are read from outside
 (WindowSurvey.exe), the input is real (xdotool). The columns' places are the form's 96-DPI units
 scaled to the prefix's DPI, so the header clicks land only where the columns really are."""
 
-import functools
 import time
 
-from driver import check, scenario, step, wait_until
-from scenarios import Running, restore_keyboard
+from driver import check, step, wait_until
+from scenarios import Running
+# Registers a scenario and ends it as the to-do scenarios end theirs: the program ended, then
+# the remedy for the keys of the next program.
+from todo_scenarios import todo_scenario as list_view_scenario
 
 CAPTION = "List views"
 LINES = 1000000
@@ -18,18 +20,6 @@ COLUMNS = (("Name", 120), ("Size", 80), ("Kind", 90))
 # The files in the order the form adds them, with their kinds.
 FILES = (("notes.txt", "Note"), ("photo.jpg", "Picture"), ("budget.xls", "Sheet"),
          ("app.exe", "Program"), ("readme.md", "Text"), ("song.mp3", "Sound"))
-
-
-def list_view_scenario(fn):
-    """Registers a scenario of ListViewForm.exe, ended as the to-do scenarios end theirs."""
-    @functools.wraps(fn)
-    def run(session):
-        try:
-            fn(session)
-        finally:
-            session.end()
-        restore_keyboard(session)
-    return scenario(run)
 
 
 class Form(Running):
