@@ -161,10 +161,10 @@ TListViewCase Summary(const std::vector<double> (&us)[VariantCount],
 }
 
 struct TMeasure {
-  int Rows, VirtualRows, Rounds;
-  bool InProcess;  // the floor is raw C then: the layer reads its properties in-process
+  int Rows = 0, VirtualRows = 0, Rounds = 0;
+  bool InProcess = false;  // the floor is raw C then: the layer reads its properties in-process
   TListViewCase Add, Scroll;
-  int Painted;
+  int Painted = 0;
 };
 
 void MeasureOnThisThread(TMeasure& m) {
@@ -243,13 +243,20 @@ TListViewFigures MeasureListViews(int rows, int virtualRows, int rounds) {
   f.Rows = rows;
   f.VirtualRows = virtualRows;
   f.Rounds = rounds;
-  TMeasure plain = {rows, virtualRows, rounds, false, {}, {}, 0};
+  TMeasure plain;
+  plain.Rows = rows;
+  plain.VirtualRows = virtualRows;
+  plain.Rounds = rounds;
   MeasureOnThisThread(plain);
   f.Add = plain.Add;
   f.Scroll = plain.Scroll;
   f.Painted = plain.Painted;
   // On the thread with the in-process binding (one per process), as the dispatch paths'.
-  TMeasure fast = {rows, virtualRows, rounds, true, {}, {}, 0};
+  TMeasure fast;
+  fast.Rows = rows;
+  fast.VirtualRows = virtualRows;
+  fast.Rounds = rounds;
+  fast.InProcess = true;
   if (!RunInProcess(InProcessWork, &fast)) {
     Fail("list views: the in-process binding could not be chosen");
     return f;
