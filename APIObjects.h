@@ -47,6 +47,7 @@
 
 #include "CommonControls/CommonControl.h"
 #include "CommonControls/DateTimePicker.h"
+#include "CommonControls/ListView.h"
 #include "CommonControls/ProgressBar.h"
 #include "CommonControls/StatusBar.h"
 #include "CommonControls/Tab.h"

@@ -2,15 +2,17 @@
 // raw Win32 in one run (scripts/bench builds the release and runs it under Wine).
 //
 //   APIBench.exe [--quick] [--rounds N] [--json FILE] [--growth-data FILE] [--layout-only]
+//                [--list-views-only]
 //                [--footprint ARCH DEMO.exe RAW.exe]... [--consumer INSTALLED.exe PROJECT.exe]
 //                [--startup DEMO.exe RAW.exe [CONTENTS.exe]] [--startup-runs N]
 //
 // The sections, each in its own file: Dispatch (per message, every path against its floor and
 // raw references), Growth (a routed click against the number of routes), Items (filling a list
-// box), Layout (a resize with anchored controls; --layout-only runs it alone), Files (a list
-// file saved and read against plain C), Footprint (file sizes, imports, heap bytes per object)
-// and Startup (to the first paint, in processes and in-process). This file runs them, weighs
-// the targets and writes the table and the JSON.
+// box), ListViews (rows added to a list view, a virtual list of a million rows scrolled;
+// --list-views-only runs it alone), Layout (a resize with anchored controls; --layout-only runs it
+// alone), Files (a list file saved and read against plain C), Footprint (file sizes, imports, heap
+// bytes per object) and Startup (to the first paint, in processes and in-process). This file runs
+// them, weighs the targets and writes the table and the JSON.
 //
 // Exits 0 when every measurement ran and its checks held: all variants of a path gave the same
 // answer, every click reached its hook exactly once, no layer block leaked, and no layer block was
@@ -33,6 +35,7 @@
 #include "bench/Items.h"
 #include "bench/Json.h"
 #include "bench/Layout.h"
+#include "bench/ListViews.h"
 #include "bench/Startup.h"
 #include "bench/Support.h"
 
@@ -46,6 +49,7 @@ struct TOptions {
   const char* JsonPath = "bench-results.json";
   const char* GrowthPath = nullptr;
   bool LayoutOnly = false;
+  bool ListViewsOnly = false;
   std::vector<TFootprint> Footprints;
   TConsumerSizes Consumer;
   TStartup Startup;
@@ -68,6 +72,8 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
       o.JsonPath = argv[++i];
     } else if (a == "--layout-only") {
       o.LayoutOnly = true;
+    } else if (a == "--list-views-only") {
+      o.ListViewsOnly = true;
     } else if (a == "--growth-data" && left >= 1) {
       o.GrowthPath = argv[++i];
     } else if (a == "--footprint" && left >= 3) {
@@ -96,8 +102,9 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
 
 std::vector<TTarget> Targets(const std::vector<TPathFigures>& paths,
                              const std::vector<TPathFigures>& inProcess, const TGrowth& growth,
-                             const TItemFigures& items, const TFileFigures& files,
-                             const TAllocTotals& totals, const std::vector<TFootprint>& footprints,
+                             const TItemFigures& items, const TListViewFigures& lists,
+                             const TFileFigures& files, const TAllocTotals& totals,
+                             const std::vector<TFootprint>& footprints,
                              const TConsumerSizes& consumer, const TStartup& startup) {
   std::vector<TTarget> targets;
   double worstFloorRatio = 0;
@@ -127,6 +134,10 @@ std::vector<TTarget> Targets(const std::vector<TPathFigures>& paths,
                      items.PerAddString > 0 && items.PerAddString <= 1.10});
   targets.push_back({"layer blocks allocated by item and text calls <=",
                      static_cast<double>(items.Allocs), 0, items.Allocs == 0});
+  targets.push_back({"AddRow / LVM_INSERTITEMW to the same list view <=", lists.Add.PerFloor, 1.10,
+                     lists.Add.PerFloor > 0 && lists.Add.PerFloor <= 1.10});
+  targets.push_back({"virtual list view scroll, per row painted / floor <=", lists.Scroll.PerFloor,
+                     1.10, lists.Scroll.PerFloor > 0 && lists.Scroll.PerFloor <= 1.10});
   targets.push_back({"list file save and read / plain C <=", files.PerRaw, 1.20,
                      files.PerRaw > 0 && files.PerRaw <= 1.20});
 
@@ -178,6 +189,31 @@ TFigures Timer() {
           Int("rounds", Settings.Rounds), Num("min_batch_ns", Settings.MinBatchNs, 0)};
 }
 
+// A run of one section: its figures alone in path, beside the architecture and the checks'
+// verdict; answers the exit code.
+template <typename TWrite>
+int WriteAlone(const char* path, const char* arch, TWrite write) {
+  FILE* file = fopen(path, "w");
+  if (!file) {
+    Fail("cannot write %s", path);
+    return 1;
+  }
+  TJsonWriter json(file);
+  json.Object();
+  json.String("arch", arch);
+  write(json);
+  json.Bool("checks_passed", !Failed);
+  json.End();
+  if (fclose(file) != 0) Fail("cannot write %s", path);
+  return Failed ? 1 : 0;
+}
+
+// 100,000 rows per fill and a virtual list of a million rows; a quick run, fewer rows and fills.
+TListViewFigures MeasureAllListViews() {
+  return Settings.Rounds < 100 ? MeasureListViews(10000, 1000000, 1)
+                               : MeasureListViews(100000, 1000000, 2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,6 +223,7 @@ int main(int argc, char** argv) {
         stderr,
         "usage: APIBench [--quick] [--rounds N] [--json FILE] [--growth-data FILE] "
         "[--layout-only]\n"
+        "         [--list-views-only]\n"
         "         [--footprint ARCH DEMO.exe RAW.exe]... [--consumer INSTALLED.exe PROJECT.exe]\n"
         "         [--startup DEMO.exe RAW.exe [CONTENTS.exe]]\n"
         "         [--startup-runs N]\n");
@@ -197,22 +234,15 @@ int main(int argc, char** argv) {
 
   // 100 anchored buttons, as a busy form.
   const int layoutControls = 100;
+  if (o.ListViewsOnly) {
+    const TListViewFigures lists = MeasureAllListViews();
+    PrintListViews(lists);
+    return WriteAlone(o.JsonPath, arch, [&](TJsonWriter& json) { WriteListViews(json, lists); });
+  }
   if (o.LayoutOnly) {
     const TLayoutFigures layout = MeasureLayout(layoutControls, Settings.Rounds);
     PrintLayout(layout);
-    FILE* file = fopen(o.JsonPath, "w");
-    if (!file) {
-      Fail("cannot write %s", o.JsonPath);
-      return 1;
-    }
-    TJsonWriter json(file);
-    json.Object();
-    json.String("arch", arch);
-    WriteLayout(json, layout);
-    json.Bool("checks_passed", !Failed);
-    json.End();
-    if (fclose(file) != 0) Fail("cannot write %s", o.JsonPath);
-    return Failed ? 1 : 0;
+    return WriteAlone(o.JsonPath, arch, [&](TJsonWriter& json) { WriteLayout(json, layout); });
   }
 
   const std::vector<TPathFigures> paths = MeasureDispatch();
@@ -223,6 +253,7 @@ int main(int argc, char** argv) {
   const TGrowth growth = MeasureGrowth();
   // 10,000 items per fill, as a real list; a quick run only checks that the section works.
   const TItemFigures items = Settings.Rounds < 100 ? MeasureItems(1000, 1) : MeasureItems(10000, 5);
+  const TListViewFigures lists = MeasureAllListViews();
   const TLayoutFigures layout = MeasureLayout(layoutControls, Settings.Rounds);
   // 100,000 items in a list file, saved and read back; a quick run, fewer.
   const TFileFigures files =
@@ -241,8 +272,8 @@ int main(int argc, char** argv) {
   if (totals.Allocs != 0 || totals.GrowthAllocs != 0)
     Fail("%ld layer blocks were allocated while messages were delivered",
          totals.Allocs + totals.GrowthAllocs);
-  const std::vector<TTarget> targets =
-      Targets(paths, inProcess, growth, items, files, totals, o.Footprints, o.Consumer, o.Startup);
+  const std::vector<TTarget> targets = Targets(paths, inProcess, growth, items, lists, files,
+                                               totals, o.Footprints, o.Consumer, o.Startup);
 
   printf(
       "APIObjects benchmark (%s): medians over %d rounds, ns per message; ratios are medians of\n"
@@ -252,6 +283,7 @@ int main(int argc, char** argv) {
   PrintDispatch(inProcess, "with the in-process binding (UseInProcessBinding): the floor is raw C");
   PrintGrowth(growth);
   PrintItems(items);
+  PrintListViews(lists);
   PrintLayout(layout);
   PrintFiles(files);
   PrintFootprint(o.Footprints, o.Consumer, heap);
@@ -271,6 +303,7 @@ int main(int argc, char** argv) {
   WriteDispatch(json, "messages_in_process", inProcess);
   WriteGrowth(json, growth);
   WriteItems(json, items);
+  WriteListViews(json, lists);
   WriteLayout(json, layout);
   WriteFiles(json, files);
   WriteHeap(json, heap, totals);

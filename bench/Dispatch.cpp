@@ -4,7 +4,6 @@
 
 #include "APIControl/StdControls.h"
 #include "APIWindow/Dialog.h"
-#include "Binding/InProcess.h"
 #include "app/ColorDialog.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
@@ -249,29 +248,18 @@ std::vector<TPathFigures> MeasureOnThisThread(bool inProcess) {
   return figures;
 }
 
-DWORD WINAPI InProcessThread(void* figures) {
-  if (!UseInProcessBinding()) {
-    Fail("the in-process binding could not be chosen");
-    return 1;
-  }
+void InProcessWork(void* figures) {
   *static_cast<std::vector<TPathFigures>*>(figures) = MeasureOnThisThread(true);
-  return 0;
 }
 }  // namespace
 
 std::vector<TPathFigures> MeasureDispatch() { return MeasureOnThisThread(false); }
 
 std::vector<TPathFigures> MeasureDispatchInProcess() {
-  // A thread of its own, which opts in before its first window: the binding is chosen per
-  // thread, and this thread's windows keep reading their properties.
+  // The benchmark's in-process thread (RunInProcess), which opted in before its first window:
+  // the binding is chosen per thread, and this thread's windows keep reading their properties.
   std::vector<TPathFigures> figures;
-  const HANDLE thread = CreateThread(nullptr, 0, InProcessThread, &figures, 0, nullptr);
-  if (!thread) {
-    Fail("no thread for the in-process binding");
-    return {};
-  }
-  (void)WaitForSingleObject(thread, INFINITE);  // the measurement bounds itself
-  (void)CloseHandle(thread);
+  if (!RunInProcess(InProcessWork, &figures)) Fail("the in-process binding could not be chosen");
   return figures;
 }
 

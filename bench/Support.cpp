@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "Binding/InProcess.h"
 #include "UtilClass/SubClass.h"
 
 TSettings Settings;
@@ -125,4 +126,42 @@ void RegisterPlainClass(const char* name, WNDPROC proc) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = name;
   (void)RegisterClassA(&wc);
+}
+
+namespace {
+struct TInProcessThread {
+  HANDLE Thread = nullptr;
+  HANDLE Go = nullptr;    // set by RunInProcess: Work is waiting
+  HANDLE Done = nullptr;  // set by the thread: Work ran, or the binding was refused (Ready false)
+  bool Ready = false;
+  void (*Work)(void*) = nullptr;
+  void* Arg = nullptr;
+} InProcess;
+
+DWORD WINAPI InProcessLoop(void*) {
+  InProcess.Ready = UseInProcessBinding();
+  (void)SetEvent(InProcess.Done);
+  while (InProcess.Ready && WaitForSingleObject(InProcess.Go, INFINITE) == WAIT_OBJECT_0) {
+    InProcess.Work(InProcess.Arg);
+    (void)SetEvent(InProcess.Done);
+  }
+  return 0;
+}
+}  // namespace
+
+bool RunInProcess(void (*work)(void*), void* arg) {
+  if (!InProcess.Thread) {
+    InProcess.Go = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    InProcess.Done = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!InProcess.Go || !InProcess.Done) return false;
+    InProcess.Thread = CreateThread(nullptr, 0, InProcessLoop, nullptr, 0, nullptr);
+    if (!InProcess.Thread) return false;
+    (void)WaitForSingleObject(InProcess.Done, INFINITE);  // the thread answers at once
+  }
+  if (!InProcess.Ready) return false;
+  InProcess.Work = work;
+  InProcess.Arg = arg;
+  (void)SetEvent(InProcess.Go);
+  (void)WaitForSingleObject(InProcess.Done, INFINITE);  // each measurement bounds itself
+  return true;
 }

@@ -75,6 +75,11 @@ void Sample(TProbe& p);
 // A top-level window class in the button-face colour.
 void RegisterPlainClass(const char* name, WNDPROC proc);
 
+// Runs work(arg) on the benchmark's one thread with the in-process binding (UseInProcessBinding
+// admits one thread per process), made at the first call, and waits until it is done. False,
+// work not run, when the binding or the thread could not be had.
+bool RunInProcess(void (*work)(void*), void* arg);
+
 // A goal reported beside the figures; missing it is printed, not failed.
 struct TTarget {
   const char* Name;

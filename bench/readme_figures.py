@@ -229,6 +229,34 @@ def items_paragraph(results):
     return [""] + wrapped(text)
 
 
+def list_views_paragraph(results):
+    """The list view rows, once the results have them."""
+    lists = results.get("list_views")
+    if not lists:
+        return []
+    text = (
+        f"Adding {lists['rows']:,} rows to a report list view: `AddRow` takes"
+        f" {fixed(lists['add_layer_us'], 2)} us per row, the same `LVM_INSERTITEMW` messages sent"
+        f" to that list view {fixed(lists['add_floor_us'], 2)} us"
+        f" ({fixed(lists['add_per_floor'], 3)} as the median of the per-round ratios, over"
+        f" {lists['rounds']} fills each), and a plain list view on a plain parent"
+        f" {fixed(lists['add_raw_us'], 2)} us. A virtual list view of"
+        f" {lists['virtual_rows']:,} rows scrolled from top to bottom ({lists['painted_per_pass']:,}"
+        f" rows painted per pass): {fixed(lists['scroll_layer_us'], 2)} us per row painted, against"
+        f" {fixed(lists['scroll_floor_us'], 2)} us for a list whose procedures make the same"
+        " platform calls (the property reads of the router and of the control's procedure, the"
+        f" same text conversion; {fixed(lists['scroll_per_floor'], 3)}) and"
+        f" {fixed(lists['scroll_raw_us'], 2)} us for raw C. With the in-process binding:"
+        f" {fixed(lists['add_in_process_layer_us'], 2)} us per row added against"
+        f" {fixed(lists['add_in_process_raw_us'], 2)} us for raw C"
+        f" ({fixed(lists['add_in_process_per_raw'], 3)}), and"
+        f" {fixed(lists['scroll_in_process_layer_us'], 2)} us per row painted against"
+        f" {fixed(lists['scroll_in_process_raw_us'], 2)} us"
+        f" ({fixed(lists['scroll_in_process_per_raw'], 3)})."
+    )
+    return [""] + wrapped(text)
+
+
 def layout_table(results):
     """A resize with anchored controls, once the results have it."""
     lay = results.get("layout")
@@ -316,6 +344,7 @@ def section(results, order):
     lines += footprint_table(results) + [""]
     lines += figures_paragraph(results, order)
     lines += items_paragraph(results)
+    lines += list_views_paragraph(results)
     lines += layout_table(results)
     lines += files_paragraph(results)
     return lines
@@ -360,6 +389,22 @@ def headline_table(results):
         f"| a list file of {files['count']:,} items saved and read; against plain C"
         f" | {fixed(files['layer_ms'], 1)} ms | {fixed(files['raw_ms'], 1)} ms"
         f" | {fixed(files['layer_per_raw'], 3)} |",
+    ]
+    lists = results.get("list_views")
+    if lists:
+        rows += [
+            f"| `AddRow` to a list view, per row; against `LVM_INSERTITEMW` to the same"
+            f" | {fixed(lists['add_layer_us'], 2)} us | {fixed(lists['add_floor_us'], 2)} us"
+            f" | {fixed(lists['add_per_floor'], 3)} |",
+            f"| a virtual list view of {lists['virtual_rows']:,} rows scrolled, per row painted;"
+            f" against the same platform calls | {fixed(lists['scroll_layer_us'], 2)} us"
+            f" | {fixed(lists['scroll_floor_us'], 2)} us | {fixed(lists['scroll_per_floor'], 3)} |",
+            f"| the same scroll with the in-process binding; against raw C"
+            f" | {fixed(lists['scroll_in_process_layer_us'], 2)} us"
+            f" | {fixed(lists['scroll_in_process_raw_us'], 2)} us"
+            f" | {fixed(lists['scroll_in_process_per_raw'], 3)} |",
+        ]
+    rows += [
         f"| heap allocations per delivered message | {heap['allocs_per_message']:g} | | |",
     ]
     return rows

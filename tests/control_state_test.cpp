@@ -55,6 +55,8 @@ TEST_F(ControlState, OperationsActOnALiveControlAndAnswerFailureWithoutAWindow) 
       {"drop-down list", combo, CreateComboBox(NotAWindow(), 10, 10, 80, 24, nullptr)},
       {"tree view", CreateTreeView(p, 200, 10, 80, 60), CreateTreeView(NotAWindow(), 1, 1, 8, 8)},
       {"tab", CreateTab(p, 200, 80, 80, 60), CreateTab(NotAWindow(), 1, 1, 8, 8)},
+      {"list view", CreateListView(p, 100, 70, 80, 50, ListFullRowSelect),
+       CreateListView(NotAWindow(), 10, 10, 80, 24)},
   };
   const HFONT font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
 

@@ -14,6 +14,7 @@
 #include "APIControl/Label.h"
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
+#include "CommonControls/ListView.h"
 #include "CommonControls/Tab.h"
 #include "CommonControls/TreeView.h"
 #include "Layout/Dpi.h"
@@ -305,6 +306,11 @@ TEST_F(DpiApp, EveryCreationRoutineCreatesPlacesThenCaptionsItsControl) {
        "create font place", ""},
       {"tab", [](HWND p, THook) -> TAPIControl* { return CreateTab(p, 20, 30, 110, 40); }, nullptr,
        "create font place", ""},
+      {"list view",
+       [](HWND p, THook) -> TAPIControl* {
+         return CreateListView(p, 20, 30, 110, 40, ListGridLines);
+       },
+       nullptr, "create font place", ""},
   };
   SetDefaultControlFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
   HHOOK watch = SetWindowsHookExA(WH_CALLWNDPROC, StepHook, nullptr, GetCurrentThreadId());

@@ -15,6 +15,7 @@
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
+#include "CommonControls/ListView.h"
 #include "CommonControls/Tab.h"
 #include "CommonControls/TreeView.h"
 #include "UtilClass/ControlGroup.h"
@@ -542,6 +543,54 @@ TEST_F(FailedCreation, TreeViewAndTabWithoutAWindow) {
       PumpMessages();
       EXPECT_EQ(LiveBlocks(), before);
     }
+  }
+}
+
+// A list view that got no window, refused by the CBT hook on a live parent or on no window at
+// all: registered with its identifier used up, every call answering failure, no notification
+// router made for it, a WM_NOTIFY naming no window running none of its hooks, and every block
+// back once the parent is gone (or its creator deletes it).
+TEST_F(FailedCreation, AListViewWithoutAWindow) {
+  struct TParent {
+    const char* Name;
+    bool Live;
+    HWND Wnd;
+  } parents[] = {{"parent that is not a window", false, NotAWindow},
+                 {"parent already destroyed", false, StaleWindow()},
+                 {"live parent", true, nullptr}};
+  for (TParent& p : parents) {
+    SCOPED_TRACE(p.Name);
+    const long before = LiveBlocks();
+    const HWND parent = p.Live ? Host() : p.Wnd;
+    const int nextId = NextControlID;
+    TAPIListView* list;
+    {
+      TRefuseCreation refuse(p.Live ? "" : nullptr);  // the list view's window has no text
+      list = CreateListView(parent, 1, 2, 60, 40, ListVirtual | ListMultiSelect);
+    }
+    list->OnItemActivate = list->OnSelChange = list->OnGetCell = CountClick;
+    EXPECT_EQ(list->Handle, nullptr);
+    EXPECT_EQ(list->ID, nextId) << "the identifier is used up all the same";
+    EXPECT_TRUE(Registered(list));
+    EXPECT_EQ(list->AddColumn("A", 10), -1);
+    EXPECT_FALSE(list->SetVirtualCount(10));
+    EXPECT_FALSE(list->SetSortArrow(0, SortUp));
+    EXPECT_FALSE(list->IsVirtual());
+    if (p.Live) {
+      EXPECT_EQ(SubClassOf<TNotifyRouter>(parent, false), nullptr) << "no router for no window";
+      Clicks = 0;
+      NMHDR header = {nullptr, static_cast<UINT_PTR>(nextId), LVN_ITEMACTIVATE};
+      EXPECT_EQ(SendMessageW(parent, WM_NOTIFY, nextId, reinterpret_cast<LPARAM>(&header)), 0);
+      EXPECT_EQ(Clicks, 0) << "no hook ran for a notification from no window";
+      TLiveGuard guard(*list);
+      (void)DestroyWindow(parent);
+      EXPECT_TRUE(guard.Freed()) << "the parent's registration freed it";
+    } else {
+      delete list;
+      EXPECT_FALSE(Registered(list));
+    }
+    PumpMessages();
+    EXPECT_EQ(LiveBlocks(), before);
   }
 }
 

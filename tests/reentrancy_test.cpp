@@ -29,6 +29,7 @@
 #include "Commands/Menu.h"
 #include "Commands/Timer.h"
 #include "CommonControls/DateTimePicker.h"
+#include "CommonControls/ListView.h"
 #include "CommonControls/StatusBar.h"
 #include "CommonControls/Tab.h"
 #include "CommonControls/TrackBar.h"
@@ -260,6 +261,16 @@ void TrackChanged(TMsgRecord& msg) { FireControl(TrackChanged, msg); }
 void StepAsked(TMsgRecord& msg) { FireControl(StepAsked, msg); }
 void StepTaken(TMsgRecord& msg) { FireControl(StepTaken, msg); }
 void DatePicked(TMsgRecord& msg) { FireControl(DatePicked, msg); }
+void ListItemActivated(TMsgRecord& msg) { FireControl(ListItemActivated, msg); }
+void ListViewSelChanged(TMsgRecord& msg) { FireControl(ListViewSelChanged, msg); }
+void ListColumnClicked(TMsgRecord& msg) { FireControl(ListColumnClicked, msg); }
+void ListCellAsked(TMsgRecord& msg) {
+  auto* cell = reinterpret_cast<TListCell*>(msg.WParam);
+  lstrcpynA(cell->Text, "cell", cell->Size);
+  FireControl(ListCellAsked, msg);
+}
+void ListCacheHinted(TMsgRecord& msg) { FireControl(ListCacheHinted, msg); }
+void ListFindAsked(TMsgRecord& msg) { FireControl(ListFindAsked, msg); }
 void RadioClicked(TMsgRecord& msg) {
   auto* g = reinterpret_cast<TRadioGroup*>(msg.Msg);
   TContext ctx;
@@ -539,6 +550,59 @@ void PressCtrlTab(const TSceneControl& c, HWND host) {
   PumpAsWindowsLoop();
 }
 
+// A report list of two columns and three rows, the first focused and selected.
+TSceneControl MakeListView(HWND host) {
+  TAPIListView* l = CreateListView(host, 205, 70, 50, 40, ListFullRowSelect);
+  l->OnItemActivate = ListItemActivated;
+  l->OnColumnClick = ListColumnClicked;
+  // Narrow columns: both headers stay clear of the vertical scroll bar the rows bring.
+  for (const char* column : {"A", "B"}) (void)l->AddColumn(column, 12);
+  for (const char* row : {"one", "two", "three"}) (void)l->AddRow(row);
+  (void)l->SetSelectedRow(0);
+  l->OnSelChange = ListViewSelChanged;  // after the selection above
+  return {nullptr, l, l->Handle, {}};
+}
+void PressEnterInList(HWND list) { (void)SendMessageW(list, WM_KEYDOWN, VK_RETURN, 1); }
+void PressDownInList(HWND list) {
+  (void)SendMessageW(list, WM_KEYDOWN, VK_HOME, 1);
+  (void)SendMessageW(list, WM_KEYDOWN, VK_DOWN, 1);
+}
+// A real click on the header's second column.
+void ClickListHeader(HWND list) {
+  const HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  RECT r = {};
+  (void)SendMessageW(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+  POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  (void)ClientToScreen(header, &at);
+  ClickAt(at.x, at.y);
+}
+
+// A virtual list of 1,000 rows, its cells from ListCellAsked. Its cache hint comes only while the
+// list paints itself, and the platform's list goes on painting after it (Wine's crashes when the
+// hook destroyed it): no row here (docs/common-controls.md says so), only the hook set.
+TSceneControl MakeVirtualList(HWND host) {
+  TAPIListView* l = CreateListView(host, 205, 112, 50, 40, ListVirtual);
+  l->OnGetCell = ListCellAsked;
+  l->OnCacheHint = ListCacheHinted;
+  l->OnFindItem = ListFindAsked;
+  (void)l->AddColumn("A", 40);
+  (void)l->SetVirtualCount(1000);
+  return {nullptr, l, l->Handle, {}};
+}
+void ReadVirtualCell(HWND list) {
+  wchar_t text[16] = {};
+  LVITEMW item = {};
+  item.pszText = text;
+  item.cchTextMax = 16;
+  (void)SendMessageW(list, LVM_GETITEMTEXTW, 3, reinterpret_cast<LPARAM>(&item));
+}
+void FindInVirtualList(HWND list) {
+  LVFINDINFOW find = {};
+  find.flags = LVFI_STRING | LVFI_PARTIAL;
+  find.psz = L"c";
+  (void)SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find));
+}
+
 // The host's OK and Cancel buttons: its default and its cancel button, unless the row keeps the
 // host without them.
 TSceneControl MakeDefaultButton(HWND host) {
@@ -658,6 +722,24 @@ const TControlKind Kinds[] = {
      CheckBoxStillWorks,
      false,
      WM_CTLCOLORSTATIC},
+    {"list view",
+     MakeListView,
+     {{"OnItemActivate by Enter", ListItemActivated, OnControl<PressEnterInList>, InOwner,
+       InDialog},
+      {"OnSelChange by Home and Down", ListViewSelChanged, OnControl<PressDownInList>, InOwner,
+       InDialog},
+      {"OnColumnClick by a header click", ListColumnClicked, OnControl<ClickListHeader>, InOwner,
+       InDialog}},
+     NotifiesAgain<PressEnterInList>,
+     false,
+     0},
+    {"virtual list view",
+     MakeVirtualList,
+     {{"OnGetCell", ListCellAsked, OnControl<ReadVirtualCell>, InOwner, InDialog},
+      {"OnFindItem", ListFindAsked, OnControl<FindInVirtualList>, InOwner, InDialog}},
+     NotifiesAgain<FindInVirtualList>,
+     false,
+     0},
     {"default button",
      MakeDefaultButton,
      {{"OnClick from Enter in an edit", ButtonClicked, PressEnterInEdit, InOwner, InDialog}},

@@ -72,9 +72,19 @@
 //   switched off by WM_SETREDRAW (Wine clears WS_VISIBLE for it, and Tab skips invisible
 //   controls) and the dialog hidden by WM_SHOWWINDOW (with a nonzero lParam the default hides
 //   an owned pop-up).
+// - The list view on the second window: its LVM_ messages that take only indexes and sizes are
+//   sent (the indexes drawn from -1 to 9), the rest of the LVM_ range, which reads or writes
+//   structures through lParam, and the CCM_ range (a colour scheme through lParam) are not sent
+//   to it; nor are its button-down messages (WM_LBUTTONDOWN, WM_RBUTTONDOWN and their double
+//   clicks), with which Wine's list view waits in a loop of its own for the mouse to move or the
+//   button to come up. WM_NOTIFY, which the layer's router reads through lParam, is sent to every
+//   window with a valid header (from the list view or another window, with a list view code or
+//   another) and a zeroed body but for its first two numbers (the row and column of most
+//   notifications).
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <random>
 #include <string>
@@ -85,6 +95,7 @@
 #include "APIControl/Edit.h"
 #include "APIControl/Label.h"
 #include "APIControl/StdControls.h"
+#include "CommonControls/ListView.h"
 #include "CommonControls/Tab.h"
 #include "CommonControls/TreeView.h"
 #include "app/ColorDialog.h"
@@ -105,6 +116,8 @@ TAPIComboBox* StormCombo = nullptr;
 TAPITreeView* StormTree = nullptr;
 TAPITab* StormTab = nullptr;
 int TreeSelections = 0, TabSwitches = 0;  // their hooks' calls
+TAPIListView* StormList = nullptr;
+int StormListHooks = 0;
 
 struct TTarget {
   HWND Wnd;
@@ -138,7 +151,7 @@ struct TScratch {
   COMBOBOXINFO Combo;
   int Ints[64];
   // A notification header with room for the largest notification the controls read or write
-  // (NMTVDISPINFOW, NMTREEVIEWW), zeroed for each WM_NOTIFY.
+  // (NMTVDISPINFOW, NMTREEVIEWW, the list view's), zeroed for each WM_NOTIFY.
   union {
     char Bytes[256];  // first, so that {} zeroes all of it
     NMHDR Header;
@@ -218,6 +231,49 @@ WPARAM ListIndex(std::mt19937& rng) {
 
 enum TVerdict { Send, NotSent };
 
+// The list view's messages of the file comment's rule: index-only ones with drawn indexes.
+TVerdict PrepareListView(UINT msg, WPARAM& wp, LPARAM& lp, std::mt19937& rng) {
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      return NotSent;
+    case LVM_DELETEITEM:
+    case LVM_GETCOLUMNWIDTH:
+    case LVM_GETITEMSTATE:
+    case LVM_GETNEXTITEM:
+    case LVM_ENSUREVISIBLE:
+      wp = ListIndex(rng);
+      return Send;
+    case LVM_REDRAWITEMS:
+      wp = ListIndex(rng);
+      lp = static_cast<LPARAM>(ListIndex(rng));
+      return Send;
+    case LVM_SETCOLUMNWIDTH:
+      wp = ListIndex(rng);
+      lp = static_cast<LPARAM>(rng() % 300);
+      return Send;
+    case LVM_SETSELECTIONMARK:
+      lp = static_cast<LPARAM>(ListIndex(rng));
+      return Send;
+    case LVM_SCROLL:
+      wp = rng() % 200;
+      lp = static_cast<LPARAM>(rng() % 200);
+      return Send;
+    case LVM_GETITEMCOUNT:
+    case LVM_GETHEADER:
+    case LVM_GETTOPINDEX:
+    case LVM_GETCOUNTPERPAGE:
+    case LVM_GETSELECTEDCOUNT:
+    case LVM_GETSELECTIONMARK:
+    case LVM_UPDATE:
+      return Send;
+    default:
+      return NotSent;
+  }
+}
+
 // Applies the rules of the file comment to a drawn message: makes its parameters valid where
 // the platform reads through them, or answers NotSent.
 TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp, std::mt19937& rng) {
@@ -230,16 +286,45 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp, std
     return NotSent;
   // The tree's button-down waits in a loop of its own for the button to come up (a drag).
   if (to == w.Tree && (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN)) return NotSent;
+  if (to == StormList->Handle &&
+      ((msg >= LVM_FIRST && msg < LVM_FIRST + 0x100) ||
+       (msg >= CCM_FIRST && msg < CCM_FIRST + 0x100) || msg == WM_LBUTTONDOWN ||
+       msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK))
+    return PrepareListView(msg, wp, lp, rng);
   switch (msg) {
-    // A header the router (and the tree view's own procedure) reads: from one of the windows,
-    // with a code of the tree's, the tab's or any.
+    // A header the router (and the controls' own procedures) read: from one of the windows or the
+    // list, with a code of the tree's, the tab's, the list's or any; a list's notification names
+    // two rows, in range or not.
     case WM_NOTIFY: {
-      static const UINT codes[] = {TVN_SELCHANGEDW,   TVN_ITEMEXPANDINGW, TVN_GETDISPINFOW,
-                                   TVN_ENDLABELEDITW, TCN_SELCHANGE,      TCN_SELCHANGING,
-                                   NM_CLICK,          NM_CUSTOMDRAW,      0};
+      static const UINT codes[] = {TVN_SELCHANGEDW,
+                                   TVN_ITEMEXPANDINGW,
+                                   TVN_GETDISPINFOW,
+                                   TVN_ENDLABELEDITW,
+                                   TCN_SELCHANGE,
+                                   TCN_SELCHANGING,
+                                   NM_CLICK,
+                                   NM_CUSTOMDRAW,
+                                   LVN_ITEMACTIVATE,
+                                   LVN_ITEMCHANGED,
+                                   LVN_ODSTATECHANGED,
+                                   LVN_COLUMNCLICK,
+                                   LVN_GETDISPINFOW,
+                                   LVN_ODCACHEHINT,
+                                   LVN_ODFINDITEMW,
+                                   LVN_ENDLABELEDITW,
+                                   0};
       Scratch.Notify = {};
-      Scratch.Notify.Header.hwndFrom = reinterpret_cast<HWND>(DrawParam(rng, w));
-      Scratch.Notify.Header.code = rng() % 4 ? codes[rng() % 9] : static_cast<UINT>(rng());
+      const bool toList = rng() % 2 != 0;
+      Scratch.Notify.Header.hwndFrom =
+          toList ? StormList->Handle : reinterpret_cast<HWND>(DrawParam(rng, w));
+      Scratch.Notify.Header.idFrom = static_cast<UINT_PTR>(rng() % 1000);
+      Scratch.Notify.Header.code =
+          rng() % 4 ? codes[rng() % (sizeof(codes) / sizeof(codes[0]))] : static_cast<UINT>(rng());
+      if (toList) {
+        int* body = reinterpret_cast<int*>(Scratch.Notify.Bytes + sizeof(NMHDR));
+        body[0] = static_cast<int>(ListIndex(rng));
+        body[1] = static_cast<int>(ListIndex(rng));
+      }
       lp = reinterpret_cast<LPARAM>(&Scratch.Notify);
       return Send;
     }
@@ -518,6 +603,7 @@ TWorld Survey() {
   w.Tab = StormTab->Handle;
   w.Targets.push_back({w.Tree, "tree view", 0});
   w.Targets.push_back({w.Tab, "tab", 0});
+  w.Targets.push_back({StormList->Handle, "list view", 0});
   w.ListBoxes.push_back(MainListBox->Handle);
   w.Edits = {StormEdit->Handle, StormMultiLine->Handle};
   for (const TTarget& t : w.Targets) w.Ids.push_back(static_cast<WORD>(GetDlgCtrlID(t.Wnd)));
@@ -683,6 +769,11 @@ void MakeTextWindow() {
     (void)StormTab->AddToPage(StormTab->AddPage(title),
                               CreateLabel(TextWindow->Handle, 150, 125, 40, 16, title));
   StormTab->OnPageChange = [](TMsgRecord&) { ++TabSwitches; };
+  StormList = CreateListView(TextWindow->Handle, 140, 10, 100, 120, ListMultiSelect);
+  StormList->OnItemActivate = StormList->OnSelChange = StormList->OnColumnClick =
+      StormList->OnGetCell = StormList->OnFindItem = [](TMsgRecord&) { ++StormListHooks; };
+  for (const char* column : {"Name", "Size"}) (void)StormList->AddColumn(column, 45);
+  for (const char* row : {"one", "two", "three"}) (void)StormList->AddRow(row);
 }
 
 // A key pressed in the window that has the focus, through the program's loop.
@@ -779,6 +870,14 @@ TEST(Storm, TheProgramStillWorksAfterwardsAndNothingLeaks) {
   ASSERT_GE(added, 0);
   EXPECT_EQ(StormCombo->GetItemText(added, text, sizeof(text)), 6);
   EXPECT_STREQ(text, "après");
+  // So does the list view, and its hooks still run.
+  const int row = StormList->AddRow("après");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(StormList->GetCellText(row, 0, text, sizeof(text)), 6);
+  EXPECT_STREQ(text, "après");
+  const int hooks = StormListHooks;
+  EXPECT_TRUE(StormList->SetSelectedRow(row));
+  EXPECT_GT(StormListHooks, hooks);
 
   // The tree still selects, with its hook, and the tab still steps to its other page.
   const int selections = TreeSelections, switches = TabSwitches;
