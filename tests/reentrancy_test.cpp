@@ -552,7 +552,7 @@ void PressCtrlTab(const TSceneControl& c, HWND host) {
 
 // A report list of two columns and three rows, the first focused and selected.
 TSceneControl MakeListView(HWND host) {
-  TAPIListView* l = CreateListView(host, 205, 70, 50, 40, ListFullRowSelect);
+  TAPIListView* l = CreateListView(host, 265, 100, 60, 40, ListFullRowSelect);
   l->OnItemActivate = ListItemActivated;
   l->OnColumnClick = ListColumnClicked;
   // Narrow columns: both headers stay clear of the vertical scroll bar the rows bring.
@@ -581,7 +581,7 @@ void ClickListHeader(HWND list) {
 // list paints itself, and the platform's list goes on painting after it (Wine's crashes when the
 // hook destroyed it): no row here (docs/common-controls.md says so), only the hook set.
 TSceneControl MakeVirtualList(HWND host) {
-  TAPIListView* l = CreateListView(host, 205, 112, 50, 40, ListVirtual);
+  TAPIListView* l = CreateListView(host, 265, 145, 60, 30, ListVirtual);
   l->OnGetCell = ListCellAsked;
   l->OnCacheHint = ListCacheHinted;
   l->OnFindItem = ListFindAsked;
@@ -898,7 +898,7 @@ void MakeWindow() {
 void MakeDialog() {
   auto* d = new TModelessDialog;
   d->Create(Scene.Owner, "ReentryDLG");
-  d->ClientWidth = 260;
+  d->ClientWidth = 360;  // room for the list views beside the rest: a real click finds its own
   d->ClientHeight = 200;
   d->Left = 520;
   d->Top = 0;
