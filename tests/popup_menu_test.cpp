@@ -331,13 +331,25 @@ TEST_F(PopupMenuTest, AWindowsOnContextMenuHearsItsOwnClicksAndThoseOfControlsWi
     EXPECT_EQ(S.WindowAsked[0].second.y, c.At.y);
   }
 
-  // The hook shows the menu where the click was; the menu's loop takes the keys queued.
+  // The hook shows the menu where the click was; the keys go once the menu is open (queued
+  // together with the click, Wine could hand them over before the click's own messages).
   S.ShowFromWindow = true;
   S.Chosen.clear();
   S.MenuRect = RECT();
   RightClickAt(o.x + 200, o.y + 120);
-  QueueKeys({VK_DOWN, VK_RETURN});
-  PumpAsWindowsLoop();
+  struct TChoose {
+    static void CALLBACK WhenOpen(HWND, UINT, UINT_PTR id, DWORD) {
+      if (!FindWindowA("#32768", nullptr)) return;  // not open yet: the next tick
+      (void)KillTimer(nullptr, id);
+      QueueKeys({VK_DOWN, VK_RETURN});
+    }
+  };
+  const UINT_PTR choose = SetTimer(nullptr, 0, 30, TChoose::WhenOpen);
+  for (const DWORD start = GetTickCount(); !S.Shown && GetTickCount() - start < 3000;) {
+    PumpAsWindowsLoop();
+    Sleep(10);
+  }
+  (void)KillTimer(nullptr, choose);
   EXPECT_EQ(S.Shown, S.One);
   EXPECT_EQ(S.Chosen, std::vector<int>{S.One});
 }
