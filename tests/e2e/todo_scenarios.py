@@ -227,6 +227,19 @@ class ToDo:
     def question_text(self, box):
         return " ".join(w.text for w in box.find("Static") if w.text)
 
+    def expect_question(self, what, text, timeout=5):
+        """Waits for the program's message box (what it comes after) and checks its text."""
+        box = self.wait_question(timeout)
+        if box is None:
+            raise CheckFailed("the question %s" % what, "a message box", "none")
+        check("the question %s" % what, text, self.question_text(box))
+
+    def cancel_question(self):
+        """Esc on the program's message box, until it is gone."""
+        self.key("Escape")
+        wait_until("the question answered", lambda: (
+            self.question(self.snap()) is None, "still shown"), expected="gone")
+
     def file_dialog(self, keys, path):
         """Opens a file dialog by keys, types path into its file name field and presses Enter."""
         self.key(keys)
@@ -470,13 +483,8 @@ def todo_unsaved_changes(session):
     app.expect("one task", count="1 item")
     r, f, c = app.main.rect, app.metrics["frame"], app.metrics["caption"]
     app.click(app.main, "the close box", (r.r - f[0] - c // 2, r.t + f[1] + c // 2))
-    box = app.wait_question(5)
-    if box is None:
-        raise CheckFailed("the question before closing", "a message box", "none")
-    check("the question", "Save the changes to Untitled?", app.question_text(box))
-    app.key("Escape")
-    wait_until("the question answered", lambda: (
-        app.question(app.snap()) is None, "still shown"), expected="gone")
+    app.expect_question("before closing", "Save the changes to Untitled?")
+    app.cancel_question()
     app.expect("the list kept after Cancel", count="1 item", lines=[line("Buy milk")])
     app.key("ctrl+n")
     box = app.wait_question(5)
@@ -612,18 +620,12 @@ def todo_exit_by_menu(session):
     app.add_by_enter("Buy milk")
     app.expect("one task", count="1 item")
     app.key("alt+f", "x")
-    box = app.wait_question(5)
-    if box is None:
-        raise CheckFailed("the question after File, Exit", "a message box", "none")
-    check("the question", "Save the changes to Untitled?", app.question_text(box))
-    app.key("Escape")
-    wait_until("the question answered", lambda: (
-        app.question(app.snap()) is None, "still shown"), expected="gone")
+    app.expect_question("after File, Exit", "Save the changes to Untitled?")
+    app.cancel_question()
     app.expect("the program and its list kept after Cancel", count="1 item",
                lines=[line("Buy milk")])
     app.key("alt+f", "x")
-    if app.wait_question(5) is None:
-        raise CheckFailed("the question after File, Exit again", "a message box", "none")
+    app.expect_question("after File, Exit again", "Save the changes to Untitled?")
     app.key("n")
     check("ToDo.exe's exit code after File, Exit and No", 0, app.program.wait_exit(10))
 
@@ -729,10 +731,7 @@ def todo_drop(session):
     app.expect_title("*Untitled - To-do")
     step("drop %s" % path)
     probe(session, "drop", "40", "60", windows_path(path))
-    box = app.wait_question(5)
-    if box is None:
-        raise CheckFailed("the question before the drop opens", "a message box", "none")
-    check("the question", "Save the changes to Untitled?", app.question_text(box))
+    app.expect_question("before the drop opens", "Save the changes to Untitled?")
     app.key("n")
     app.expect_title("todo-drop.todo - To-do")
     app.expect("the dropped file's tasks", count="2 items",

@@ -17,7 +17,8 @@ void DropRequest(TMsgRecord& msg) {
   TToDo* todo = StateOf<TToDo>(msg);
   const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(msg.LParam);
   if (!todo || !data || !data->lpData) return;
-  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + data->cbData);
+  const HGLOBAL block =
+      GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + data->cbData);
   if (!block) return;
   auto* files = static_cast<DROPFILES*>(GlobalLock(block));
   files->pFiles = sizeof(DROPFILES);

@@ -9,8 +9,8 @@
 //                              exit code 2 without the window
 //
 // Wine cannot drag from outside (no drag source on the X side reaches a program through
-// xdotool), and a global block made here would be no handle in the window's process. The settings file is the one TSettings::Load("ToDo") reads,
-// in this prefix's application data folder.
+// xdotool), and a global block made here would be no handle in the window's process. The settings
+// file is the one TSettings::Load("ToDo") reads, in this prefix's application data folder.
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
