@@ -37,21 +37,25 @@ void ChangeSelected(TToDo& todo, bool done, int priority) {
   SetModified(todo, true);
 }
 
-// As the close box: the question about unsaved changes comes with WM_CLOSE.
+// As the close box (Close sends WM_CLOSE): the question about unsaved changes comes first. The
+// window and this menu may be gone afterwards: nothing is read.
 void ExitChosen(TMsgRecord& msg) {
-  if (TToDo* todo = StateOf(msg)) (void)PostMessageW(todo->Window->Handle, WM_CLOSE, 0, 0);
+  if (TToDo* todo = StateOf<TToDo>(msg)) (void)todo->Window->Close();
 }
 
 }  // namespace
 
 void AddClicked(TMsgRecord& msg) {
-  TToDo* state = StateOf(msg);
+  TToDo* state = StateOf<TToDo>(msg);
   if (!state) return;
   TToDo& todo = *state;
   char text[TaskLimit * 3 + 1];
   if (todo.Task->GetText(text, sizeof(text)) == 0) return;  // nothing typed: nothing to add
   const int index = todo.Tasks.Add(text, todo.Priority->GetItemIndex(), false);
-  if (!ShowTask(todo, index)) (void)todo.Tasks.Delete(index);
+  if (!ShowTask(todo, index)) {
+    (void)todo.Tasks.Delete(index);  // the list could not take it: the text stays typed
+    return;
+  }
   (void)todo.Task->SetText("");
   (void)todo.Task->Focus();  // ready for the next task, also after a click on Add
   ShowCount(todo);
@@ -59,22 +63,22 @@ void AddClicked(TMsgRecord& msg) {
 }
 
 void DeleteChosen(TMsgRecord& msg) {
-  if (TToDo* todo = StateOf(msg)) DeleteSelected(*todo);
+  if (TToDo* todo = StateOf<TToDo>(msg)) DeleteSelected(*todo);
 }
 
 void ListSelChange(TMsgRecord& msg) {
-  if (TToDo* todo = StateOf(msg)) ShowSelection(*todo);
+  if (TToDo* todo = StateOf<TToDo>(msg)) ShowSelection(*todo);
 }
 
 void DoneClicked(TMsgRecord& msg) {
-  TToDo* todo = StateOf(msg);
+  TToDo* todo = StateOf<TToDo>(msg);
   if (!todo) return;
   if (const TTask* task = todo->Tasks.At(todo->List->GetItemIndex()))
     ChangeSelected(*todo, todo->Done->GetChecked(), task->Priority);
 }
 
 void PriorityChanged(TMsgRecord& msg) {
-  TToDo* todo = StateOf(msg);
+  TToDo* todo = StateOf<TToDo>(msg);
   if (!todo) return;
   if (const TTask* task = todo->Tasks.At(todo->List->GetItemIndex()))
     ChangeSelected(*todo, task->Done, todo->Priority->GetItemIndex());
@@ -83,7 +87,6 @@ void PriorityChanged(TMsgRecord& msg) {
 void MakeMenu(TToDo& todo) {
   TMenuBar* bar = CreateMenuBar(todo.Window->Handle);
   if (!bar) return;
-  bar->UserData = &todo;
   todo.Menu = bar;
   const HMENU file = bar->AddPopup(nullptr, "&File");
   (void)bar->AddItem(file, "&New", NewChosen, KeyCtrl | 'N');
@@ -103,7 +106,7 @@ void MakeMenu(TToDo& todo) {
 namespace {
 // The context menu's Done: the selected task's mark turned over, the check box following.
 void DoneToggled(TMsgRecord& msg) {
-  TToDo* todo = StateOf(msg);
+  TToDo* todo = StateOf<TToDo>(msg);
   if (!todo) return;
   if (const TTask* task = todo->Tasks.At(todo->List->GetItemIndex())) {
     ChangeSelected(*todo, !task->Done, task->Priority);
@@ -115,14 +118,13 @@ void DoneToggled(TMsgRecord& msg) {
 void MakeListMenu(TToDo& todo) {
   TPopupMenu* menu = CreateContextMenu(todo.Window->Handle);
   if (!menu) return;
-  menu->UserData = &todo;
   todo.ListMenu = menu;
   todo.DoneCommand = menu->AddItem(nullptr, "&Done", DoneToggled);
   (void)menu->AddItem(nullptr, "De&lete\tDel", DeleteChosen);
 }
 
 void ListContextMenu(TMsgRecord& msg) {
-  TToDo* state = StateOf(msg);
+  TToDo* state = StateOf<TToDo>(msg);
   if (!state || !state->ListMenu) return;
   TToDo& todo = *state;
   const POINT at = ContextMenuPoint(msg);
@@ -144,10 +146,17 @@ void ListContextMenu(TMsgRecord& msg) {
   (void)todo.ListMenu->ShowAt(nullptr, at.x, at.y);
 }
 
-// The list box itself has no use for Del; the key is swallowed (Answer), the list hears nothing.
+// The list box itself has no use for Del and Ctrl+C; the key is swallowed (Answer), the list
+// hears nothing.
 void ListKeyDown(TMsgRecord& msg) {
-  TToDo* todo = StateOf(msg);
-  if (!todo || msg.WParam != VK_DELETE) return;
-  msg.Answer(0);
-  DeleteSelected(*todo);
+  TToDo* todo = StateOf<TToDo>(msg);
+  if (!todo) return;
+  if (msg.WParam == VK_DELETE) {
+    msg.Answer(0);
+    DeleteSelected(*todo);
+  } else if (msg.WParam == static_cast<WPARAM>(KeyCtrl | 'C')) {
+    msg.Answer(0);
+    if (const TTask* task = todo->Tasks.At(todo->List->GetItemIndex()))
+      (void)CopyText(todo->Window->Handle, task->Text.c_str());
+  }
 }

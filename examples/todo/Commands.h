@@ -14,7 +14,7 @@ void PriorityChanged(TMsgRecord& msg);  // the combo box: the selected task's pr
 // (Delete).
 void MakeMenu(TToDo& todo);
 
-// The list's OnKeyDown: Del deletes the selected task.
+// The list's OnKeyDown: Del deletes the selected task, Ctrl+C copies its text.
 void ListKeyDown(TMsgRecord& msg);
 // Makes the list's context menu: Done (checked for a done task) and Delete.
 void MakeListMenu(TToDo& todo);

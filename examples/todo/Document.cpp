@@ -3,33 +3,12 @@
 // replacing the list or ending the program asks about unsaved changes first (MayDiscard).
 #include "Document.h"
 
-#include <string.h>
-
-#include <initializer_list>
-
 #include "MainWindow.h"
 #include "TaskFile.h"
 
 namespace {
 
-const int ErrorSize = 512;  // a file error's sentence, terminated
 const TFileFilter Filters[] = {{"To-do lists (*.todo)", "*.todo"}, {"All files", "*.*"}};
-
-// The texts one after another in a new block, terminated; the caller frees it (LayerFree).
-// (wsprintfA stops at 1024 characters, and a path may be longer.)
-char* Join(std::initializer_list<const char*> texts) {
-  size_t size = 1;
-  for (const char* t : texts) size += strlen(t);
-  auto* joined = static_cast<char*>(LayerAlloc(size));
-  char* end = joined;
-  for (const char* t : texts) {
-    const size_t n = strlen(t);
-    memcpy(end, t, n);
-    end += n;
-  }
-  *end = 0;
-  return joined;
-}
 
 // The file name part of the path, "Untitled" without one.
 const char* FileName(const TToDo& todo) {
@@ -40,10 +19,10 @@ const char* FileName(const TToDo& todo) {
   return name;
 }
 
-void ShowError(TToDo& todo, const char* what, const char* path, const char* why) {
-  char* text = Join({what, " ", path, ":\n", why});
-  (void)ShowMessage(todo.Window->Handle, text, AppName, MB_OK | MB_ICONERROR);
-  LayerFree(text);
+void ShowError(TToDo& todo, const char* what, const char* path, const TString& why) {
+  TStringBuilder text;
+  text.Format("{} {}:\n{}", what, path, why);
+  (void)ShowMessage(todo.Window->Handle, text.c_str(), AppName, MB_OK | MB_ICONERROR);
 }
 
 // What both file dialogs show: over the window, to-do lists first, ".todo" added to a bare name.
@@ -56,8 +35,8 @@ void SetDialogOptions(const TToDo& todo, TFileDialogOptions& options) {
 
 // Saves the tasks as path; on success it is the list's file from now on.
 bool SaveAs(TToDo& todo, const char* path) {
-  char error[ErrorSize];
-  if (!SaveTasks(todo.Tasks, path, error, sizeof(error))) {
+  TString error;
+  if (!SaveTasks(todo.Tasks, path, error)) {
     ShowError(todo, "Could not save", path, error);
     return false;
   }
@@ -82,9 +61,9 @@ bool Save(TToDo& todo) {
 }  // namespace
 
 void ShowTitle(TToDo& todo) {
-  char* title = Join({todo.Modified ? "*" : "", FileName(todo), " - ", AppName});
-  (void)todo.Window->SetCaption(title);
-  LayerFree(title);
+  TStringBuilder title;
+  title.Format("{}{} - {}", todo.Modified ? "*" : "", FileName(todo), AppName);
+  (void)todo.Window->SetCaption(title.c_str());
 }
 
 void SetModified(TToDo& todo, bool modified) {
@@ -95,17 +74,17 @@ void SetModified(TToDo& todo, bool modified) {
 
 bool MayDiscard(TToDo& todo) {
   if (!todo.Modified) return true;
-  char* question = Join({"Save the changes to ", FileName(todo), "?"});
+  TStringBuilder question;
+  question.Format("Save the changes to {}?", FileName(todo));
   const int answer =
-      ShowMessage(todo.Window->Handle, question, AppName, MB_YESNOCANCEL | MB_ICONWARNING);
-  LayerFree(question);
+      ShowMessage(todo.Window->Handle, question.c_str(), AppName, MB_YESNOCANCEL | MB_ICONWARNING);
   if (answer == IDYES) return Save(todo);
   return answer == IDNO;
 }
 
 bool Open(TToDo& todo, const char* path) {
-  char error[ErrorSize];
-  if (!LoadTasks(path, todo.Tasks, error, sizeof(error))) {
+  TString error;
+  if (!LoadTasks(path, todo.Tasks, error)) {
     ShowError(todo, "Could not open", path, error);
     return false;
   }
@@ -117,7 +96,7 @@ bool Open(TToDo& todo, const char* path) {
 }
 
 void NewChosen(TMsgRecord& msg) {
-  TToDo* state = StateOf(msg);
+  TToDo* state = StateOf<TToDo>(msg);
   if (!state || !MayDiscard(*state)) return;
   TToDo& todo = *state;
   todo.Tasks.Clear();
@@ -129,7 +108,7 @@ void NewChosen(TMsgRecord& msg) {
 }
 
 void OpenChosen(TMsgRecord& msg) {
-  TToDo* state = StateOf(msg);
+  TToDo* state = StateOf<TToDo>(msg);
   if (!state || !MayDiscard(*state)) return;
   TFileDialogOptions options;
   SetDialogOptions(*state, options);
@@ -138,9 +117,16 @@ void OpenChosen(TMsgRecord& msg) {
 }
 
 void SaveChosen(TMsgRecord& msg) {
-  if (TToDo* todo = StateOf(msg)) (void)Save(*todo);
+  if (TToDo* todo = StateOf<TToDo>(msg)) (void)Save(*todo);
 }
 
 void SaveAsChosen(TMsgRecord& msg) {
-  if (TToDo* todo = StateOf(msg)) (void)ChooseAndSave(*todo);
+  if (TToDo* todo = StateOf<TToDo>(msg)) (void)ChooseAndSave(*todo);
+}
+
+void FilesDropped(TMsgRecord& msg) {
+  TToDo* todo = StateOf<TToDo>(msg);
+  TString path;
+  if (!todo || !DroppedFile(msg, 0, path) || !MayDiscard(*todo)) return;
+  (void)Open(*todo, path.c_str());
 }

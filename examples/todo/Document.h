@@ -19,3 +19,6 @@ void NewChosen(TMsgRecord& msg);
 void OpenChosen(TMsgRecord& msg);
 void SaveChosen(TMsgRecord& msg);
 void SaveAsChosen(TMsgRecord& msg);
+// A file dropped on the window (AcceptFiles): opened as Open does, after the question about
+// unsaved changes; of several, the first.
+void FilesDropped(TMsgRecord& msg);

@@ -17,39 +17,55 @@ int PriorityOf(const char* name) {
   return -1;
 }
 
-bool Failed(const TFileStatus& status, char* error, int errorSize) {
-  (void)FormatFileStatus(status, error, errorSize);
+bool Failed(const TFileStatus& status, TString& error) {
+  char text[512];
+  (void)FormatFileStatus(status, text, sizeof(text));
+  error.Assign(text);
   return false;
+}
+
+// The line's task, or false when the line is none.
+bool ReadTask(const TListReader& reader, int line, bool& done, int& priority) {
+  const char* mark = reader.Field(line, 0);
+  done = strcmp(mark, DoneMark) == 0;
+  priority = PriorityOf(reader.Field(line, 1));
+  return reader.FieldCount(line) == 3 && (done || strcmp(mark, OpenMark) == 0) && priority >= 0;
 }
 
 }  // namespace
 
-bool SaveTasks(const TTaskList& tasks, const char* path, char* error, int errorSize) {
+bool SaveTasks(const TTaskList& tasks, const char* path, TString& error) {
   TListWriter writer;
   for (int i = 0; i < tasks.Count(); ++i) {
     const TTask& task = *tasks.At(i);
     const char* fields[3] = {task.Done ? DoneMark : OpenMark, PriorityNames[task.Priority],
                              task.Text.c_str()};
-    if (!writer.AddLine(fields, 3)) return Failed(writer.Status, error, errorSize);
+    if (!writer.AddLine(fields, 3)) return Failed(writer.Status, error);
   }
-  return writer.Save(path) || Failed(writer.Status, error, errorSize);
+  return writer.Save(path) || Failed(writer.Status, error);
 }
 
-bool LoadTasks(const char* path, TTaskList& tasks, char* error, int errorSize) {
+bool LoadTasks(const char* path, TTaskList& tasks, TString& error) {
   TListReader reader;
-  if (!reader.Load(path)) return Failed(reader.Status, error, errorSize);
-  TTaskList loaded;
+  if (!reader.Load(path)) return Failed(reader.Status, error);
+  bool done = false;
+  int priority = 0;
+  // Every line checked before the list changes.
   for (int line = 0; line < reader.LineCount(); ++line) {
-    const char* mark = reader.Field(line, 0);
-    const bool done = strcmp(mark, DoneMark) == 0;
-    const int priority = PriorityOf(reader.Field(line, 1));
-    if (reader.FieldCount(line) != 3 || (!done && strcmp(mark, OpenMark) != 0) || priority < 0) {
-      (void)wsprintfA(error, "line %d: not a task (a mark [x] or [ ], a priority and a text)",
-                      line + 1);
+    if (!ReadTask(reader, line, done, priority)) {
+      TStringBuilder text;
+      text.Format("line {}: not a task (a mark [x] or [ ], a priority and a text)", line + 1);
+      (void)text.ToString(error);
       return false;
     }
-    (void)loaded.Add(reader.Field(line, 2), priority, done);
   }
-  tasks.Take(loaded);
+  if (!tasks.Renew(reader.LineCount())) {
+    error.Assign("not enough memory for its tasks");
+    return false;
+  }
+  for (int line = 0; line < reader.LineCount(); ++line) {
+    (void)ReadTask(reader, line, done, priority);
+    (void)tasks.Add(reader.Field(line, 2), priority, done);
+  }
   return true;
 }

@@ -5,9 +5,8 @@
 
 extern const char* const PriorityNames[PriorityCount];
 
-// Saves tasks as the file path without loss. False with a sentence for the user in error, which
-// holds errorSize bytes (at least 128).
-bool SaveTasks(const TTaskList& tasks, const char* path, char* error, int errorSize);
+// Saves tasks as the file path without loss. False with a sentence for the user in error.
+bool SaveTasks(const TTaskList& tasks, const char* path, TString& error);
 // Reads the file path into tasks, which change only when the whole file was read. False with a
 // sentence for the user in error.
-bool LoadTasks(const char* path, TTaskList& tasks, char* error, int errorSize);
+bool LoadTasks(const char* path, TTaskList& tasks, TString& error);

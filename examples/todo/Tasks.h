@@ -8,33 +8,26 @@ struct TTask {
   TString Text;  // UTF-8
   int Priority = PriorityNormal;
   bool Done = false;
-
-  // From the layer's heap: the C++ runtime's operator new would bring its support code along.
-  static void* operator new(size_t size) { return LayerAlloc(size); }
-  static void operator delete(void* block) { LayerFree(block); }
 };
 
-// The tasks in their order. Indexes run from 0 to Count() - 1; a call with an index outside
-// answers false (or null) and changes nothing.
+// The tasks in their order, in a TArray. Indexes run from 0 to Count() - 1; a call with an index
+// outside answers false (or null) and changes nothing.
 class TTaskList {
 public:
-  TTaskList() = default;
-  TTaskList(const TTaskList&) = delete;
-  TTaskList& operator=(const TTaskList&) = delete;
-  ~TTaskList() { Clear(); }
-
-  int Count() const { return Used; }
+  int Count() const { return Items.Count(); }
   // The task at index; null outside.
-  TTask* At(int index) const { return index >= 0 && index < Used ? Items[index] : nullptr; }
-  // Appends a task; answers its index.
+  TTask* At(int index) { return index >= 0 && index < Count() ? &Items[index] : nullptr; }
+  const TTask* At(int index) const {
+    return index >= 0 && index < Count() ? &Items[index] : nullptr;
+  }
+  // Appends a task; answers its index, -1 when the list could not grow.
   int Add(const char* text, int priority, bool done);
-  bool Delete(int index);
-  void Clear();
-  // Takes other's tasks over; other is left empty.
-  void Take(TTaskList& other);
+  bool Delete(int index) { return At(index) && Items.Remove(index); }
+  void Clear() { Items.Clear(); }
+  // Removes every task but keeps room for count of them, so that count Adds cannot fail; false,
+  // the list as it was, when there is no such room.
+  bool Renew(int count);
 
 private:
-  TTask** Items = nullptr;
-  int Used = 0;
-  int Capacity = 0;
+  TArray<TTask> Items;
 };

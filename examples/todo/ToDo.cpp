@@ -1,9 +1,7 @@
-// The program's name and the way from a hook to the state.
+// The program's names and its state's class tag.
 #include "ToDo.h"
 
 const char AppName[] = "To-do";
+const char SettingsName[] = "ToDo";
 
-TToDo* StateOf(const TMsgRecord& msg) {
-  const TObject* sender = HookSender(msg);
-  return sender ? sender->UserDataAs<TToDo>() : nullptr;
-}
+const TClassTag TToDo::ClassTag(&TObject::ClassTag, "TToDo");

@@ -1,6 +1,7 @@
 // A small to-do list: type a task and press Enter (or click Add), select a task to mark it done,
 // change its priority or delete it; save the list to a file and open it again. Written against
-// the installed package only.
+// the installed package only. It opens where it was last closed, with the list it showed then;
+// a file dropped on it opens; Ctrl+C copies the selected task's text.
 //
 // The tasks live in memory (Tasks.h) and go to a file as TaskFile.h says; the program's state
 // (ToDo.h) is shared by the main window and its controls (MainWindow.h), what the controls, the
@@ -46,9 +47,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   (void)UseInProcessBinding();
   (void)UseMessageFont();  // before the controls are made
   TToDo todo;
+  // A first run (no file yet) or a file that cannot be read: the window's default place and no
+  // last file (the settings are then not saved over at the end either).
+  (void)todo.Settings.Load(SettingsName);
   if (!ShowMainWindow(todo)) return 1;
+  (void)RestoreWindowPlace(todo.Window->Handle, todo.Settings);
+  // The file named on the command line, else the one open at the end of the last run.
   TString path;
   CommandLineFile(path);
+  if (path.Empty()) path.Assign(todo.Settings.GetText("last file"));
   if (!path.Empty()) (void)Open(todo, path.c_str());
   return RunWindowsLoop();  // OnKeyDown needs this loop (or ShowModal's), not RunMessageLoop
 }

@@ -1,9 +1,13 @@
 """What a person does with the example ToDo.exe (examples/todo) and what they should see; each
 scenario starts its own program. The list's lines, the label, the combo box's items and the focus
-are read from outside (WindowSurvey.exe), the input is real (xdotool)."""
+are read from outside (WindowSurvey.exe), the input is real (xdotool). ToDo.exe keeps its window's
+place and its last file in the test prefix's settings file, which ToDoProbe.exe (tests/support)
+deletes before each start unless a scenario continues the run before (fresh=False); the probe also
+reads that file and the clipboard, and drops files on the window as the shell does."""
 
 import functools
 import os
+import subprocess
 import time
 
 from driver import CheckFailed, Found, check, check_table, scenario, step, wait_until
@@ -17,6 +21,29 @@ PRIORITIES = ["Low", "Normal", "High"]
 def line(text, priority="Normal", done=False):
     """A task's line in the list, as the program shows it."""
     return "[%s] (%s) %s" % ("x" if done else " ", priority, text)
+
+
+def probe(session, *args, codes=(0,)):
+    """Runs ToDoProbe.exe with args in the test's prefix; answers its exit code and output (UTF-8),
+    failing on an exit code outside codes. Ended at its start (see Program.ended_at_start), it
+    runs once more."""
+    desktop = session.desktop
+    for attempt in (1, 2):
+        r = subprocess.run(desktop.emulator + [desktop.exe("ToDoProbe.exe")] + list(args),
+                           stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+        if r.returncode != 1 or r.stdout:
+            break
+    out = r.stdout.decode("utf-8", errors="replace")
+    if r.returncode not in codes:
+        raise CheckFailed("ToDoProbe.exe %s" % " ".join(args), "exit code in %s" % (codes,),
+                          "%d: %s" % (r.returncode, r.stderr.decode(errors="replace")[-500:]))
+    return r.returncode, out
+
+
+def settings_text(session):
+    """The lines of the to-do's settings file, None when there is none."""
+    lines = probe(session, "settings")[1].splitlines()[1:]
+    return None if lines == ["missing"] else lines
 
 
 def todo_scenario(fn):
@@ -36,16 +63,20 @@ def todo_scenario(fn):
 class ToDo:
     """One ToDo.exe started for a scenario, its main window (it never moves) and its controls."""
 
-    def __init__(self, session, args=(), wait_active=True, start_time=30):
+    def __init__(self, session, args=(), wait_active=True, start_time=30, fresh=True,
+                 exe="ToDo.exe"):
         self.session = session
         self.desktop = session.desktop
         session.inspect_name = CAPTION
+        if fresh:
+            step("ToDoProbe settings-clear: a first run")
+            probe(session, "settings-clear")
         wait_until("windows of another ToDo.exe before the start",
                    lambda: (self.desktop.inspect(CAPTION) is None, "a window 'To-do'"),
                    expected="none")
         # A program that shows a message at start (a file it cannot open) is not active itself.
         self.program, snap = session.start_until(
-            "ToDo.exe", "the main window 'To-do' shown%s" % (" and active" if wait_active else ""),
+            exe, "the main window 'To-do' shown%s" % (" and active" if wait_active else ""),
             lambda program: self._main_active(program, wait_active), start_time, args=args)
         self.first = snap
         self.main = snap.tops(CAPTION)[0]
@@ -195,6 +226,19 @@ class ToDo:
 
     def question_text(self, box):
         return " ".join(w.text for w in box.find("Static") if w.text)
+
+    def expect_question(self, what, text, timeout=5):
+        """Waits for the program's message box (what it comes after) and checks its text."""
+        box = self.wait_question(timeout)
+        if box is None:
+            raise CheckFailed("the question %s" % what, "a message box", "none")
+        check("the question %s" % what, text, self.question_text(box))
+
+    def cancel_question(self):
+        """Esc on the program's message box, until it is gone."""
+        self.key("Escape")
+        wait_until("the question answered", lambda: (
+            self.question(self.snap()) is None, "still shown"), expected="gone")
 
     def file_dialog(self, keys, path):
         """Opens a file dialog by keys, types path into its file name field and presses Enter."""
@@ -439,13 +483,8 @@ def todo_unsaved_changes(session):
     app.expect("one task", count="1 item")
     r, f, c = app.main.rect, app.metrics["frame"], app.metrics["caption"]
     app.click(app.main, "the close box", (r.r - f[0] - c // 2, r.t + f[1] + c // 2))
-    box = app.wait_question(5)
-    if box is None:
-        raise CheckFailed("the question before closing", "a message box", "none")
-    check("the question", "Save the changes to Untitled?", app.question_text(box))
-    app.key("Escape")
-    wait_until("the question answered", lambda: (
-        app.question(app.snap()) is None, "still shown"), expected="gone")
+    app.expect_question("before closing", "Save the changes to Untitled?")
+    app.cancel_question()
     app.expect("the list kept after Cancel", count="1 item", lines=[line("Buy milk")])
     app.key("ctrl+n")
     box = app.wait_question(5)
@@ -571,3 +610,144 @@ def todo_context_menu(session):
     app.context_menu(opened=False)
     app.expect("Esc closed the menu, nothing changed", count="2 items", selected=1,
                lines=[line("Buy milk", done=True), line("Walk")])
+
+
+@todo_scenario
+def todo_exit_by_menu(session):
+    """File, Exit goes the close box's way (Close sends WM_CLOSE): with unsaved changes it asks
+    first; Cancel keeps the program and its list, No ends it with exit code 0."""
+    app = ToDo(session)
+    app.add_by_enter("Buy milk")
+    app.expect("one task", count="1 item")
+    app.key("alt+f", "x")
+    app.expect_question("after File, Exit", "Save the changes to Untitled?")
+    app.cancel_question()
+    app.expect("the program and its list kept after Cancel", count="1 item",
+               lines=[line("Buy milk")])
+    app.key("alt+f", "x")
+    app.expect_question("after File, Exit again", "Save the changes to Untitled?")
+    app.key("n")
+    check("ToDo.exe's exit code after File, Exit and No", 0, app.program.wait_exit(10))
+
+
+@todo_scenario
+def todo_window_place(session):
+    """The window's place is kept across runs: sized by its corner and closed, the next run opens
+    it with that rectangle; the settings file holds it as "window=l t r b dpi 0"."""
+    app = ToDo(session)
+    before = app.snap().window(app.main.hwnd).rect
+    snap = drag_corner(app.desktop, app.snap, app.main.hwnd, 90, 60)
+    app.main = snap.window(app.main.hwnd)  # where the close box is now
+    sized = app.main.rect
+    step("the window from %s to %s" % (before, sized))
+    if sized.size == before.size:
+        raise CheckFailed("the window after the drag", "another size", sized)
+    app.click_close_box()
+    check("ToDo.exe's exit code", 0, app.program.wait_exit(10))
+    saved = [l for l in settings_text(session) or [] if l.startswith("window=")]
+    check("the place in the settings file", ["window=%d %d %d %d %d 0" % (
+        sized + (snap.dpi,))], saved)
+
+    app = ToDo(session, fresh=False)
+    check("the window's rectangle in the second run", sized, app.snap().window(app.main.hwnd).rect)
+    app.expect_title("Untitled - To-do")
+    app.click_close_box()
+    check("ToDo.exe's exit code", 0, app.program.wait_exit(10))
+
+
+@todo_scenario
+def todo_last_file(session):
+    """The list's file is kept across runs: a run that ends with a file open makes the next run,
+    started without one, open it again; a run that ends untitled (File, New) leaves none."""
+    path = os.path.join(session.shots, "todo-last.todo")
+    with open(path, "wb") as f:
+        f.write(("[ ]\tHigh\tPay rent\r\n[x]\tLow\t%s\r\n" % NON_ASCII).encode("utf-8"))
+    app = ToDo(session, args=[windows_path(path)])
+    app.expect_title("todo-last.todo - To-do")
+    shown = app.expect("the file's tasks", count="2 items")["lines"]
+    app.click_close_box()
+    check("ToDo.exe's exit code", 0, app.program.wait_exit(10))
+    check("the last file in the settings", ["last file=" + windows_path(path).replace(
+        "\\", "\\\\")], [l for l in settings_text(session) or [] if l.startswith("last file=")])
+
+    app = ToDo(session, fresh=False)
+    app.expect_title("todo-last.todo - To-do")
+    app.expect("the last file's tasks again", count="2 items", lines=shown)
+    app.key("ctrl+n")
+    app.expect_title("Untitled - To-do")
+    app.click_close_box()
+    check("ToDo.exe's exit code", 0, app.program.wait_exit(10))
+
+    app = ToDo(session, fresh=False)
+    app.expect("no file after a run that ended untitled", count="0 items", lines=[])
+    app.expect_title("Untitled - To-do")
+
+
+@todo_scenario
+def todo_copy(session):
+    """Ctrl+C in the list puts the selected task's text (not its line) on the clipboard, UTF-8
+    kept; without a selected task it changes nothing; Ctrl+C in the text box stays the edit's."""
+    app = ToDo(session)
+    app.add_by_enter("Buy milk")
+    app.type(NON_ASCII)
+    app.expect("the typed text in the text box", **{"text box": NON_ASCII})
+    app.key("Return")
+    app.expect("two tasks", count="2 items")
+    app.type("Old")
+    app.key("shift+Home", "ctrl+c")
+    wait_until("the text box's Ctrl+C", lambda: (
+        probe(session, "clipboard", codes=(0, 2))[1] == "Old", None), expected="'Old'")
+    app.key("Tab", "Tab")
+    app.expect("the focus in the list, no task selected", focus=app.focus_name(app.list),
+               selected=-1)
+    app.key("ctrl+c")
+    time.sleep(0.5)
+    check("the clipboard after Ctrl+C without a selected task", "Old",
+          probe(session, "clipboard", codes=(0, 2))[1])
+    app.click_first_line()
+    app.key("ctrl+c")
+    wait_until("the first task's text on the clipboard", lambda: (
+        probe(session, "clipboard")[1] == "Buy milk",
+        probe(session, "clipboard", codes=(0, 2))[1]), expected="'Buy milk'")
+    app.key("Down", "ctrl+c")
+    wait_until("the second task's text on the clipboard", lambda: (
+        probe(session, "clipboard")[1] == NON_ASCII,
+        probe(session, "clipboard", codes=(0, 2))[1]), expected=repr(NON_ASCII))
+    app.expect("the list as it was", count="2 items", selected=1, **{"text box": "Old"})
+
+
+@todo_scenario
+def todo_drop(session):
+    """A file dropped on the window opens, after the question about unsaved changes; a file it
+    cannot read gives a message and keeps the list. The drop is a real HDROP, a DROPFILES block
+    in global memory as the shell makes it in the target's process, posted as WM_DROPFILES: the
+    example's window runs in ToDoDropHost.exe (tests/support), which makes the block from the
+    paths ToDoProbe.exe sends it (Wine cannot drag from outside)."""
+    path = os.path.join(session.shots, "todo-drop.todo")
+    with open(path, "wb") as f:
+        f.write(b"[ ]\tHigh\tPay rent\r\n[x]\tLow\tWalk\r\n")
+    app = ToDo(session, exe="ToDoDropHost.exe")
+    app.add_by_enter("Buy milk")
+    app.expect_title("*Untitled - To-do")
+    step("drop %s" % path)
+    probe(session, "drop", "40", "60", windows_path(path))
+    app.expect_question("before the drop opens", "Save the changes to Untitled?")
+    app.key("n")
+    app.expect_title("todo-drop.todo - To-do")
+    app.expect("the dropped file's tasks", count="2 items",
+               lines=[line("Pay rent", "High"), line("Walk", "Low", True)])
+
+    bad = os.path.join(session.shots, "todo-drop-bad.todo")
+    with open(bad, "wb") as f:
+        f.write(b"not a task\r\n")
+    probe(session, "drop", "40", "60", windows_path(bad))
+    box = app.wait_question(5)
+    if box is None:
+        raise CheckFailed("the message about the bad file", "a message box", "none")
+    text = app.question_text(box)
+    if "Could not open" not in text or "line 1" not in text:
+        raise CheckFailed("the message about the bad file", "'Could not open ... line 1'", text)
+    app.key("Return")
+    app.expect_title("todo-drop.todo - To-do")
+    app.expect("the list kept", count="2 items",
+               lines=[line("Pay rent", "High"), line("Walk", "Low", True)])
