@@ -95,9 +95,13 @@
 #include "APIControl/Edit.h"
 #include "APIControl/Label.h"
 #include "APIControl/StdControls.h"
+#include "CommonControls/DateTimePicker.h"
 #include "CommonControls/ListView.h"
+#include "CommonControls/StatusBar.h"
 #include "CommonControls/Tab.h"
+#include "CommonControls/TrackBar.h"
 #include "CommonControls/TreeView.h"
+#include "CommonControls/UpDown.h"
 #include "app/ColorDialog.h"
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
@@ -117,6 +121,10 @@ TAPITreeView* StormTree = nullptr;
 TAPITab* StormTab = nullptr;
 int TreeSelections = 0, TabSwitches = 0;  // their hooks' calls
 TAPIListView* StormList = nullptr;
+// The status bar and the controls of a value, whose own messages (WM_USER up, DTM_, CCM_) read
+// and write through lParam; their hooks' calls.
+std::vector<HWND> StormValueControls;
+int ValueHooks = 0;
 int StormListHooks = 0;
 
 struct TTarget {
@@ -286,6 +294,11 @@ TVerdict Prepare(const TWorld& w, HWND to, UINT msg, WPARAM& wp, LPARAM& lp, std
     return NotSent;
   // The tree's button-down waits in a loop of its own for the button to come up (a drag).
   if (to == w.Tree && (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN)) return NotSent;
+  // The value controls' own messages, and their button-downs (a drag, an auto-repeat, a calendar).
+  for (const HWND v : StormValueControls)
+    if (to == v && ((msg >= WM_USER && msg < 0x8000) || msg == WM_LBUTTONDOWN ||
+                    msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDOWN))
+      return NotSent;
   if (to == StormList->Handle &&
       ((msg >= LVM_FIRST && msg < LVM_FIRST + 0x100) ||
        (msg >= CCM_FIRST && msg < CCM_FIRST + 0x100) || msg == WM_LBUTTONDOWN ||
@@ -604,6 +617,9 @@ TWorld Survey() {
   w.Targets.push_back({w.Tree, "tree view", 0});
   w.Targets.push_back({w.Tab, "tab", 0});
   w.Targets.push_back({StormList->Handle, "list view", 0});
+  const char* const valueNames[] = {"status bar", "track bar", "up-down", "date picker"};
+  for (size_t i = 0; i < StormValueControls.size(); ++i)
+    w.Targets.push_back({StormValueControls[i], valueNames[i], 0});
   w.ListBoxes.push_back(MainListBox->Handle);
   w.Edits = {StormEdit->Handle, StormMultiLine->Handle};
   for (const TTarget& t : w.Targets) w.Ids.push_back(static_cast<WORD>(GetDlgCtrlID(t.Wnd)));
@@ -774,6 +790,20 @@ void MakeTextWindow() {
       StormList->OnGetCell = StormList->OnFindItem = [](TMsgRecord&) { ++StormListHooks; };
   for (const char* column : {"Name", "Size"}) (void)StormList->AddColumn(column, 45);
   for (const char* row : {"one", "two", "three"}) (void)StormList->AddRow(row);
+  // A status bar docked at the bottom, a track bar, an up-down on a text box, a date picker.
+  const THook counted = [](TMsgRecord&) { ++ValueHooks; };
+  const int parts[] = {80, 0};
+  TAPIStatusBar* status = CreateStatusBar(TextWindow->Handle, parts, 2);
+  status->OnClick = counted;
+  TAPITrackBar* track = CreateTrackBar(TextWindow->Handle, 250, 10, 100, 24, 0, 100, counted);
+  TAPIUpDown* upDown =
+      CreateUpDown(TextWindow->Handle,
+                   CreateEdit(TextWindow->Handle, 250, 40, 60, 22, "1", nullptr), 0, 100, counted);
+  upDown->OnChanging = counted;
+  TAPIDateTimePicker* picker =
+      CreateDateTimePicker(TextWindow->Handle, 250, 70, 100, 22, ShortDate);
+  picker->OnChange = counted;
+  StormValueControls = {status->Handle, track->Handle, upDown->Handle, picker->Handle};
 }
 
 // A key pressed in the window that has the focus, through the program's loop.
