@@ -182,6 +182,29 @@ class ToDo:
         step("type %r" % text)
         self.desktop.type(text)
 
+    def type_text(self, text, what="the typed text in the text box"):
+        """Types text into the text box, which has the focus, and waits until the box holds
+        exactly that. xdotool lends each character the keyboard lacks a spare key for a moment,
+        and on a busy machine a character can go while that key changes: then the box is emptied
+        (End, Shift+Home, BackSpace) and the text typed again, at most three times in all. What
+        the box holds is still what real keys typed."""
+        for _ in range(2):
+            self.type(text)
+            seen = {}
+
+            def probe():
+                seen.update(self.state(self.snap()))
+                return seen["text box"] == text, None
+
+            try:
+                wait_until(what, probe, timeout=3.0)
+                return
+            except CheckFailed:
+                step("the box holds %r: emptied, typed again" % seen.get("text box"))
+                self.key("End", "shift+Home", "BackSpace")
+        self.type(text)
+        self.expect(what, **{"text box": text})
+
     def add_by_enter(self, text):
         """Types text into the text box, which has the focus, and presses Enter."""
         self.type(text)
@@ -375,8 +398,7 @@ def todo_non_ascii(session):
     keeps its bytes (UTF-8). The list box is an ANSI window, so without the UTF-8 code page (a
     manifest) it shows those bytes read as code page 1252."""
     app = ToDo(session)
-    app.type(NON_ASCII)
-    app.expect("the typed text in the text box, exactly", **{"text box": NON_ASCII})
+    app.type_text(NON_ASCII, "the typed text in the text box, exactly")
     app.key("Return")
     shown = app.expect("one task", count="1 item")["lines"]
     exact = line(NON_ASCII)
@@ -444,8 +466,7 @@ def todo_save_and_open(session):
     app.expect_title("Untitled - To-do")
     app.add_by_enter("Buy milk")
     app.expect_title("*Untitled - To-do")
-    app.type(NON_ASCII)
-    app.expect("the typed text in the text box", **{"text box": NON_ASCII})
+    app.type_text(NON_ASCII)
     app.key("Return")
     app.click_first_line()
     app.click(app.done, "Done", (app.done.rect.l + 7, app.done.rect.centre[1]))
@@ -689,8 +710,7 @@ def todo_copy(session):
     kept; without a selected task it changes nothing; Ctrl+C in the text box stays the edit's."""
     app = ToDo(session)
     app.add_by_enter("Buy milk")
-    app.type(NON_ASCII)
-    app.expect("the typed text in the text box", **{"text box": NON_ASCII})
+    app.type_text(NON_ASCII)
     app.key("Return")
     app.expect("two tasks", count="2 items")
     app.type("Old")
