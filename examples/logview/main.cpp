@@ -103,6 +103,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   TArguments args;
   ReadArguments(viewer, args);
   if (!args.Path.Empty()) {
+    // The window drawn first: its start is not the file's time.
+    (void)UpdateWindow(viewer.Window->Handle);
     viewer.Measuring = !viewer.TimesPath.Empty() || viewer.ExitWhenDone;
     (void)OpenLog(viewer, args.Path.c_str());
     // A file that could not be opened ends the measurement at once.
