@@ -398,7 +398,10 @@ int TLogFile::Compare(int a, int b, int field) const {
       const char* pb = sb + fb;
       long long va = 0;
       long long vb = 0;
-      if (AsNumber(pa, la, va) && AsNumber(pb, lb, vb)) {
+      const bool numberA = AsNumber(pa, la, va);
+      const bool numberB = AsNumber(pb, lb, vb);
+      if (numberA != numberB) return numberA ? -1 : 1;  // numbers before texts
+      if (numberA) {
         if (va != vb) return va < vb ? -1 : 1;
       } else {
         const int common = la < lb ? la : lb;
