@@ -1,8 +1,8 @@
 // The log viewer's model (examples/logview/LogFile), compiled from the example's sources: files
 // of every shape open with the lines and cells a user would see, and none crashes it; the filter's
 // test, the order of a column, the 32-bit size policy.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string.h>
 
@@ -61,30 +61,60 @@ TEST_F(LogModel, FilesOpenWithTheLinesAndCellsShown) {
   const std::vector<TFileCase> cases = {
       {"empty", "", LogText, {}, {}},
       {"one 10 MB line cut for display", longLine, LogText, {}, {{std::string(256, 'x')}}},
-      {"binary with NULs and controls", std::string("ab\0c\x01\n\x80\x90\xFF", 9), LogText, {},
+      {"binary with NULs and controls",
+       std::string("ab\0c\x01\n\x80\x90\xFF", 9),
+       LogText,
+       {},
        {{"ab" + Fffd + "c" + Fffd}, {Fffd + Fffd + Fffd}}},
-      {"UTF-16 LE with a byte-order mark", std::string("\xFF\xFEh\0i\0\r\0\n\0\xDC\0", 12),
-       LogText, {}, {{"hi"}, {"\xC3\x9C"}}},
+      {"UTF-16 LE with a byte-order mark",
+       std::string("\xFF\xFEh\0i\0\r\0\n\0\xDC\0", 12),
+       LogText,
+       {},
+       {{"hi"}, {"\xC3\x9C"}}},
       {"UTF-16 BE, a pair and a lone surrogate",
-       std::string("\xFE\xFF\0a\xD8\x3D\xDE\x00\0\n\xDC\x00\0b", 14), LogText, {},
+       std::string("\xFE\xFF\0a\xD8\x3D\xDE\x00\0\n\xDC\x00\0b", 14),
+       LogText,
+       {},
        {{"a\xF0\x9F\x98\x80"}, {Fffd + "b"}}},
-      {"UTF-16 with an odd last byte", std::string("\xFF\xFE" "a\0b", 5), LogText, {},
+      {"UTF-16 with an odd last byte",
+       std::string("\xFF\xFE"
+                   "a\0b",
+                   5),
+       LogText,
+       {},
        {{"a" + Fffd}}},
-      {"UTF-8 byte-order mark skipped", "\xEF\xBB\xBFhello\nworld", LogText, {},
+      {"UTF-8 byte-order mark skipped",
+       "\xEF\xBB\xBFhello\nworld",
+       LogText,
+       {},
        {{"hello"}, {"world"}}},
-      {"invalid UTF-8", "a\xC3(b\xE2\x82\n\xED\xA0\x80|\xF4\x90\x80\x80|\xC0\xAF", LogText, {},
+      {"invalid UTF-8",
+       "a\xC3(b\xE2\x82\n\xED\xA0\x80|\xF4\x90\x80\x80|\xC0\xAF",
+       LogText,
+       {},
        {{"a" + Fffd + "(b" + Fffd + Fffd},
         {Fffd + Fffd + Fffd + "|" + Fffd + Fffd + Fffd + Fffd + "|" + Fffd + Fffd}}},
-      {"CR LF, LF and a lone CR", "a\r\nb\nc\rd\r\r\ne", LogText, {},
+      {"CR LF, LF and a lone CR",
+       "a\r\nb\nc\rd\r\r\ne",
+       LogText,
+       {},
        {{"a"}, {"b"}, {"c"}, {"d"}, {""}, {"e"}}},
       {"a final line end makes no line", "x\ny\n", LogText, {}, {{"x"}, {"y"}}},
       {"only line ends", "\n\r\n\r", LogText, {}, {{""}, {""}, {""}}},
-      {"CSV with quotes", "name,note\n\"Smith, J\",\"said \"\"hi\"\"\"\nplain,\nlone\n", LogCsv,
+      {"CSV with quotes",
+       "name,note\n\"Smith, J\",\"said \"\"hi\"\"\"\nplain,\nlone\n",
+       LogCsv,
        {"name", "note"},
        {{"name", "note"}, {"Smith, J", "said \"hi\""}, {"plain", ""}, {"lone", ""}}},
-      {"CSV: a comma inside quotes on the first line is no column", "\"a,b\"\n\"c,d\"", LogText,
-       {}, {{"\"a,b\""}, {"\"c,d\""}}},
-      {"tab-separated", "a\tb\tc\n1\t2\n\t\t\t4", LogTabs, {"a", "b", "c"},
+      {"CSV: a comma inside quotes on the first line is no column",
+       "\"a,b\"\n\"c,d\"",
+       LogText,
+       {},
+       {{"\"a,b\""}, {"\"c,d\""}}},
+      {"tab-separated",
+       "a\tb\tc\n1\t2\n\t\t\t4",
+       LogTabs,
+       {"a", "b", "c"},
        {{"a", "b", "c"}, {"1", "2", ""}, {"", "", ""}}},
       {"a tab in a text line shows as a space", "plain\nx\ty", LogText, {}, {{"plain"}, {"x y"}}},
   };
@@ -124,13 +154,14 @@ TEST_F(LogModel, CellsAreCutAtACharacterForDisplayOnly) {
 
 TEST_F(LogModel, FilterMatchesASubstringWithoutCase) {
   TLogFile file;
-  ASSERT_TRUE(file.Open(Make("f.log", "Error: disk\nwarning\nERROR again\n\xC3\xA9t\xC3\xA9\n").c_str()));
+  ASSERT_TRUE(
+      file.Open(Make("f.log", "Error: disk\nwarning\nERROR again\n\xC3\xA9t\xC3\xA9\n").c_str()));
   ASSERT_TRUE(file.IndexAll());
   struct {
     const char* Text;
     std::vector<int> Lines;
-  } cases[] = {{"error", {0, 2}}, {"ERROR A", {2}}, {"", {0, 1, 2, 3}}, {"\xC3\xA9t", {3}},
-               {"disk\n", {}},     {"warnings", {}}};
+  } cases[] = {{"error", {0, 2}},  {"ERROR A", {2}}, {"", {0, 1, 2, 3}},
+               {"\xC3\xA9t", {3}}, {"disk\n", {}},   {"warnings", {}}};
   for (const auto& c : cases) {
     std::vector<int> found;
     for (int line = 0; line < file.LineCount(); ++line)
@@ -160,7 +191,8 @@ TEST_F(LogModel, SortOrdersNumbersAsNumbersAndKeepsTies) {
   }
   // A cancelled sort stops and leaves the lines whole (every one still there once).
   std::vector<int> lines = {0, 1, 2, 3, 4, 5};
-  ASSERT_TRUE(SortLines(file, lines.data(), 6, 1, true, [](void*) { return true; }, nullptr));
+  ASSERT_TRUE(SortLines(
+      file, lines.data(), 6, 1, true, [](void*) { return true; }, nullptr));
   std::vector<int> sorted = lines;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5}), sorted);

@@ -405,8 +405,11 @@ int TLogFile::Compare(int a, int b, int field) const {
         if (va != vb) return va < vb ? -1 : 1;
       } else {
         const int common = la < lb ? la : lb;
-        const int c = memcmp(pa, pb, static_cast<size_t>(common));
-        if (c != 0) return c;
+        for (int i = 0; i < common; ++i) {
+          const auto ca = static_cast<unsigned char>(pa[i]);
+          const auto cb = static_cast<unsigned char>(pb[i]);
+          if (ca != cb) return ca < cb ? -1 : 1;
+        }
         if (la != lb) return la < lb ? -1 : 1;
       }
     }
