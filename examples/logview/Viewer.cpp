@@ -98,17 +98,21 @@ int ViewWork(TJobContext& job) {
   return 0;
 }
 
-void ViewProgress(TMsgRecord& msg) {
+// A job's progress in the status bar's message: what it does, and how far it has come when it
+// counts (a sort does not: it says its other word).
+void ShowProgress(TMsgRecord& msg, const char* counted, const char* uncounted) {
   TViewer* viewer = StateOf<TViewer>(msg);
   const TBackgroundJob* job = SenderOf<TBackgroundJob>(msg);
   if (!viewer || !job) return;
   TStringBuilder text;
   if (job->Total() == 0)
-    text.Append("Sorting...");
+    text.Format("{}...", uncounted);
   else
-    text.Format("Filtering... {}%", job->Percent());
+    text.Format("{}... {}%", counted, job->Percent());
   ShowMessage(*viewer, text.c_str());
 }
+
+void ViewProgress(TMsgRecord& msg) { ShowProgress(msg, "Filtering", "Sorting"); }
 
 void ViewDone(TMsgRecord& msg) {
   TViewer* state = StateOf<TViewer>(msg);
@@ -226,14 +230,7 @@ void LoadResult(TMsgRecord& msg) {
   if (first) (void)UpdateWindow(viewer.List->Handle);
 }
 
-void LoadProgress(TMsgRecord& msg) {
-  TViewer* viewer = StateOf<TViewer>(msg);
-  const TBackgroundJob* job = SenderOf<TBackgroundJob>(msg);
-  if (!viewer || !job) return;
-  TStringBuilder text;
-  text.Format("Loading... {}%", job->Percent());
-  ShowMessage(*viewer, text.c_str());
-}
+void LoadProgress(TMsgRecord& msg) { ShowProgress(msg, "Loading", "Loading"); }
 
 void LoadDone(TMsgRecord& msg) {
   TViewer* state = StateOf<TViewer>(msg);
