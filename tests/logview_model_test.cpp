@@ -164,6 +164,15 @@ TEST_F(LogModel, Utf16PiecesKeepAPairWhole) {
   EXPECT_EQ(std::string(65535, 'a') + "\xF0\x9F\x98\x80", Cell(file, 0, 0, 0x7FFFFFFF));
   EXPECT_EQ("z", Cell(file, 1, 0));
   EXPECT_EQ(static_cast<size_t>(65535 + 4 + 1 + 1), file.TextSize());
+  // Asked to stop between two pieces, it keeps no text and says no failure.
+  int asked = 0;
+  auto second = [](void* count) { return ++*static_cast<int*>(count) == 2; };
+  ASSERT_TRUE(file.Open(Make("pair-again.log", bytes).c_str()));
+  EXPECT_FALSE(file.Decode(second, &asked));
+  EXPECT_EQ(2, asked);
+  EXPECT_EQ(TLogError::None, file.Error());
+  EXPECT_EQ(0u, file.TextSize());
+  EXPECT_FALSE(file.IsUtf16());
 }
 
 TEST_F(LogModel, FilterMatchesASubstringWithoutCase) {
