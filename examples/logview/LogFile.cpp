@@ -129,10 +129,12 @@ bool TLogFile::Open(const char* path) {
     return Fail(TLogError::CannotOpen, code);
   }
   RawSize = static_cast<unsigned long long>(size.QuadPart);
-  if (sizeof(void*) == 4 && RawSize > LogSizeLimit32) {
-    Close();
-    RawSize = static_cast<unsigned long long>(size.QuadPart);  // kept for the message
-    return Fail(TLogError::TooLarge, 0);
+  if constexpr (sizeof(void*) == 4) {
+    if (RawSize > LogSizeLimit32) {
+      Close();
+      RawSize = static_cast<unsigned long long>(size.QuadPart);  // kept for the message
+      return Fail(TLogError::TooLarge, 0);
+    }
   }
   if (RawSize == 0) return true;  // nothing to map: 0 lines
   Mapping = CreateFileMappingW(File, nullptr, PAGE_READONLY, 0, 0, nullptr);
