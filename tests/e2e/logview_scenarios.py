@@ -60,15 +60,13 @@ def write_file(session, name, data):
 
 
 class Viewer(Running):
-    """One LogView.exe (or LogViewDropHost.exe) started with args, a first run unless fresh is
-    False; its filter and find boxes and its list."""
+    """One LogView.exe (or LogViewDropHost.exe) started with the arguments given to started(), a
+    first run unless fresh is False; its filter and find boxes and its list."""
 
-    def __init__(self, session, args=(), fresh=True, exe="LogView.exe"):
+    def __init__(self, session, fresh=True, exe="LogView.exe"):
         if fresh:
             step("LogViewProbe settings-clear: a first run")
             probe(session, "settings-clear")
-        self.session = session
-        self.exe_args = list(args)
         super().__init__(session, exe, CAPTION)
         edits = self.main.find("Edit")
         check("text boxes on the window (filter, find)", 2, len(edits))
@@ -111,7 +109,8 @@ class Viewer(Running):
 
 
 def started(session, args):
-    """Running's start takes no arguments: it goes through the session with them."""
+    """The command line of the programs the session starts from now on (Running starts its
+    program without one)."""
     start = session.start
 
     def with_args(exe="LogView.exe", inspect_name=None, args=()):
@@ -200,9 +199,10 @@ def logview_sort_and_copy(session):
     app.expect("two rows selected", lambda v: v["selected"] == [1, 2]
                and v["status"][2] == "2 selected")
     app.key("ctrl+c")
+    want = "100\tINFO\tstarted\r\n10\tWARN\tdisk, almost full\r\n"
     wait_until("the rows on the clipboard", lambda: (
-        probe(session, "clipboard", codes=(0, 2)) == "100\tINFO\tstarted\r\n10\tWARN\tdisk, almost full\r\n",
-        probe(session, "clipboard", codes=(0, 2))), expected="the two rows")
+        probe(session, "clipboard", codes=(0, 2)) == want,
+        probe(session, "clipboard", codes=(0, 2))), expected=repr(want))
 
 
 @logview_scenario
@@ -253,3 +253,40 @@ def logview_window_place(session):
           saved)
     app = Viewer(session, fresh=False)
     check("the window's rectangle in the second run", sized, app.snap().window(app.main.hwnd).rect)
+
+
+@logview_scenario
+def logview_cancel(session):
+    """Esc while a file loads stops the load: the lines found so far stay (none, when Esc came
+    before the first piece), shown and counted, and the status bar says so. The file (1,000,000
+    lines, made once in the shots folder) is chosen with File, Open, and Esc follows Enter at once,
+    while the index is still being built; a load that ended first (a busy machine may hold the
+    window's thread that long) is tried again, three times in all."""
+    path = os.path.join(session.shots, "logview-cancel.log")
+    lines = 1000000
+    if not os.path.exists(path):
+        write_file(session, "logview-cancel.log", log_lines(lines))
+    started(session, [])
+    app = Viewer(session)
+    for attempt in (1, 2, 3):
+        app.key("ctrl+o")
+        wait_until("the open dialog", lambda: (bool(app.snap().tops("#32770")), None), 10)
+        step("type %s" % windows_path(path))
+        app.desktop.type(windows_path(path))
+        step("keys Return Escape, without a pause")
+        app.desktop.xdotool("key", "--delay", 0, "Return", "Escape")
+        view = app.expect("the load stopped or ended", lambda v: v["status"][3].startswith(
+            "Loading cancelled") or v["status"][:2] == ["%d lines" % lines, "%d shown" % lines])
+        if view["status"][3].startswith("Loading cancelled"):
+            break
+        step("the load ended before Esc (attempt %d)" % attempt)
+    else:
+        raise CheckFailed("a load stopped by Esc", "Loading cancelled", view["status"])
+    found = int(view["status"][3].split(": ")[1].split()[0])
+    step("%d lines found before Esc" % found)
+    check("lines found before Esc: not all", True, 0 <= found < lines)
+    check("the counts", ["%d lines" % found, "%d shown" % found], view["status"][:2])
+    check("the rows shown", found, view["rows"])
+    if found > 0:
+        check("the first row", ["1", "2026-12-26 10:00:00.000 INFO worker-0 request 0 done"],
+              view["cells"].get(0))
