@@ -241,10 +241,11 @@ int WriteAlone(const char* path, const char* arch, TWrite write) {
   return Failed ? 1 : 0;
 }
 
-// A million lines, five runs of each program; a quick run, fewer lines and one of each.
+// A million lines, five runs of each program and the scroll in all six orders; a quick run,
+// fewer lines and one of each.
 TLogViewFigures MeasureAllLogView(const TLogViewPrograms& programs) {
   return Settings.Rounds < 100 ? MeasureLogView(programs, 20000, 1, 1)
-                               : MeasureLogView(programs, 1000000, 5, 2);
+                               : MeasureLogView(programs, 1000000, 5, 6);
 }
 
 // 100,000 rows per fill and a virtual list of a million rows; a quick run, fewer rows and fills.

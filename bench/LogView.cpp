@@ -254,8 +254,7 @@ TFigures Table(const TLogViewFigures& f) {
       Int("matches", f.Matches),
       Bool("viewer", f.Viewer, "yes", "no"),
       Num("loaded_ms", f.LoadedMs, 3).Line("open: the viewer, to the last row", 1, " ms"),
-      Num("raw_loaded_ms", f.RawLoadedMs, 3)
-          .Line("open: plain C, to the last line start", 1, " ms"),
+      Num("raw_loaded_ms", f.RawLoadedMs, 3).Line("open: plain C, to the line starts", 1, " ms"),
       Num("loaded_per_raw", f.LoadedPerRaw, 3).Line("viewer / plain C", 3),
       Num("peak_bytes", f.PeakBytes, 0).Line("peak private bytes: the viewer", 0),
       Num("peak_per_file", f.PeakPerFile, 3).Line("of the file's size", 3),
