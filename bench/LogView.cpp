@@ -46,7 +46,8 @@ struct TTime {
 };
 
 // Runs exe with args in this folder and --times, within RunLimitMs, and reads the figures asked
-// for from its file. False, failed, when it did not start, end in time with code 0 or give each.
+// for from its file. False, failed, when it did not start or end in time with code 0; a figure it
+// did not give is failed and not Found, the others kept.
 bool RunTimed(const std::string& exe, const std::string& args, TTime* times, int count) {
   (void)DeleteFileA(TimesPath);
   std::string command = "\"" + exe + "\" --times " + TimesPath + " " + args;
@@ -89,12 +90,8 @@ bool RunTimed(const std::string& exe, const std::string& args, TTime* times, int
     }
     (void)fclose(file);
   }
-  for (int i = 0; i < count && ok; ++i) {
-    if (!times[i].Found) {
-      Fail("log view: %s gave no %s", command.c_str(), times[i].Name);
-      ok = false;
-    }
-  }
+  for (int i = 0; i < count && ok; ++i)
+    if (!times[i].Found) Fail("log view: %s gave no %s", command.c_str(), times[i].Name);
   return ok;
 }
 
@@ -104,9 +101,19 @@ struct TSamples {
   std::vector<double> SmallFirstRow, SmallLoaded, Filter, RawFilter, FilterPerRaw;
 };
 
-void CheckLines(const char* who, double lines, int wanted) {
-  if (static_cast<int>(lines) != wanted)
-    Fail("log view: %s counted %d lines of %d", who, static_cast<int>(lines), wanted);
+void CheckLines(const char* who, const TTime& lines, int wanted) {
+  if (lines.Found && static_cast<int>(lines.Value) != wanted)
+    Fail("log view: %s counted %d lines of %d", who, static_cast<int>(lines.Value), wanted);
+}
+
+// A figure's sample, when the run gave it.
+void Keep(std::vector<double>& samples, const TTime& t) {
+  if (t.Found) samples.push_back(t.Value);
+}
+
+// The ratio of a run's two figures, when both were given.
+void KeepRatio(std::vector<double>& samples, const TTime& a, const TTime& b) {
+  if (a.Found && b.Found) samples.push_back(Ratio(a.Value, b.Value));
 }
 
 void MeasurePrograms(const TLogViewPrograms& p, const std::string& big, int bigLines,
@@ -117,7 +124,7 @@ void MeasurePrograms(const TLogViewPrograms& p, const std::string& big, int bigL
   TTime warm[] = {{"lines", 0, false}};
   if (!p.Raw.empty() && !RunTimed(p.Raw, big, warm, 1)) return;
   if (!p.Viewer.empty() && !RunTimed(p.Viewer, viewerArgs + big, warm, 1)) return;
-  for (int run = 0; run < f.Runs && !Failed; ++run) {
+  for (int run = 0; run < f.Runs; ++run) {
     // Open: the two programs in turn, each first every other run.
     TTime viewer[] = {{"first-row-ms", 0, false},
                       {"loaded-ms", 0, false},
@@ -127,25 +134,24 @@ void MeasurePrograms(const TLogViewPrograms& p, const std::string& big, int bigL
     for (int k = 0; k < 2; ++k) {
       if ((k + run) % 2 == 0 && !p.Viewer.empty()) {
         if (!RunTimed(p.Viewer, viewerArgs + big, viewer, 4)) return;
-        CheckLines("the viewer", viewer[2].Value, bigLines);
-        s.FirstRow.push_back(viewer[0].Value);
-        s.Loaded.push_back(viewer[1].Value);
-        s.Peak.push_back(viewer[3].Value);
+        CheckLines("the viewer", viewer[2], bigLines);
+        Keep(s.FirstRow, viewer[0]);
+        Keep(s.Loaded, viewer[1]);
+        Keep(s.Peak, viewer[3]);
       } else if ((k + run) % 2 == 1 && !p.Raw.empty()) {
         if (!RunTimed(p.Raw, big, raw, 3)) return;
-        CheckLines("plain C", raw[1].Value, bigLines);
-        s.RawLoaded.push_back(raw[0].Value);
-        s.RawPeak.push_back(raw[2].Value);
+        CheckLines("plain C", raw[1], bigLines);
+        Keep(s.RawLoaded, raw[0]);
+        Keep(s.RawPeak, raw[2]);
       }
     }
-    if (!p.Viewer.empty() && !p.Raw.empty())
-      s.LoadedPerRaw.push_back(Ratio(viewer[1].Value, raw[0].Value));
+    KeepRatio(s.LoadedPerRaw, viewer[1], raw[0]);
     // The first rows of the 1 MB file.
     if (!p.Viewer.empty()) {
       TTime first[] = {{"first-row-ms", 0, false}, {"loaded-ms", 0, false}};
       if (!RunTimed(p.Viewer, viewerArgs + small, first, 2)) return;
-      s.SmallFirstRow.push_back(first[0].Value);
-      s.SmallLoaded.push_back(first[1].Value);
+      Keep(s.SmallFirstRow, first[0]);
+      Keep(s.SmallLoaded, first[1]);
     }
     // The filter, in turn as well.
     TTime viewerFilter[] = {{"filter-ms", 0, false}};
@@ -153,15 +159,14 @@ void MeasurePrograms(const TLogViewPrograms& p, const std::string& big, int bigL
     for (int k = 0; k < 2; ++k) {
       if ((k + run) % 2 == 0 && !p.Viewer.empty()) {
         if (!RunTimed(p.Viewer, viewerArgs + filter + big, viewerFilter, 1)) return;
-        s.Filter.push_back(viewerFilter[0].Value);
+        Keep(s.Filter, viewerFilter[0]);
       } else if ((k + run) % 2 == 1 && !p.Raw.empty()) {
         if (!RunTimed(p.Raw, filter + big, rawFilter, 2)) return;
-        s.RawFilter.push_back(rawFilter[0].Value);
-        f.Matches = static_cast<int>(rawFilter[1].Value);
+        Keep(s.RawFilter, rawFilter[0]);
+        if (rawFilter[1].Found) f.Matches = static_cast<int>(rawFilter[1].Value);
       }
     }
-    if (!p.Viewer.empty() && !p.Raw.empty())
-      s.FilterPerRaw.push_back(Ratio(viewerFilter[0].Value, rawFilter[0].Value));
+    KeepRatio(s.FilterPerRaw, viewerFilter[0], rawFilter[0]);
   }
 }
 
@@ -192,7 +197,8 @@ void MeasureScroll(const std::string& big, TLogViewFigures& f) {
     RawLogClose(&log);
     return;
   }
-  CheckLines("the scroll's index", log.Lines, f.Lines);
+  if (log.Lines != f.Lines)
+    Fail("log view: the scroll's index found %d lines of %d", log.Lines, f.Lines);
   ScrollLog = &log;
   TVirtualList list;
   list.Rows = log.Lines;
