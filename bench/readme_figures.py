@@ -326,6 +326,11 @@ def mib(value):
     return fixed(value / 1048576, 1)
 
 
+def logged_ms(value, decimals):
+    """A time the viewer logs; 0 when no run logged it."""
+    return f"{fixed(value, decimals)} ms" if value > 0 else "not logged"
+
+
 def log_view_paragraph(results):
     """The log viewer's figures, once the results have them."""
     log = results.get("log_view")
@@ -345,9 +350,9 @@ def log_view_paragraph(results):
             " as the median of the per-run ratios; the target is 1.5). Its peak of private bytes"
             f" is {mib(log['peak_bytes'])} MiB, {fixed(log['peak_per_file'], 3)} times the file's"
             f" size (target 1.3; plain C's {mib(log['raw_peak_bytes'])} MiB). The first rows"
-            f" are answered {fixed(log['small_first_row_ms'], 1)} ms after the file is chosen for"
-            f" a file of {log['small_lines']:,} lines ({mib(log['small_bytes'])} MiB) and"
-            f" {fixed(log['first_row_ms'], 1)} ms for the large one (target 100 ms each)."
+            f" are answered {logged_ms(log['small_first_row_ms'], 1)} after the file is chosen"
+            f" for a file of {log['small_lines']:,} lines ({mib(log['small_bytes'])} MiB) and"
+            f" {logged_ms(log['first_row_ms'], 1)} for the large one (target 100 ms each)."
             f" Filtering the {log['lines']:,} lines by \"{log['filter']}\""
             f" ({log['matches']:,} lines hold it) takes {fixed(log['filter_ms'], 0)} ms, against"
             f" {fixed(log['raw_filter_ms'], 0)} ms for plain C's scan of the same bytes, line by"
@@ -461,7 +466,8 @@ def headline_table(results):
             f"| its peak private bytes; against the file's size | {mib(log['peak_bytes'])} MiB"
             f" | {mib(log['bytes'])} MiB | {fixed(log['peak_per_file'], 3)} |",
             f"| its first rows, {mib(log['small_bytes'])} MiB and {mib(log['bytes'])} MiB files"
-            f" | {fixed(log['small_first_row_ms'], 1)} ms, {fixed(log['first_row_ms'], 1)} ms | | |",
+            f" | {logged_ms(log['small_first_row_ms'], 1)}, {logged_ms(log['first_row_ms'], 1)}"
+            " | | |",
             f"| its filter of the {log['lines']:,} lines by a substring; against plain C's scan"
             f" | {fixed(log['filter_ms'], 0)} ms | {fixed(log['raw_filter_ms'], 0)} ms"
             f" | {fixed(log['filter_per_raw'], 3)} |",
