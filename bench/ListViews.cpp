@@ -172,6 +172,7 @@ struct TVirtualLists {
 
   bool Make(const HWND (&parents)[VariantCount], const TVirtualList& spec) {
     static int dummy;  // what the floor's "OBJECT" property points at
+    Cells = spec.Cells;
     Layer = CreateListView(parents[::Layer], 10, 10, spec.Width, spec.Height, ListVirtual);
     Layer->OnGetCell = LayerCell;
     FloorList = MakePlainList(parents[Floor], LVS_OWNERDATA, spec.Width, spec.Height);
@@ -251,14 +252,8 @@ void MeasureOnThisThread(TMeasure& m) {
   const HWND rawRows = MakePlainList(parents[Raw], 0);
   AddPlainColumn(rawRows);
   // The virtual lists: the layer's, a floor list and a raw one.
-  TVirtualList spec;
-  spec.Rows = m.VirtualRows;
-  spec.Columns = 1;
-  spec.Headings = LineHeadings;
-  spec.LayerHeadings = LineLayerHeadings;
-  spec.Widths = LineWidths;
-  spec.Cells = LineCell;
-  Cells = LineCell;
+  const TVirtualList spec = {m.VirtualRows,     1,          LineHeadings,
+                             LineLayerHeadings, LineWidths, LineCell};
   TVirtualLists lines;
   if (!AllMade(parents) || !rows->HasWindow() || !rawRows || !lines.Make(parents, spec)) {
     Fail("list views: the windows could not be made");
@@ -308,7 +303,6 @@ void ScrollOnThisThread(TScrollMeasure& m) {
   MakeParents("Scroll", m.InProcess, parents);
   for (HWND w : parents)
     if (w) (void)MoveWindow(w, 30, 30, m.Spec->Width + 60, m.Spec->Height + 80, TRUE);
-  Cells = m.Spec->Cells;
   TVirtualLists lists;
   if (!AllMade(parents) || !lists.Make(parents, *m.Spec)) {
     Fail("virtual scroll: the windows could not be made");

@@ -31,16 +31,16 @@ struct TListViewFigures {
 // The layer's list, its floor and raw C all ask the same function.
 typedef void (*TCellSource)(int row, int column, char* out, int size);
 
-// A virtual list to scroll: its rows, columns (headings, the layer's list's and the plain lists',
-// and widths), size and cells.
+// A virtual list to scroll: its rows, columns (headings, the plain lists' and the layer's list's,
+// and widths), cells and size.
 struct TVirtualList {
   int Rows = 0;
   int Columns = 0;
   const char* const* Headings = nullptr;
   const char* const* LayerHeadings = nullptr;
   const int* Widths = nullptr;
-  int Width = 300, Height = 400;
   TCellSource Cells = nullptr;
+  int Width = 300, Height = 400;
 };
 
 struct TScrollFigures {
@@ -51,7 +51,7 @@ struct TScrollFigures {
 
 // The list scrolled from top to bottom rounds times by the layer's list (OnGetCell), the floor and
 // raw C, in turn, and again with the in-process binding: per row painted.
-TScrollFigures MeasureVirtualScroll(const TVirtualList& list, int rounds);
+TScrollFigures MeasureVirtualScroll(const TVirtualList& spec, int rounds);
 
 // rows per fill (100,000; fewer in a quick run), virtualRows (1,000,000), rounds of each variant.
 TListViewFigures MeasureListViews(int rows, int virtualRows, int rounds);

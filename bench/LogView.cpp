@@ -40,9 +40,11 @@ std::string LogFile(int lines, double& bytes) {
 
 // One figure of a program's --times file.
 struct TTime {
+  TTime(const char* name) : Name(name) {}  // a figure to read, by its name
+
+  double Value = 0;
   const char* Name;
-  double Value;
-  bool Found;
+  bool Found = false;
 };
 
 // Runs exe with args in this folder and --times, within RunLimitMs, and reads the figures asked
@@ -118,22 +120,22 @@ void KeepRatio(std::vector<double>& samples, const TTime& a, const TTime& b) {
 
 void MeasurePrograms(const TLogViewPrograms& p, const std::string& big, int bigLines,
                      const std::string& small, TLogViewFigures& f, TSamples& s) {
-  const std::string filter = std::string("--filter ") + FilterText + " ";
-  const std::string viewerArgs = "--exit-when-done ";
+  // The command lines: the viewer closes itself when done.
+  const std::string filter = std::string("--filter ") + FilterText + " " + big;
+  const std::string viewerOpen = "--exit-when-done " + big;
+  const std::string viewerSmall = "--exit-when-done " + small;
+  const std::string viewerFilter = "--exit-when-done " + filter;
   // Once each, untimed: the file in the cache, the programs loaded.
-  TTime warm[] = {{"lines", 0, false}};
+  TTime warm[] = {"lines"};
   if (!p.Raw.empty() && !RunTimed(p.Raw, big, warm, 1)) return;
-  if (!p.Viewer.empty() && !RunTimed(p.Viewer, viewerArgs + big, warm, 1)) return;
+  if (!p.Viewer.empty() && !RunTimed(p.Viewer, viewerOpen, warm, 1)) return;
   for (int run = 0; run < f.Runs; ++run) {
     // Open: the two programs in turn, each first every other run.
-    TTime viewer[] = {{"first-row-ms", 0, false},
-                      {"loaded-ms", 0, false},
-                      {"lines", 0, false},
-                      {"peak-private-bytes", 0, false}};
-    TTime raw[] = {{"loaded-ms", 0, false}, {"lines", 0, false}, {"peak-private-bytes", 0, false}};
+    TTime viewer[] = {"first-row-ms", "loaded-ms", "lines", "peak-private-bytes"};
+    TTime raw[] = {"loaded-ms", "lines", "peak-private-bytes"};
     for (int k = 0; k < 2; ++k) {
       if ((k + run) % 2 == 0 && !p.Viewer.empty()) {
-        if (!RunTimed(p.Viewer, viewerArgs + big, viewer, 4)) return;
+        if (!RunTimed(p.Viewer, viewerOpen, viewer, 4)) return;
         CheckLines("the viewer", viewer[2], bigLines);
         Keep(s.FirstRow, viewer[0]);
         Keep(s.Loaded, viewer[1]);
@@ -148,25 +150,25 @@ void MeasurePrograms(const TLogViewPrograms& p, const std::string& big, int bigL
     KeepRatio(s.LoadedPerRaw, viewer[1], raw[0]);
     // The first rows of the 1 MB file.
     if (!p.Viewer.empty()) {
-      TTime first[] = {{"first-row-ms", 0, false}, {"loaded-ms", 0, false}};
-      if (!RunTimed(p.Viewer, viewerArgs + small, first, 2)) return;
+      TTime first[] = {"first-row-ms", "loaded-ms"};
+      if (!RunTimed(p.Viewer, viewerSmall, first, 2)) return;
       Keep(s.SmallFirstRow, first[0]);
       Keep(s.SmallLoaded, first[1]);
     }
     // The filter, in turn as well.
-    TTime viewerFilter[] = {{"filter-ms", 0, false}};
-    TTime rawFilter[] = {{"filter-ms", 0, false}, {"matches", 0, false}};
+    TTime viewerFiltered[] = {"filter-ms"};
+    TTime rawFilter[] = {"filter-ms", "matches"};
     for (int k = 0; k < 2; ++k) {
       if ((k + run) % 2 == 0 && !p.Viewer.empty()) {
-        if (!RunTimed(p.Viewer, viewerArgs + filter + big, viewerFilter, 1)) return;
-        Keep(s.Filter, viewerFilter[0]);
+        if (!RunTimed(p.Viewer, viewerFilter, viewerFiltered, 1)) return;
+        Keep(s.Filter, viewerFiltered[0]);
       } else if ((k + run) % 2 == 1 && !p.Raw.empty()) {
-        if (!RunTimed(p.Raw, filter + big, rawFilter, 2)) return;
+        if (!RunTimed(p.Raw, filter, rawFilter, 2)) return;
         Keep(s.RawFilter, rawFilter[0]);
         if (rawFilter[1].Found) f.Matches = static_cast<int>(rawFilter[1].Value);
       }
     }
-    KeepRatio(s.FilterPerRaw, viewerFilter[0], rawFilter[0]);
+    KeepRatio(s.FilterPerRaw, viewerFiltered[0], rawFilter[0]);
   }
 }
 
@@ -200,15 +202,9 @@ void MeasureScroll(const std::string& big, TLogViewFigures& f) {
   if (log.Lines != f.Lines)
     Fail("log view: the scroll's index found %d lines of %d", log.Lines, f.Lines);
   ScrollLog = &log;
-  TVirtualList list;
-  list.Rows = log.Lines;
-  list.Columns = 5;
-  list.Headings = Headings;
-  list.LayerHeadings = Headings;
-  list.Widths = Widths;
-  list.Width = 800;
-  list.Height = f.Lines < 100000 ? 100 : 400;  // a quick run paints a few rows
-  list.Cells = LogCell;
+  // Five columns in 800 by 400 pixels; a quick run paints a few rows.
+  const TVirtualList list = {log.Lines, 5,       Headings, Headings,
+                             Widths,    LogCell, 800,      f.Lines < 100000 ? 100 : 400};
   f.Scroll = MeasureVirtualScroll(list, f.ScrollRounds);
   ScrollLog = nullptr;
   RawLogClose(&log);
