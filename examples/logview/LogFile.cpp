@@ -398,12 +398,18 @@ int TLogFile::Compare(int a, int b, int field) const {
       const char* pb = sb + fb;
       long long va = 0;
       long long vb = 0;
-      if (AsNumber(pa, la, va) && AsNumber(pb, lb, vb)) {
+      const bool numberA = AsNumber(pa, la, va);
+      const bool numberB = AsNumber(pb, lb, vb);
+      if (numberA != numberB) return numberA ? -1 : 1;  // numbers before texts
+      if (numberA) {
         if (va != vb) return va < vb ? -1 : 1;
       } else {
         const int common = la < lb ? la : lb;
-        const int c = memcmp(pa, pb, static_cast<size_t>(common));
-        if (c != 0) return c;
+        for (int i = 0; i < common; ++i) {
+          const auto ca = static_cast<unsigned char>(pa[i]);
+          const auto cb = static_cast<unsigned char>(pb[i]);
+          if (ca != cb) return ca < cb ? -1 : 1;
+        }
         if (la != lb) return la < lb ? -1 : 1;
       }
     }

@@ -94,7 +94,8 @@ public:
   // is in every line.
   bool LineHas(int line, const char* text, int bytes) const;
   // Orders two lines by field (-1: by line number): below 0, 0 or above 0. Fields of digits alone
-  // compare as numbers, others by their bytes.
+  // compare as numbers and go before the others, which compare by their bytes; a missing field
+  // goes first; equal fields keep the file's order.
   int Compare(int a, int b, int field) const;
 
 private:

@@ -58,7 +58,9 @@ void MakeColumns(TViewer& viewer) {
   while (list.GetColumnCount() > 0) (void)SendMessageW(list.Handle, LVM_DELETECOLUMN, 0, 0);
   (void)list.AddColumn("Line", 64, AlignRight);
   const int fields = viewer.File.FieldCount();
-  if (viewer.File.Format() == LogText) (void)list.AddColumn("Text", 2000);
+  // As wide as the list (a line longer than that is cut at LogCellChars anyway): a horizontal
+  // scroll bar would make each new count cost tens of milliseconds under Wine.
+  if (viewer.File.Format() == LogText) (void)list.AddColumn("Text", 560);
   for (int f = 0; viewer.File.Format() != LogText && f < fields; ++f) {
     TStringBuilder name;
     viewer.File.ColumnTitle(f, name);
@@ -220,6 +222,8 @@ void LoadResult(TMsgRecord& msg) {
   const bool first = viewer.File.LineCount() == 0;
   (void)viewer.File.AddLines(part->Starts(), static_cast<int>(part->Count), part->End);
   if (first || MicrosecondsSince(viewer.Counted) >= CountInterval) ShowLineCount(viewer);
+  // The first rows are drawn at once, before the next pieces.
+  if (first) (void)UpdateWindow(viewer.List->Handle);
 }
 
 void LoadProgress(TMsgRecord& msg) {

@@ -13,5 +13,6 @@ import tree_tab_scenarios  # noqa: E402,F401
 import status_scenarios  # noqa: E402,F401
 import value_scenarios  # noqa: E402,F401
 import list_view_scenarios  # noqa: E402,F401
+import logview_scenarios  # noqa: E402,F401
 
 sys.exit(driver.main(scenarios.CAPTION, scenarios.restore_keyboard))
