@@ -46,7 +46,7 @@ def fixed(value, decimals):
 
 def wrapped(text):
     """text in lines of at most WIDTH characters; a number keeps its unit on its line."""
-    text = re.sub(r"(\d) (B|KiB|ms)\b", "\\1\u00a0\\2", text)
+    text = re.sub(r"(\d) (B|KiB|MiB|ms|us)\b", "\\1\u00a0\\2", text)
     lines = textwrap.wrap(text, WIDTH, break_long_words=False, break_on_hyphens=False)
     return [line.replace("\u00a0", " ") for line in lines]
 
