@@ -152,6 +152,20 @@ TEST_F(LogModel, CellsAreCutAtACharacterForDisplayOnly) {
   EXPECT_EQ(std::string("\xC3\xA9\xC3\xA9"), small);
 }
 
+// UTF-16 is decoded in pieces of 65,536 units: a pair across two pieces stays one character.
+TEST_F(LogModel, Utf16PiecesKeepAPairWhole) {
+  std::string bytes = "\xFF\xFE";
+  for (int i = 0; i < 65535; ++i) bytes += std::string("a\0", 2);
+  bytes += std::string("\x3D\xD8\x00\xDE\n\0z\0", 8);  // U+1F600 at units 65,535 and 65,536
+  TLogFile file;
+  ASSERT_TRUE(file.Open(Make("pair.log", bytes).c_str()));
+  ASSERT_TRUE(file.IndexAll());
+  ASSERT_EQ(2, file.LineCount());
+  EXPECT_EQ(std::string(65535, 'a') + "\xF0\x9F\x98\x80", Cell(file, 0, 0, 0x7FFFFFFF));
+  EXPECT_EQ("z", Cell(file, 1, 0));
+  EXPECT_EQ(static_cast<size_t>(65535 + 4 + 1 + 1), file.TextSize());
+}
+
 TEST_F(LogModel, FilterMatchesASubstringWithoutCase) {
   TLogFile file;
   ASSERT_TRUE(

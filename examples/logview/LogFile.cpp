@@ -7,6 +7,8 @@ namespace {
 
 // Decoded in pieces of this many UTF-16 units, so a big-endian file needs only a small buffer.
 const int DecodeUnits = 65536;
+// The most a piece's text takes, terminated.
+const size_t PieceBytes = 3 * DecodeUnits + 1;
 
 bool IsBreak(char c) { return c == '\n' || c == '\r'; }
 
@@ -159,7 +161,7 @@ void TLogFile::ReadFirstLine() {
       const unsigned b = raw[i + 1];
       units[n++] = static_cast<wchar_t>(raw[0] == 0xFE ? (a << 8) | b : (b << 8) | a);
     }
-    FirstBytes = WideCharToMultiByte(CP_UTF8, 0, units, n, First, room, nullptr, nullptr);
+    FirstBytes = WideToUtf8(units, n, First, room + 1);
   } else {
     size_t from = bytes >= 3 && raw[0] == 0xEF && raw[1] == 0xBB && raw[2] == 0xBF ? 3 : 0;
     while (from < bytes && FirstBytes < room) First[FirstBytes++] = View[from++];
@@ -207,29 +209,43 @@ bool TLogFile::Decode() {
     const bool big = raw[0] == 0xFE;
     const size_t units = (bytes - 2) / 2;
     const bool odd = (bytes - 2) % 2 != 0;
-    // At most 3 bytes a unit (a pair of 2 takes 4), and U+FFFD for an odd last byte.
-    const size_t room = units * 3 + 4;
-    if (units > (static_cast<size_t>(-1) - 4) / 3) return Fail(TLogError::NoMemory, 0);
-    Decoded = static_cast<char*>(LayerTryAlloc(room));
-    if (!Decoded) return Fail(TLogError::NoMemory, 0);
     auto* piece = static_cast<wchar_t*>(LayerAlloc(DecodeUnits * sizeof(wchar_t)));
-    size_t done = 0;
+    // Twice through the pieces: the size of the text, then the text, so that the block is no
+    // larger than it (its bytes are private memory).
     size_t used = 0;
-    while (done < units) {
-      int n = units - done < static_cast<size_t>(DecodeUnits) ? static_cast<int>(units - done)
-                                                              : DecodeUnits;
-      const unsigned char* from = raw + 2 + done * 2;
-      for (int i = 0; i < n; ++i) {
-        const unsigned a = from[2 * i];
-        const unsigned b = from[2 * i + 1];
-        piece[i] = static_cast<wchar_t>(big ? (a << 8) | b : (b << 8) | a);
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) {
+        // U+FFFD for an odd last byte; room for the last piece's terminator.
+        Decoded = static_cast<char*>(LayerTryAlloc(used + 4));
+        if (!Decoded) {
+          LayerFree(piece);
+          return Fail(TLogError::NoMemory, 0);
+        }
       }
-      // A pair is not split between two pieces.
-      if (n == DecodeUnits && piece[n - 1] >= 0xD800 && piece[n - 1] <= 0xDBFF) --n;
-      // Lone surrogates become U+FFFD (the platform's answer without WC_ERR_INVALID_CHARS).
-      used += static_cast<size_t>(WideCharToMultiByte(
-          CP_UTF8, 0, piece, n, Decoded + used, static_cast<int>(room - used), nullptr, nullptr));
-      done += static_cast<size_t>(n);
+      size_t done = 0;
+      size_t at = 0;
+      while (done < units) {
+        int n = units - done < static_cast<size_t>(DecodeUnits) ? static_cast<int>(units - done)
+                                                                : DecodeUnits;
+        const unsigned char* from = raw + 2 + done * 2;
+        for (int i = 0; i < n; ++i) {
+          const unsigned a = from[2 * i];
+          const unsigned b = from[2 * i + 1];
+          piece[i] = static_cast<wchar_t>(big ? (a << 8) | b : (b << 8) | a);
+        }
+        // A pair is not split between two pieces.
+        if (n == DecodeUnits && piece[n - 1] >= 0xD800 && piece[n - 1] <= 0xDBFF) --n;
+        // A lone surrogate becomes U+FFFD (3 bytes, as its measure says).
+        if (pass == 0) {
+          at += static_cast<size_t>(Utf8Length(piece, n));
+        } else {
+          const size_t left = used + 4 - at;
+          const int size = static_cast<int>(left < PieceBytes ? left : PieceBytes);
+          at += static_cast<size_t>(WideToUtf8(piece, n, Decoded + at, size));
+        }
+        done += static_cast<size_t>(n);
+      }
+      used = at;
     }
     LayerFree(piece);
     if (odd) {

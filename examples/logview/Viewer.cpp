@@ -32,7 +32,7 @@ const int PartLines_ = 65536;
 
 int LineOfRow(const TViewer& viewer, int row) { return viewer.Rows ? viewer.Rows[row] : row; }
 
-void ShowMessage(TViewer& viewer, const char* text) {
+void ShowStatus(TViewer& viewer, const char* text) {
   (void)viewer.Status->SetPartText(PartMessage, text);
 }
 
@@ -98,17 +98,21 @@ int ViewWork(TJobContext& job) {
   return 0;
 }
 
-void ViewProgress(TMsgRecord& msg) {
+// A job's progress in the status bar's message: what it does, and how far it has come when it
+// counts (a sort does not: it says its other word).
+void ShowProgress(TMsgRecord& msg, const char* counted, const char* uncounted) {
   TViewer* viewer = StateOf<TViewer>(msg);
   const TBackgroundJob* job = SenderOf<TBackgroundJob>(msg);
   if (!viewer || !job) return;
   TStringBuilder text;
   if (job->Total() == 0)
-    text.Append("Sorting...");
+    text.Format("{}...", uncounted);
   else
-    text.Format("Filtering... {}%", job->Percent());
-  ShowMessage(*viewer, text.c_str());
+    text.Format("{}... {}%", counted, job->Percent());
+  ShowStatus(*viewer, text.c_str());
 }
+
+void ViewProgress(TMsgRecord& msg) { ShowProgress(msg, "Filtering", "Sorting"); }
 
 void ViewDone(TMsgRecord& msg) {
   TViewer* state = StateOf<TViewer>(msg);
@@ -120,7 +124,7 @@ void ViewDone(TMsgRecord& msg) {
   if (cancelled || msg.WParam != 0) {
     LayerFree(viewer.Request.Rows);
     viewer.Request.Rows = nullptr;
-    ShowMessage(viewer, cancelled ? "Filter cancelled" : "No memory for the filter");
+    ShowStatus(viewer, cancelled ? "Filter cancelled" : "No memory for the filter");
     return;
   }
   LayerFree(viewer.Rows);
@@ -132,7 +136,7 @@ void ViewDone(TMsgRecord& msg) {
   (void)InvalidateRect(viewer.List->Handle, nullptr, TRUE);
   (void)UpdateWindow(viewer.List->Handle);
   ShowCounts(viewer);
-  ShowMessage(viewer, "");
+  ShowStatus(viewer, "");
   if (viewer.Measuring && viewer.FilterUs < 0) {
     viewer.FilterUs = MicrosecondsSince(viewer.Filtering);
     MeasurementDone(viewer);
@@ -158,7 +162,7 @@ void StartView(TViewer& viewer) {
     (void)viewer.List->SetVirtualCount(viewer.File.LineCount());
     (void)InvalidateRect(viewer.List->Handle, nullptr, TRUE);
     ShowCounts(viewer);
-    ShowMessage(viewer, "");
+    ShowStatus(viewer, "");
     return;
   }
   viewer.Request.File = &viewer.File;
@@ -170,7 +174,7 @@ void StartView(TViewer& viewer) {
   viewer.View =
       RunInBackground(viewer.Window->Handle, ViewWork, &viewer.Request, ViewProgress, ViewDone);
   if (!viewer.View) {
-    ShowMessage(viewer, "The filter could not start");
+    ShowStatus(viewer, "The filter could not start");
     return;
   }
   viewer.View->ShowProgressIn(*viewer.Bar);
@@ -209,7 +213,9 @@ int LoadWork(TJobContext& job) {
 const long long CountInterval = 250000;
 
 void ShowLineCount(TViewer& viewer) {
-  if (!viewer.Rows) (void)viewer.List->SetVirtualCount(viewer.File.LineCount());
+  const int lines = viewer.File.LineCount();
+  if (!viewer.Rows && viewer.List->GetRowCount() != lines)
+    (void)viewer.List->SetVirtualCount(lines);
   ShowCounts(viewer);
   (void)QueryPerformanceCounter(&viewer.Counted);
 }
@@ -221,19 +227,15 @@ void LoadResult(TMsgRecord& msg) {
   TViewer& viewer = *state;
   const bool first = viewer.File.LineCount() == 0;
   (void)viewer.File.AddLines(part->Starts(), static_cast<int>(part->Count), part->End);
+  if (first && !viewer.Rows) {
+    // The first rows are drawn at once, before the counts and the next pieces.
+    (void)viewer.List->SetVirtualCount(viewer.File.LineCount());
+    (void)UpdateWindow(viewer.List->Handle);
+  }
   if (first || MicrosecondsSince(viewer.Counted) >= CountInterval) ShowLineCount(viewer);
-  // The first rows are drawn at once, before the next pieces.
-  if (first) (void)UpdateWindow(viewer.List->Handle);
 }
 
-void LoadProgress(TMsgRecord& msg) {
-  TViewer* viewer = StateOf<TViewer>(msg);
-  const TBackgroundJob* job = SenderOf<TBackgroundJob>(msg);
-  if (!viewer || !job) return;
-  TStringBuilder text;
-  text.Format("Loading... {}%", job->Percent());
-  ShowMessage(*viewer, text.c_str());
-}
+void LoadProgress(TMsgRecord& msg) { ShowProgress(msg, "Loading", "Loading"); }
 
 void LoadDone(TMsgRecord& msg) {
   TViewer* state = StateOf<TViewer>(msg);
@@ -248,7 +250,7 @@ void LoadDone(TMsgRecord& msg) {
     text.Append("No memory to decode the file");
   else if (cancelled)
     text.Format("Loading cancelled: {} lines loaded", viewer.File.LineCount());
-  ShowMessage(viewer, text.c_str());
+  ShowStatus(viewer, text.c_str());
   if (viewer.LoadedUs < 0) viewer.LoadedUs = MicrosecondsSince(viewer.Chosen);
   if (viewer.Filter->GetTextLength() > 0 || viewer.SortColumn >= 0) {
     StartView(viewer);
@@ -340,7 +342,7 @@ void CopySelected(TViewer& viewer) {
   LayerFree(field);
   LayerFree(rows);
   if (text.Failed() || !CopyText(viewer.Window->Handle, text.c_str()))
-    ShowMessage(viewer, "The rows could not be copied");
+    ShowStatus(viewer, "The rows could not be copied");
 }
 
 void ListKeyDown(TMsgRecord& msg) {
@@ -362,13 +364,13 @@ void FindNext(TViewer& viewer) {
     const int row = (from + i) % rows;
     if (viewer.File.LineHas(LineOfRow(viewer, row), text, bytes)) {
       (void)viewer.List->SetSelectedRow(row);
-      ShowMessage(viewer, "");
+      ShowStatus(viewer, "");
       return;
     }
   }
   TStringBuilder message;
   message.Format("Not found: {}", text);
-  ShowMessage(viewer, message.c_str());
+  ShowStatus(viewer, message.c_str());
 }
 
 void FindChosen(TMsgRecord& msg) {
@@ -546,9 +548,12 @@ bool OpenLog(TViewer& viewer, const char* path) {
       message.Format("{} could not be opened (error {})", path, viewer.File.Code());
     viewer.File.Close();
     ShowCounts(viewer);
-    ShowMessage(viewer, message.c_str());
+    ShowStatus(viewer, message.c_str());
     viewer.Path.Assign("");
     (void)viewer.Window->SetCaption(AppName);
+    // Said in a message too (the status bar may cut it), but not while measuring unattended.
+    if (!viewer.ExitWhenDone)
+      (void)ShowMessage(viewer.Window->Handle, message.c_str(), AppName, MB_OK | MB_ICONWARNING);
     return false;
   }
   viewer.Load->OnResult = LoadResult;
@@ -558,6 +563,6 @@ bool OpenLog(TViewer& viewer, const char* path) {
   TStringBuilder title;
   title.Format("{} - {}", path, AppName);
   (void)viewer.Window->SetCaption(title.c_str());
-  ShowMessage(viewer, "Loading...");
+  ShowStatus(viewer, "Loading...");
   return true;
 }

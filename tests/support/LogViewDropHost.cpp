@@ -3,9 +3,7 @@
 // the path over in a WM_COPYDATA (as ToDoProbe does for ToDoDropHost), and this program makes the
 // DROPFILES block from it in global memory, as the shell does, and posts it as WM_DROPFILES to its
 // window. The example itself holds nothing of this.
-#include <shlobj.h>
-#include <string.h>
-
+#include "ExampleProbe.h"
 #include "Viewer.h"
 
 // No measurement here (main.cpp's).
@@ -16,23 +14,7 @@ namespace {
 void DropRequest(TMsgRecord& msg) {
   TViewer* viewer = StateOf<TViewer>(msg);
   const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(msg.LParam);
-  if (!viewer || !data || !data->lpData) return;
-  const HGLOBAL block =
-      GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + data->cbData);
-  if (!block) return;
-  auto* files = static_cast<DROPFILES*>(GlobalLock(block));
-  files->pFiles = sizeof(DROPFILES);
-  files->pt.x = static_cast<LONG>(data->dwData & 0xFFFF);
-  files->pt.y = static_cast<LONG>((data->dwData >> 16) & 0xFFFF);
-  files->fNC = FALSE;
-  files->fWide = TRUE;
-  memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), data->lpData, data->cbData);
-  (void)GlobalUnlock(block);
-  if (!PostMessageW(viewer->Window->Handle, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0)) {
-    (void)GlobalFree(block);
-    return;
-  }
-  msg.Result = TRUE;
+  if (viewer && PostShellDrop(viewer->Window->Handle, data)) msg.Result = TRUE;
 }
 
 }  // namespace

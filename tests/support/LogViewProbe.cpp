@@ -6,7 +6,8 @@
 //                              rows on screen, the status bar's parts ("rows N", "top N",
 //                              "page N", "focused N", "selected N...", "rowtop Y", "rowheight H",
 //                              "column I ARROW TITLE", "cell ROW TEXT\tTEXT...", "status I TEXT")
-//   LogViewProbe settings      prints the viewer's settings file ("missing" when there is none)
+//   LogViewProbe settings      prints the viewer's settings file (its path on the first line,
+//                              then its bytes; "missing" when there is none)
 //   LogViewProbe settings-clear deletes it, so that a run starts as the first one
 //   LogViewProbe clipboard     prints the clipboard's text (UTF-8), exit code 2 when it has none
 //   LogViewProbe drop PATH     hands the path to LogViewDropHost.exe's window (WM_COPYDATA),
@@ -20,19 +21,13 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
-#include <string.h>
 
-#include "APIObjects.h"
+#include "ExampleProbe.h"
 
 namespace {
 
 const int TextUnits = 2048;
 
-void Write(const char* text, DWORD bytes) {
-  DWORD written = 0;
-  (void)WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, bytes, &written, nullptr);
-}
-void Write(const char* text) { Write(text, static_cast<DWORD>(strlen(text))); }
 void WriteWide(const wchar_t* text) {
   char bytes[TextUnits * 3 + 1];
   const int n = WideToUtf8(text, lstrlenW(text), bytes, sizeof(bytes));
@@ -181,58 +176,6 @@ int ShowView() {
   return 0;
 }
 
-TString SettingsPath() { return SettingsFileIn(ApplicationDataFolder().c_str(), "LogView"); }
-
-int ShowSettings() {
-  const TString path = SettingsPath();
-  wchar_t wide[PathUnits];
-  if (path.Empty() || Utf8ToWide(path.c_str(), wide, PathUnits) <= 0) return 1;
-  const HANDLE file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    Write("missing\n");
-    return 0;
-  }
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0) Write(buffer, got);
-  (void)CloseHandle(file);
-  return 0;
-}
-
-int ClearSettings() {
-  const TString path = SettingsPath();
-  wchar_t wide[PathUnits];
-  if (path.Empty() || Utf8ToWide(path.c_str(), wide, PathUnits) <= 0) return 1;
-  if (!DeleteFileW(wide) && GetLastError() != ERROR_FILE_NOT_FOUND &&
-      GetLastError() != ERROR_PATH_NOT_FOUND)
-    return 1;
-  return 0;
-}
-
-int ShowClipboard() {
-  TString text;
-  if (!PasteText(nullptr, text)) return 2;
-  Write(text.c_str());
-  return 0;
-}
-
-int Drop(const wchar_t* path) {
-  const HWND wnd = FindWindowW(L"LogView", nullptr);
-  if (!wnd) return 2;
-  const int units = lstrlenW(path) + 2;  // the path's terminator and the list's
-  auto* list = static_cast<wchar_t*>(LayerAlloc(static_cast<size_t>(units) * sizeof(wchar_t)));
-  memcpy(list, path, static_cast<size_t>(units - 1) * sizeof(wchar_t));
-  list[units - 1] = 0;
-  COPYDATASTRUCT data = {static_cast<ULONG_PTR>(40 | 60 << 16),
-                         static_cast<DWORD>(static_cast<size_t>(units) * sizeof(wchar_t)), list};
-  DWORD_PTR answer = 0;
-  const LRESULT sent = SendMessageTimeoutW(wnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                                           SMTO_ABORTIFHUNG, 10000, &answer);
-  LayerFree(list);
-  return sent && answer ? 0 : 1;
-}
-
 }  // namespace
 
 int main() {
@@ -240,9 +183,11 @@ int main() {
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (!argv || argc < 2) return 1;
   if (argc == 2 && lstrcmpW(argv[1], L"view") == 0) return ShowView();
-  if (argc == 2 && lstrcmpW(argv[1], L"settings") == 0) return ShowSettings();
-  if (argc == 2 && lstrcmpW(argv[1], L"settings-clear") == 0) return ClearSettings();
+  if (argc == 2 && lstrcmpW(argv[1], L"settings") == 0) return ShowSettingsOf("LogView");
+  if (argc == 2 && lstrcmpW(argv[1], L"settings-clear") == 0) return ClearSettingsOf("LogView");
   if (argc == 2 && lstrcmpW(argv[1], L"clipboard") == 0) return ShowClipboard();
-  if (argc == 3 && lstrcmpW(argv[1], L"drop") == 0) return Drop(argv[2]);
+  // The viewer's window class; the point is inside its list.
+  if (argc == 3 && lstrcmpW(argv[1], L"drop") == 0)
+    return SendDropRequest(L"LogView", 40, 60, argv + 2, 1);
   return 1;
 }

@@ -5,10 +5,8 @@
 // terminated, one more terminator at the end; the point in dwData, x | y << 16) and this program
 // makes the DROPFILES block from them in global memory, as the shell does, and posts it as
 // WM_DROPFILES to its window. The example itself holds nothing of this.
-#include <shlobj.h>
-#include <string.h>
-
 #include "Document.h"
+#include "ExampleProbe.h"
 #include "MainWindow.h"
 
 namespace {
@@ -16,23 +14,7 @@ namespace {
 void DropRequest(TMsgRecord& msg) {
   TToDo* todo = StateOf<TToDo>(msg);
   const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(msg.LParam);
-  if (!todo || !data || !data->lpData) return;
-  const HGLOBAL block =
-      GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + data->cbData);
-  if (!block) return;
-  auto* files = static_cast<DROPFILES*>(GlobalLock(block));
-  files->pFiles = sizeof(DROPFILES);
-  files->pt.x = static_cast<LONG>(data->dwData & 0xFFFF);
-  files->pt.y = static_cast<LONG>((data->dwData >> 16) & 0xFFFF);
-  files->fNC = FALSE;
-  files->fWide = TRUE;
-  memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), data->lpData, data->cbData);
-  (void)GlobalUnlock(block);
-  if (!PostMessageW(todo->Window->Handle, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0)) {
-    (void)GlobalFree(block);
-    return;
-  }
-  msg.Result = TRUE;
+  if (todo && PostShellDrop(todo->Window->Handle, data)) msg.Result = TRUE;
 }
 
 }  // namespace
