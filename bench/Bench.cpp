@@ -183,15 +183,15 @@ std::vector<TTarget> Targets(const std::vector<TPathFigures>& paths,
 std::vector<TTarget> LogViewTargets(const TLogViewFigures& f) {
   std::vector<TTarget> targets;
   if (f.Viewer) {
-    targets.push_back({"log view: open 1,000,000 lines / plain C <=", f.LoadedPerRaw, 1.5,
+    targets.push_back({"log view: open the large file / plain C <=", f.LoadedPerRaw, 1.5,
                        f.LoadedPerRaw > 0 && f.LoadedPerRaw <= 1.5});
     targets.push_back({"log view: peak private bytes / file size <=", f.PeakPerFile, 1.3,
                        f.PeakPerFile > 0 && f.PeakPerFile <= 1.3});
     targets.push_back({"log view: first rows of the 1 MB file (ms) <=", f.SmallFirstRowMs, 100,
                        f.SmallFirstRowMs > 0 && f.SmallFirstRowMs <= 100});
-    targets.push_back({"log view: first rows of the 100 MB file (ms) <=", f.FirstRowMs, 100,
+    targets.push_back({"log view: first rows of the large file (ms) <=", f.FirstRowMs, 100,
                        f.FirstRowMs > 0 && f.FirstRowMs <= 100});
-    targets.push_back({"log view: filter 1,000,000 lines / plain C <=", f.FilterPerRaw, 2,
+    targets.push_back({"log view: filter the large file / plain C <=", f.FilterPerRaw, 2,
                        f.FilterPerRaw > 0 && f.FilterPerRaw <= 2});
   }
   const double scroll = f.Scroll.Scroll.PerFloor;
