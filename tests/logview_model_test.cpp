@@ -164,6 +164,15 @@ TEST_F(LogModel, Utf16PiecesKeepAPairWhole) {
   EXPECT_EQ(std::string(65535, 'a') + "\xF0\x9F\x98\x80", Cell(file, 0, 0, 0x7FFFFFFF));
   EXPECT_EQ("z", Cell(file, 1, 0));
   EXPECT_EQ(static_cast<size_t>(65535 + 4 + 1 + 1), file.TextSize());
+  // Asked to stop between two pieces, it keeps no text and says no failure.
+  int asked = 0;
+  auto second = [](void* count) { return ++*static_cast<int*>(count) == 2; };
+  ASSERT_TRUE(file.Open(Make("pair-again.log", bytes).c_str()));
+  EXPECT_FALSE(file.Decode(second, &asked));
+  EXPECT_EQ(2, asked);
+  EXPECT_EQ(TLogError::None, file.Error());
+  EXPECT_EQ(0u, file.TextSize());
+  EXPECT_FALSE(file.IsUtf16());
 }
 
 TEST_F(LogModel, FilterMatchesASubstringWithoutCase) {
@@ -239,24 +248,27 @@ TEST_F(LogModel, FailuresAreAnsweredAndLeaveNothingOpen) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), file.Code());
   EXPECT_EQ(0, file.LineCount());
   // A file over the 32-bit limit (sparse: made in an instant): refused by a 32-bit process with
-  // its size kept for the message, mapped by a 64-bit one.
+  // its size kept for the message; a 64-bit one maps it, past 4 GiB too.
   const std::string path = Make("huge.log", "first line\n");
   const HANDLE h = CreateFileW(Long(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(INVALID_HANDLE_VALUE, h);
   LARGE_INTEGER size;
-  size.QuadPart = static_cast<LONGLONG>(LogSizeLimit32) + 1;
+  const unsigned long long bytes = sizeof(void*) == 4 ? LogSizeLimit32 + 1 : 5ull << 30;
+  size.QuadPart = static_cast<LONGLONG>(bytes);
   ASSERT_TRUE(SetFilePointerEx(h, size, nullptr, FILE_BEGIN));
   ASSERT_TRUE(SetEndOfFile(h));
   CloseHandle(h);
   const bool opened = file.Open(path.c_str());
-  EXPECT_EQ(LogSizeLimit32 + 1, file.FileSize());
+  EXPECT_EQ(bytes, file.FileSize());
   if (sizeof(void*) == 4) {
     EXPECT_FALSE(opened);
     EXPECT_EQ(TLogError::TooLarge, file.Error());
   } else {
     EXPECT_TRUE(opened);
     EXPECT_EQ(LogText, file.Format());
+    int first = 0;
+    EXPECT_EQ(nullptr, file.LineText(0, first)) << "no line before the index";
   }
   file.Close();
   EXPECT_TRUE(DeleteFileW(Long(path).c_str())) << "the file is left open";

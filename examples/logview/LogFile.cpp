@@ -200,7 +200,7 @@ void TLogFile::ColumnTitle(int field, TStringBuilder& out) const {
     out.Format("Field {}", field + 1);
 }
 
-bool TLogFile::Decode() {
+bool TLogFile::Decode(bool (*cancelled)(void*), void* context) {
   const auto* raw = reinterpret_cast<const unsigned char*>(View);
   const auto bytes = static_cast<size_t>(RawSize);
   Data = View;
@@ -225,6 +225,14 @@ bool TLogFile::Decode() {
       size_t done = 0;
       size_t at = 0;
       while (done < units) {
+        if (cancelled && cancelled(context)) {
+          LayerFree(piece);
+          LayerFree(Decoded);
+          Decoded = nullptr;
+          Data = nullptr;
+          Size = 0;
+          return false;
+        }
         int n = units - done < static_cast<size_t>(DecodeUnits) ? static_cast<int>(units - done)
                                                                 : DecodeUnits;
         const unsigned char* from = raw + 2 + done * 2;

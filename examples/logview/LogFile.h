@@ -56,8 +56,9 @@ public:
   // file opens (0 lines).
   bool Open(const char* path);
   // The heavy part of opening: a byte-order mark skipped, UTF-16 decoded. False (Error NoMemory)
-  // when a UTF-16 file's text finds no room.
-  bool Decode();
+  // when a UTF-16 file's text finds no room; false (Error None, no text) when cancelled, asked
+  // between pieces of 65,536 units, answers true.
+  bool Decode(bool (*cancelled)(void*) = nullptr, void* context = nullptr);
   // Finds the starts of up to room lines from pos on (pos moves past them); answers how many.
   int ScanLines(size_t& pos, size_t* starts, int room) const;
   // Appends count line starts (ScanLines'); end is where the last one's line ends (its pos after

@@ -70,6 +70,10 @@ void MakeColumns(TViewer& viewer) {
   (void)InvalidateRect(list.Handle, nullptr, TRUE);
 }
 
+// The model's question between its pieces of work: the job asked to stop (context: its
+// TJobContext).
+bool AskedToStop(void* context) { return static_cast<TJobContext*>(context)->Cancelled(); }
+
 // The view job's work, on its own thread: the lines holding the text, then their order.
 int ViewWork(TJobContext& job) {
   auto& request = *static_cast<TViewRequest*>(job.Input);
@@ -89,9 +93,7 @@ int ViewWork(TJobContext& job) {
   }
   if (request.Field > -2 && !job.Cancelled()) {
     job.Progress(0, 0);
-    (void)SortLines(
-        file, rows, count, request.Field, request.Ascending,
-        [](void* context) { return static_cast<TJobContext*>(context)->Cancelled(); }, &job);
+    (void)SortLines(file, rows, count, request.Field, request.Ascending, AskedToStop, &job);
   }
   request.Rows = rows;
   request.Count = count;
@@ -185,7 +187,7 @@ void StartView(TViewer& viewer) {
 // over piece by piece.
 int LoadWork(TJobContext& job) {
   auto* file = static_cast<TLogFile*>(job.Input);
-  if (!file->Decode()) return 1;
+  if (!file->Decode(AskedToStop, &job)) return job.Cancelled() ? 0 : 1;
   const size_t total = file->TextSize();
   size_t pos = 0;
   long long lines = 0;

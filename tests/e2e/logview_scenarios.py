@@ -206,10 +206,12 @@ def logview_sort_and_copy(session):
 
 
 @logview_scenario
-def logview_drop(session):
+def logview_drop_and_open(session):
     """A file dropped on the window opens in place of the one shown: its own columns, lines and
-    caption. The drop is a real HDROP made in the viewer's process (LogViewDropHost.exe)."""
+    caption; then File, Open (Ctrl+O) opens another through the open dialog. The drop is a real
+    HDROP made in the viewer's process (LogViewDropHost.exe)."""
     path = write_file(session, "logview-drop.tsv", b"when\twhat\n1\tone\n2\ttwo\n")
+    other = write_file(session, "logview-open.txt", b"alpha\r\nbeta\r\n")
     started(session, [])
     app = Viewer(session, exe="LogViewDropHost.exe")
     app.expect("an empty window", lambda v: v.get("rows") == 0)
@@ -220,6 +222,16 @@ def logview_drop(session):
     check("its last row", ["3", "2", "two"], view["cells"].get(2))
     check("the caption", windows_path(path) + " - LogView",
           app.snap().window(app.main.hwnd).text)
+    app.key("ctrl+o")
+    wait_until("the open dialog", lambda: (bool(app.snap().tops("#32770")), None), 10)
+    step("type %s" % windows_path(other))
+    app.desktop.type(windows_path(other))
+    app.key("Return")
+    wait_until("the open dialog closed", lambda: (
+        not app.snap().tops("#32770"), "a dialog still open"), 10, expected="none")
+    view = app.expect("the chosen file's lines", lambda v: v.get("rows") == 2)
+    check("its columns", [("Line", "none"), ("Text", "none")], view["columns"])
+    check("its rows", [["1", "alpha"], ["2", "beta"]], [view["cells"].get(r) for r in (0, 1)])
 
 
 @logview_scenario
