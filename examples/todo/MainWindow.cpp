@@ -5,9 +5,18 @@
 
 #include "Commands.h"
 #include "Document.h"
+#include "Opening.h"
 #include "TaskFile.h"
 
 namespace {
+
+// The list, with its hooks, at x, y, width by height.
+TAPIListBox* MakeList(TToDo& todo, int x, int y, int width, int height) {
+  TAPIListBox* list = CreateListBox(todo.Window->Handle, x, y, width, height, ListSelChange);
+  list->OnKeyDown = ListKeyDown;
+  list->OnContextMenu = ListContextMenu;
+  return list;
+}
 
 void WindowCreate(TMsgRecord& msg) {
   TToDo* state = StateOf<TToDo>(msg);
@@ -24,19 +33,20 @@ void WindowCreate(TMsgRecord& msg) {
   (void)todo.Task->SetLimit(TaskLimit);
   TAPIButton* add = CreateButton(w, 240, 10, 80, 24, "Add", AddClicked);
   add->SetDefault(true);  // Enter in the text box adds
-  todo.List = CreateListBox(w, 10, 44, 220, 176, ListSelChange);
-  todo.List->OnKeyDown = ListKeyDown;
-  todo.List->OnContextMenu = ListContextMenu;
+  todo.List = MakeList(todo, 10, 44, 220, 176);
   todo.Delete = CreateButton(w, 240, 44, 80, 24, "Delete", DeleteChosen);
   todo.Done = CreateCheckBox(w, 240, 78, 80, 20, "Done", DoneClicked);
   todo.Priority = CreateComboBox(w, 240, 106, 80, 24, PriorityChanged);
   for (const char* p : PriorityNames) (void)todo.Priority->AddItem(p);
   todo.Priority->SetItemIndex(PriorityNormal);
   todo.Count = CreateLabel(w, 10, 228, 220, 20, "");
+  // The status bar takes a band below the rest, which keeps its place.
+  todo.Status = CreateStatusBar(w);
+  const int band = todo.Status->GetHeight();
   ShowSelection(todo);
   ShowCount(todo);
   window->SetClientWidth(330);
-  window->SetClientHeight(256);
+  window->SetClientHeight(256 + band);
   const UINT right = AnchorTop | AnchorRight;
   (void)Anchor(todo.Task, AnchorLeft | AnchorTop | AnchorRight);
   (void)Anchor(add, right);
@@ -45,10 +55,16 @@ void WindowCreate(TMsgRecord& msg) {
   (void)Anchor(todo.Done, right);
   (void)Anchor(todo.Priority, right);
   (void)Anchor(todo.Count, AnchorLeft | AnchorBottom);
-  (void)SetMinClientSize(window, 330, 256);
+  (void)SetMinClientSize(window, 330, 256 + band);
   ShowTitle(todo);
   (void)AcceptFiles(w, FilesDropped);
   (void)todo.Task->Focus();
+}
+
+// Esc (IDCANCEL from the dialog keys, from no control) stops an open.
+void CommandChosen(TMsgRecord& msg) {
+  TToDo* todo = StateOf<TToDo>(msg);
+  if (todo && msg.WParam == IDCANCEL && msg.LParam == 0) (void)CancelOpening(*todo);
 }
 
 // The close box, Alt+F4 and File, Exit: unsaved changes are asked about first; a nonzero answer
@@ -84,16 +100,21 @@ bool ShowMainWindow(TToDo& todo) {
   todo.Window->UserData = &todo;
   todo.Window->OnCreate = WindowCreate;
   todo.Window->OnDestroy = WindowDestroy;
+  todo.Window->OnCommand = CommandChosen;
   todo.Window->AddHandler(WM_CLOSE, WindowClose);
   todo.Window->AddHandler(WM_QUERYENDSESSION, SessionEnding);
   return todo.Window->Show();
 }
 
+void FormatTask(const TTask& task, TStringBuilder& line) {
+  line.Format("[{}] ({}) {}", task.Done ? 'x' : ' ', PriorityNames[task.Priority], task.Text);
+}
+
 bool ShowTask(TToDo& todo, int index) {
-  const TTask* task = todo.Tasks.At(index);
+  const TTask* task = todo.Tasks->At(index);
   if (!task) return false;
   TStringBuilder line;
-  line.Format("[{}] ({}) {}", task->Done ? 'x' : ' ', PriorityNames[task->Priority], task->Text);
+  FormatTask(*task, line);
   const bool replace = index < todo.List->GetItemCount();
   // The list has no call that changes an item's text: the line is replaced.
   if (replace) (void)todo.List->DeleteItem(index);
@@ -103,7 +124,7 @@ bool ShowTask(TToDo& todo, int index) {
 }
 
 void ShowCount(TToDo& todo) {
-  const int count = todo.Tasks.Count();
+  const int count = todo.Tasks->Count();
   TStringBuilder text;
   text.Format(count == 1 ? "{} item" : "{} items", count);
   (void)todo.Count->SetText(text.c_str());
@@ -112,7 +133,7 @@ void ShowCount(TToDo& todo) {
 // With no task selected the combo box keeps the priority for the next task and the check box
 // and Delete are disabled.
 void ShowSelection(TToDo& todo) {
-  const TTask* task = todo.Tasks.At(todo.List->GetItemIndex());
+  const TTask* task = todo.Tasks->At(todo.List->GetItemIndex());
   todo.Delete->Enable(task != nullptr);
   todo.Done->Enable(task != nullptr);
   if (todo.Menu) (void)todo.Menu->SetEnabled(todo.DeleteCommand, task != nullptr);
@@ -130,10 +151,46 @@ void ShowAllTasks(TToDo& todo) {
   const HWND list = todo.List->Handle;
   (void)SendMessageW(list, WM_SETREDRAW, FALSE, 0);
   todo.List->ClearItems();
-  for (int i = 0; i < todo.Tasks.Count(); ++i)
+  for (int i = 0; i < todo.Tasks->Count(); ++i)
     if (!ShowTask(todo, i)) break;
   (void)SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   (void)InvalidateRect(list, nullptr, TRUE);
+  ShowSelection(todo);
+  ShowCount(todo);
+}
+
+// Where the shown list is now, in the window's client coordinates.
+namespace {
+RECT ListPlace(const TToDo& todo) {
+  RECT r = {};
+  (void)GetWindowRect(todo.List->Handle, &r);
+  (void)MapWindowPoints(nullptr, todo.Window->Handle, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+}  // namespace
+
+TAPIListBox* MakeHiddenList(TToDo& todo) {
+  const RECT r = ListPlace(todo);
+  TAPIListBox* list = MakeList(todo, 0, 0, 0, 0);
+  // Hidden at once, before anything paints it: the layer makes controls visible.
+  (void)ShowWindow(list->Handle, SW_HIDE);
+  (void)SetWindowPos(list->Handle, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  return list;
+}
+
+void ReplaceList(TToDo& todo, TAPIListBox* list) {
+  TAPIListBox* old = todo.List;
+  const bool focused = GetFocus() == old->Handle;
+  // In the old one's place, where the window may have moved it meanwhile, and next in the order
+  // Tab visits the controls; anchored as it was.
+  const RECT r = ListPlace(todo);
+  (void)SetWindowPos(list->Handle, old->Handle, r.left, r.top, r.right - r.left,
+                     r.bottom - r.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  (void)Anchor(list, AnchorAll);
+  todo.List = list;
+  if (focused) (void)list->Focus();
+  (void)DestroyWindow(old->Handle);  // its object goes with it
   ShowSelection(todo);
   ShowCount(todo);
 }

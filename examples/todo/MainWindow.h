@@ -7,6 +7,8 @@
 // shown. From then on the window frees itself; its end ends the message loop.
 bool ShowMainWindow(TToDo& todo);
 
+// The line of task, as the list shows it: "[x] (High) Buy milk".
+void FormatTask(const TTask& task, TStringBuilder& line);
 // Puts the line of task index into the list ("[x] (High) Buy milk"): appended when index is the
 // list's count, else in place of the line there. False when the list did not take it.
 bool ShowTask(TToDo& todo, int index);
@@ -16,3 +18,8 @@ void ShowCount(TToDo& todo);
 void ShowSelection(TToDo& todo);
 // The list shows every task anew, with the selection and the count.
 void ShowAllTasks(TToDo& todo);
+// A new list with the shown one's hooks, at its place, hidden: a file being opened fills it.
+TAPIListBox* MakeHiddenList(TToDo& todo);
+// The window shows list instead of its list, which is destroyed; list takes its place, focus and
+// anchors, and the selection and count follow it (the tasks must be list's already).
+void ReplaceList(TToDo& todo, TAPIListBox* list);

@@ -85,9 +85,16 @@ class ToDo:
         self.program.close = self.click_close_box
         m = self.main
         self.edit, self.add = m.find_one("Edit"), m.find_one("Button", "Add")
-        self.list, self.delete = m.find_one("ListBox"), m.find_one("Button", "Delete")
+        self.delete = m.find_one("Button", "Delete")
         self.done, self.combo = m.find_one("Button", "Done"), m.find_one("ComboBox")
         self.label = m.find_one("Static")
+        self._find_list(m)
+
+    def _find_list(self, main):
+        """The list shown: an open fills a hidden one, which then takes the old one's place."""
+        shown = [w for w in main.find("ListBox") if w.visible]
+        check("number of visible ListBox windows", 1, len(shown))
+        self.list = shown[0]
         # Every control that takes the focus, in the order Tab visits them.
         self.tab_order = [self.edit, self.add, self.list, self.delete, self.done, self.combo]
 
@@ -111,7 +118,11 @@ class ToDo:
         if not self.program.running():
             raise CheckFailed("ToDo.exe running", "running",
                               "ended with exit code %s" % self.program.proc.returncode)
-        return self.desktop.inspect_present(CAPTION)
+        snap = self.desktop.inspect_present(CAPTION)
+        main = snap.window(self.main.hwnd)
+        if main is not None and snap.window(self.list.hwnd) is None:
+            self._find_list(main)
+        return snap
 
     def state(self, snap):
         """What a person sees of the form: the list's lines and selection, the label, the text
