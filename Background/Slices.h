@@ -64,5 +64,4 @@ private:
 
 // Starts step in turns of at most turnLimit milliseconds on window, with input for it
 // (TSlices::Input) and onDone. Null when window is no window or step is null (nothing is left).
-TSlices* RunInSlices(HWND window, TSliceStep step, void* input, THook onDone,
-                     UINT turnLimit = 20);
+TSlices* RunInSlices(HWND window, TSliceStep step, void* input, THook onDone, UINT turnLimit = 20);

@@ -26,16 +26,16 @@ void BusyFor(double ms) {
 }
 
 struct TSeen {
-  int Total = 200;        // steps until done
-  double StepMs = 1.0;    // each step's time
-  std::vector<int> Order;                 // the step numbers, as called
+  int Total = 200;                         // steps until done
+  double StepMs = 1.0;                     // each step's time
+  std::vector<int> Order;                  // the step numbers, as called
   std::vector<double> TurnStart, TurnEnd;  // per turn, from the steps
   int LastTurn = 0;
   int InvalidateAt = 50;  // the step that invalidates the window
   int PaintChecked = -1;  // 1: the next turn began with the window painted
   int Done = 0;
   bool DoneCancelled = false;
-  int CancelAt = -1;      // the step that cancels, -1 none
+  int CancelAt = -1;  // the step that cancels, -1 none
 };
 TSeen Seen;
 
@@ -154,7 +154,8 @@ TEST_F(Slices, TurnsAreBoundedTheStepsKeepTheirOrderAndTheWindowsMessagesGetThro
   EXPECT_GE(Seen.TurnStart.size(), 12u);
   double longest = 0;
   for (size_t t = 0; t < Seen.TurnStart.size(); ++t)
-    if (Seen.TurnEnd[t] - Seen.TurnStart[t] > longest) longest = Seen.TurnEnd[t] - Seen.TurnStart[t];
+    if (Seen.TurnEnd[t] - Seen.TurnStart[t] > longest)
+      longest = Seen.TurnEnd[t] - Seen.TurnStart[t];
   EXPECT_LE(longest, 24.0) << "the longest turn, in ms";
   EXPECT_EQ(Seen.PaintChecked, 1) << "the window painted before the next turn";
   EXPECT_GE(Ticks, 5) << "a 10 ms timer of the window ticks while the turns run";

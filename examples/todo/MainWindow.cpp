@@ -185,8 +185,8 @@ void ReplaceList(TToDo& todo, TAPIListBox* list) {
   // In the old one's place, where the window may have moved it meanwhile, and next in the order
   // Tab visits the controls; anchored as it was.
   const RECT r = ListPlace(todo);
-  (void)SetWindowPos(list->Handle, old->Handle, r.left, r.top, r.right - r.left,
-                     r.bottom - r.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  (void)SetWindowPos(list->Handle, old->Handle, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOACTIVATE | SWP_SHOWWINDOW);
   (void)Anchor(list, AnchorAll);
   todo.List = list;
   if (focused) (void)list->Focus();

@@ -130,8 +130,9 @@ BOOL CALLBACK NoteControl(HWND wnd, LPARAM param) {
 void WriteLine(HWND list, int index) {
   wchar_t wide[512] = {};
   const auto units = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (units >= 0 && units < 512) (void)SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index),
-                                                    reinterpret_cast<LPARAM>(wide));
+  if (units >= 0 && units < 512)
+    (void)SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index),
+                       reinterpret_cast<LPARAM>(wide));
   char text[1600];
   (void)WideToUtf8(wide, lstrlenW(wide), text, sizeof(text));
   Write(text);
@@ -149,8 +150,8 @@ bool SaysOpening(HWND status) {
   wchar_t text[128] = {};
   DWORD_PTR answer = 0;
   if (status)
-    (void)SendMessageTimeoutW(status, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(text),
-                              SMTO_NORMAL, 10000, &answer);
+    (void)SendMessageTimeoutW(status, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                              10000, &answer);
   return wcsncmp(text, L"Opening", 7) == 0;
 }
 
@@ -201,10 +202,11 @@ int Ping(int items, int seconds) {
     if (left > 0) Sleep(static_cast<DWORD>(left));
   }
   TStringBuilder text;
-  text.Format("longest {} ms while opening, {} ms in all; {} pings, {} while opening, {} of them "
-              "with another list shown; {} s\n",
-              static_cast<int>(longestOpening + 0.5), static_cast<int>(longest + 0.5), pings,
-              opening, otherList, static_cast<int>((NowMs() - start) / 1000));
+  text.Format(
+      "longest {} ms while opening, {} ms in all; {} pings, {} while opening, {} of them "
+      "with another list shown; {} s\n",
+      static_cast<int>(longestOpening + 0.5), static_cast<int>(longest + 0.5), pings, opening,
+      otherList, static_cast<int>((NowMs() - start) / 1000));
   Write(text.c_str());
   if (!seen.Shown) return 2;
   const auto count = static_cast<int>(SendMessageW(seen.Shown, LB_GETCOUNT, 0, 0));
