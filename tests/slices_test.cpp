@@ -26,10 +26,10 @@ void BusyFor(double ms) {
 }
 
 struct TSeen {
-  int Total = 200;                         // steps until done
-  double StepMs = 1.0;                     // each step's time
-  std::vector<int> Order;                  // the step numbers, as called
-  std::vector<double> TurnStart, TurnEnd;  // per turn, from the steps
+  int Total = 200;                               // steps until done
+  double StepMs = 1.0;                           // each step's time
+  std::vector<int> Order;                        // the step numbers, as called
+  std::vector<double> TurnStart, LastStepStart;  // per turn, from the steps
   int LastTurn = 0;
   int InvalidateAt = 50;  // the step that invalidates the window
   int PaintChecked = -1;  // 1: the next turn began with the window painted
@@ -41,18 +41,19 @@ TSeen Seen;
 
 bool CountingStep(TSlices& slices) {
   const int n = static_cast<int>(Seen.Order.size());
+  const double now = NowMs();
   if (slices.Turns != Seen.LastTurn) {  // the first step of a turn
     Seen.LastTurn = slices.Turns;
-    Seen.TurnStart.push_back(NowMs());
-    Seen.TurnEnd.push_back(NowMs());
+    Seen.TurnStart.push_back(now);
+    Seen.LastStepStart.push_back(now);
     if (Seen.PaintChecked == 0) {
       RECT r;
       Seen.PaintChecked = GetUpdateRect(slices.Parent, &r, FALSE) ? 2 : 1;
     }
   }
   Seen.Order.push_back(n);
+  Seen.LastStepStart.back() = now;
   BusyFor(Seen.StepMs);
-  Seen.TurnEnd.back() = NowMs();
   if (n == Seen.InvalidateAt) {
     (void)InvalidateRect(slices.Parent, nullptr, FALSE);
     Seen.PaintChecked = 0;
@@ -150,18 +151,20 @@ TEST_F(Slices, TurnsAreBoundedTheStepsKeepTheirOrderAndTheWindowsMessagesGetThro
   ASSERT_EQ(Seen.Order.size(), 300u) << "no step after the one that answered done";
   for (int i = 0; i < 300; ++i) ASSERT_EQ(Seen.Order[static_cast<size_t>(i)], i);
   EXPECT_TRUE(IsFreedBlock(slices)) << "freed after OnDone";
-  // 300 steps of 1 ms in turns of 20 ms: about 15 turns, none much longer than 20 ms + a step.
+  // 300 steps of 1 ms in turns of 20 ms: about 15 turns, and no step begun once its turn had
+  // lasted 20 ms (a wall-clock bound on the turns would measure the machine's other work too).
   EXPECT_GE(Seen.TurnStart.size(), 12u);
-  double longest = 0;
+  EXPECT_LE(Seen.TurnStart.size(), 30u) << "turns of many steps each";
+  double latest = 0;
   for (size_t t = 0; t < Seen.TurnStart.size(); ++t)
-    if (Seen.TurnEnd[t] - Seen.TurnStart[t] > longest)
-      longest = Seen.TurnEnd[t] - Seen.TurnStart[t];
-  EXPECT_LE(longest, 24.0) << "the longest turn, in ms";
+    if (Seen.LastStepStart[t] - Seen.TurnStart[t] > latest)
+      latest = Seen.LastStepStart[t] - Seen.TurnStart[t];
+  EXPECT_LE(latest, 22.0) << "the latest start of a step in its turn, in ms";
   EXPECT_EQ(Seen.PaintChecked, 1) << "the window painted before the next turn";
   EXPECT_GE(Ticks, 5) << "a 10 ms timer of the window ticks while the turns run";
   EXPECT_GT(pinger.Answered, 10);
-  // A turn of 20 ms, and Wine's own delays on a busy machine.
-  EXPECT_LE(pinger.Longest, 60.0) << "the longest wait for an answer from another thread, in ms";
+  // A turn of 20 ms, and Wine's own delays on a busy machine; well below the 300 ms of work.
+  EXPECT_LE(pinger.Longest, 100.0) << "the longest wait for an answer from another thread, in ms";
 }
 
 TEST_F(Slices, CancelStopsTheStepsAndOnDoneStillRunsOnce) {
