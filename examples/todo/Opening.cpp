@@ -28,6 +28,12 @@ void EndOpening(TToDo& todo, const char* status) {
   (void)todo.Status->SetPartText(0, status);
 }
 
+// The open ended by an error: nothing changed, and the user is told why.
+void OpenFailed(TToDo& todo, const char* why) {
+  EndOpening(todo, nullptr);
+  ShowFileError(todo, "Could not open", todo.Opening.Path.c_str(), why);
+}
+
 // The job's work, on its own thread: the file into the tasks not shown. No window call.
 int ReadFile(TJobContext& job) {
   auto* o = static_cast<TOpening*>(job.Input);
@@ -61,11 +67,7 @@ void Filled(TMsgRecord& msg) {
   TToDo& todo = *state;
   TOpening& o = todo.Opening;
   o.Filling = nullptr;  // freed after this hook
-  if (o.Shown != o.Tasks->Count()) {
-    EndOpening(todo, nullptr);
-    ShowFileError(todo, "Could not open", o.Path.c_str(), "the list cannot hold its tasks");
-    return;
-  }
+  if (o.Shown != o.Tasks->Count()) return OpenFailed(todo, "the list cannot hold its tasks");
   // The shown tasks changed while the file was read: asked about anew.
   if (o.Changed && !MayDiscard(todo)) return EndOpening(todo, "Open cancelled");
   TTaskList* shown = todo.Tasks;
@@ -85,20 +87,13 @@ void Read(TMsgRecord& msg) {
   TToDo& todo = *state;
   TOpening& o = todo.Opening;
   o.Job = nullptr;  // freed after this hook
-  if (msg.WParam == 0) {
-    EndOpening(todo, nullptr);
-    ShowFileError(todo, "Could not open", o.Path.c_str(), o.Error.c_str());
-    return;
-  }
+  if (msg.WParam == 0) return OpenFailed(todo, o.Error.c_str());
   o.List = MakeHiddenList(todo);
   // Room for every line at once (LB_INITSTORAGE: a count and the bytes of their texts).
   (void)SendMessageA(o.List->Handle, LB_INITSTORAGE, static_cast<WPARAM>(o.Tasks->Count()),
                      static_cast<LPARAM>(o.Tasks->Count()) * 32);
   o.Filling = RunInSlices(todo.Window->Handle, FillStep, &todo, Filled, 20);
-  if (!o.Filling) {
-    EndOpening(todo, nullptr);
-    ShowFileError(todo, "Could not open", o.Path.c_str(), "the window is gone");
-  }
+  if (!o.Filling) OpenFailed(todo, "the window is gone");
 }
 
 }  // namespace
@@ -119,7 +114,7 @@ bool Open(TToDo& todo, const char* path) {
   o.Error.Assign(nullptr);
   o.Job = RunInBackground(todo.Window->Handle, ReadFile, &o, ReadProgress, Read);
   if (!o.Job) {
-    ShowFileError(todo, "Could not open", path, "no thread could be made to read it");
+    OpenFailed(todo, "no thread could be made to read it");
     return false;
   }
   ShowProgress(todo, 0);
