@@ -34,6 +34,10 @@ void WindowCreate(TMsgRecord& msg) {
   TAPIButton* add = CreateButton(w, 240, 10, 80, 24, "Add", AddClicked);
   add->SetDefault(true);  // Enter in the text box adds
   todo.List = MakeList(todo, 10, 44, 220, 176);
+  // The spare list, at the same place and next in the order Tab visits them, hidden: an open
+  // fills it, then it is shown instead (SwapLists). Hidden at once, before anything paints it.
+  todo.Spare = MakeList(todo, 10, 44, 220, 176);
+  (void)ShowWindow(todo.Spare->Handle, SW_HIDE);
   todo.Delete = CreateButton(w, 240, 44, 80, 24, "Delete", DeleteChosen);
   todo.Done = CreateCheckBox(w, 240, 78, 80, 20, "Done", DoneClicked);
   todo.Priority = CreateComboBox(w, 240, 106, 80, 24, PriorityChanged);
@@ -51,6 +55,7 @@ void WindowCreate(TMsgRecord& msg) {
   (void)Anchor(todo.Task, AnchorLeft | AnchorTop | AnchorRight);
   (void)Anchor(add, right);
   (void)Anchor(todo.List, AnchorAll);
+  (void)Anchor(todo.Spare, AnchorAll);
   (void)Anchor(todo.Delete, right);
   (void)Anchor(todo.Done, right);
   (void)Anchor(todo.Priority, right);
@@ -159,38 +164,16 @@ void ShowAllTasks(TToDo& todo) {
   ShowCount(todo);
 }
 
-// Where the shown list is now, in the window's client coordinates.
-namespace {
-RECT ListPlace(const TToDo& todo) {
-  RECT r = {};
-  (void)GetWindowRect(todo.List->Handle, &r);
-  (void)MapWindowPoints(nullptr, todo.Window->Handle, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-}  // namespace
-
-TAPIListBox* MakeHiddenList(TToDo& todo) {
-  const RECT r = ListPlace(todo);
-  TAPIListBox* list = MakeList(todo, 0, 0, 0, 0);
-  // Hidden at once, before anything paints it: the layer makes controls visible.
-  (void)ShowWindow(list->Handle, SW_HIDE);
-  (void)SetWindowPos(list->Handle, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-  return list;
-}
-
-void ReplaceList(TToDo& todo, TAPIListBox* list) {
+void SwapLists(TToDo& todo) {
   TAPIListBox* old = todo.List;
+  TAPIListBox* list = todo.Spare;
   const bool focused = GetFocus() == old->Handle;
-  // In the old one's place, where the window may have moved it meanwhile, and next in the order
-  // Tab visits the controls; anchored as it was.
-  const RECT r = ListPlace(todo);
-  (void)SetWindowPos(list->Handle, old->Handle, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  (void)Anchor(list, AnchorAll);
+  (void)ShowWindow(list->Handle, SW_SHOWNA);
   todo.List = list;
+  todo.Spare = old;
   if (focused) (void)list->Focus();
-  (void)DestroyWindow(old->Handle);  // its object goes with it
+  (void)ShowWindow(old->Handle, SW_HIDE);
+  old->ClearItems();
   ShowSelection(todo);
   ShowCount(todo);
 }

@@ -18,8 +18,6 @@ void ShowCount(TToDo& todo);
 void ShowSelection(TToDo& todo);
 // The list shows every task anew, with the selection and the count.
 void ShowAllTasks(TToDo& todo);
-// A new list with the shown one's hooks, at its place, hidden: a file being opened fills it.
-TAPIListBox* MakeHiddenList(TToDo& todo);
-// The window shows list instead of its list, which is destroyed; list takes its place, focus and
-// anchors, and the selection and count follow it (the tasks must be list's already).
-void ReplaceList(TToDo& todo, TAPIListBox* list);
+// The spare list (filled by an open with the tasks now shown) is shown instead of the list, which
+// is emptied and becomes the spare; the focus, the selection and the count follow.
+void SwapLists(TToDo& todo);

@@ -20,8 +20,7 @@ void EndOpening(TToDo& todo, const char* status) {
   o.Job = nullptr;
   delete o.Filling;
   o.Filling = nullptr;
-  if (o.List) (void)DestroyWindow(o.List->Handle);  // its object goes with it
-  o.List = nullptr;
+  todo.Spare->ClearItems();
   o.Tasks->Clear();
   o.Shown = 0;
   o.Changed = false;
@@ -53,7 +52,7 @@ bool FillStep(TSlices& slices) {
   if (const TTask* task = o.Tasks->At(o.Shown)) {
     TStringBuilder line;
     FormatTask(*task, line);
-    if (o.List->AddItem(line.c_str()) != o.Shown) return true;
+    if (todo.Spare->AddItem(line.c_str()) != o.Shown) return true;
     ++o.Shown;
   }
   if (o.Shown % 4096 == 0 && count > 0)
@@ -73,8 +72,7 @@ void Filled(TMsgRecord& msg) {
   TTaskList* shown = todo.Tasks;
   todo.Tasks = o.Tasks;
   o.Tasks = shown;
-  ReplaceList(todo, o.List);
-  o.List = nullptr;
+  SwapLists(todo);
   todo.Path.Assign(o.Path.c_str());
   todo.Modified = false;
   ShowTitle(todo);
@@ -88,9 +86,8 @@ void Read(TMsgRecord& msg) {
   TOpening& o = todo.Opening;
   o.Job = nullptr;  // freed after this hook
   if (msg.WParam == 0) return OpenFailed(todo, o.Error.c_str());
-  o.List = MakeHiddenList(todo);
   // Room for every line at once (LB_INITSTORAGE: a count and the bytes of their texts).
-  (void)SendMessageA(o.List->Handle, LB_INITSTORAGE, static_cast<WPARAM>(o.Tasks->Count()),
+  (void)SendMessageA(todo.Spare->Handle, LB_INITSTORAGE, static_cast<WPARAM>(o.Tasks->Count()),
                      static_cast<LPARAM>(o.Tasks->Count()) * 32);
   o.Filling = RunInSlices(todo.Window->Handle, FillStep, &todo, Filled, 20);
   if (!o.Filling) OpenFailed(todo, "the window is gone");

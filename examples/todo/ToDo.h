@@ -12,24 +12,24 @@ extern const char SettingsName[];
 // The characters a task may have (UTF-16 units, as the edit counts them).
 const int TaskLimit = 200;
 
-// A file being opened (Opening.h): read and checked on a thread of its own, then shown in a
-// hidden list of its own, which takes the place of the window's list once it is complete. Until
-// then the shown tasks, the file, the title and the modified mark stay as they were.
+// A file being opened (Opening.h): read and checked on a thread of its own, then put into the
+// hidden spare list, which is shown instead of the window's list once it is complete. Until then
+// the shown tasks, the file, the title and the modified mark stay as they were.
 struct TOpening {
   TString Path;                   // the file (UTF-8)
   TTaskList* Tasks = nullptr;     // what it holds: the one of TToDo::Lists not shown
   TString Error;                  // why it could not be read
   TBackgroundJob* Job = nullptr;  // while it is read; freed after its OnDone or with the window
   TSlices* Filling = nullptr;     // while List fills; freed after its OnDone or with the window
-  TAPIListBox* List = nullptr;    // the new list, hidden until complete
-  int Shown = 0;                  // the tasks in List
+  int Shown = 0;                  // the tasks in the spare list
   bool Changed = false;           // the shown tasks changed meanwhile
 };
 
 struct TToDo : TObject {
   TSDIMainWindow* Window = nullptr;  // freed by its window, after WM_DESTROY
   TAPIEdit* Task = nullptr;          // the controls and the menu are freed with the window
-  TAPIListBox* List = nullptr;
+  TAPIListBox* List = nullptr;       // the list shown
+  TAPIListBox* Spare = nullptr;      // hidden, at its place: an open fills it
   TAPIButton* Delete = nullptr;
   TAPICheckBox* Done = nullptr;
   TAPIComboBox* Priority = nullptr;

@@ -92,7 +92,7 @@ class ToDo:
         self._find_list(m)
 
     def _find_list(self, main):
-        """The list shown: an open fills a hidden one, which then takes the old one's place."""
+        """The list shown: an open fills the hidden spare one, which then is shown instead."""
         shown = [w for w in main.find("ListBox") if w.visible]
         check("number of visible ListBox windows", 1, len(shown))
         self.list = shown[0]
@@ -119,11 +119,20 @@ class ToDo:
         if not self.program.running():
             raise CheckFailed("ToDo.exe running", "running",
                               "ended with exit code %s" % self.program.proc.returncode)
-        snap = self.desktop.inspect_present(CAPTION)
-        main = snap.window(self.main.hwnd)
-        if main is not None and snap.window(self.list.hwnd) is None:
+        def listing():
+            snap = self.desktop.inspect_present(CAPTION)
+            main = snap.window(self.main.hwnd)
+            shown = snap.window(self.list.hwnd)
+            if main is None or (shown is not None and shown.visible):
+                return True, snap
+            # A listing taken while the lists change places may show none or both.
+            lists = [w for w in main.find("ListBox") if w.visible]
+            if len(lists) != 1:
+                return False, "%d lists shown" % len(lists)
             self._find_list(main)
-        return snap
+            return True, snap
+
+        return wait_until("one list shown", listing, expected="1")
 
     def state(self, snap):
         """What a person sees of the form: the list's lines and selection, the label, the text

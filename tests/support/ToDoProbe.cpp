@@ -9,7 +9,7 @@
 //                              exit code 2 without the window
 //   ToDoProbe ping ITEMS SECONDS sends WM_NULL to the to-do's window every 20 ms
 //                              (SendMessageTimeout) until it shows a list of ITEMS tasks
-//                              and no list fills, at most SECONDS; prints the longest wait
+//                              and no open runs, at most SECONDS; prints the longest wait
 //                              for an answer while an open ran (its status bar saying
 //                              "Opening") and in all, the pings while it ran and how many
 //                              of them saw another list than the first ping, and the
@@ -106,11 +106,10 @@ double NowMs() {
   return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
 }
 
-// The to-do's controls as another process sees them: its list boxes (an open fills a hidden
-// one) and its status bar.
+// The to-do's controls as another process sees them: its list shown (an open fills the hidden
+// spare one) and its status bar.
 struct TSeenControls {
   HWND Shown = nullptr;
-  int Lists = 0;
   HWND Status = nullptr;
 };
 BOOL CALLBACK NoteControl(HWND wnd, LPARAM param) {
@@ -118,7 +117,6 @@ BOOL CALLBACK NoteControl(HWND wnd, LPARAM param) {
   wchar_t cls[64];
   if (!GetClassNameW(wnd, cls, 64)) return TRUE;
   if (lstrcmpiW(cls, L"ListBox") == 0) {
-    ++seen->Lists;
     if (IsWindowVisible(wnd)) seen->Shown = wnd;
   } else if (lstrcmpiW(cls, L"msctls_statusbar32") == 0) {
     seen->Status = wnd;
@@ -197,7 +195,7 @@ int Ping(int items, int seconds) {
     // The open's own waits: the pings answered while it ran, and the one that saw it end.
     if ((isOpening || wasOpening) && wait > longestOpening) longestOpening = wait;
     wasOpening = isOpening;
-    complete = seen.Lists == 1 && shown == items;
+    complete = !isOpening && shown == items;
     const double left = 20 - (NowMs() - sent);
     if (left > 0) Sleep(static_cast<DWORD>(left));
   }
