@@ -26,10 +26,10 @@ void BusyFor(double ms) {
 }
 
 struct TSeen {
-  int Total = 200;                               // steps until done
-  double StepMs = 1.0;                           // each step's time
-  std::vector<int> Order;                        // the step numbers, as called
-  std::vector<double> TurnStart, LastStepStart;  // per turn, from the steps
+  int Total = 200;                                        // steps until done
+  double StepMs = 1.0;                                    // each step's time
+  std::vector<int> Order;                                 // the step numbers, as called
+  std::vector<double> TurnStart, LastStepStart, TurnEnd;  // per turn, from the steps
   int LastTurn = 0;
   int InvalidateAt = 50;  // the step that invalidates the window
   int PaintChecked = -1;  // 1: the next turn began with the window painted
@@ -46,6 +46,7 @@ bool CountingStep(TSlices& slices) {
     Seen.LastTurn = slices.Turns;
     Seen.TurnStart.push_back(now);
     Seen.LastStepStart.push_back(now);
+    Seen.TurnEnd.push_back(now);
     if (Seen.PaintChecked == 0) {
       RECT r;
       Seen.PaintChecked = GetUpdateRect(slices.Parent, &r, FALSE) ? 2 : 1;
@@ -54,6 +55,7 @@ bool CountingStep(TSlices& slices) {
   Seen.Order.push_back(n);
   Seen.LastStepStart.back() = now;
   BusyFor(Seen.StepMs);
+  Seen.TurnEnd.back() = NowMs();
   if (n == Seen.InvalidateAt) {
     (void)InvalidateRect(slices.Parent, nullptr, FALSE);
     Seen.PaintChecked = 0;
@@ -151,20 +153,35 @@ TEST_F(Slices, TurnsAreBoundedTheStepsKeepTheirOrderAndTheWindowsMessagesGetThro
   ASSERT_EQ(Seen.Order.size(), 300u) << "no step after the one that answered done";
   for (int i = 0; i < 300; ++i) ASSERT_EQ(Seen.Order[static_cast<size_t>(i)], i);
   EXPECT_TRUE(IsFreedBlock(slices)) << "freed after OnDone";
-  // 300 steps of 1 ms in turns of 20 ms: about 15 turns, and no step begun once its turn had
-  // lasted 20 ms (a wall-clock bound on the turns would measure the machine's other work too).
+  // 300 steps of 1 ms in turns of 20 ms: about 15 turns (more on a busy machine). No step begun
+  // once its turn had lasted 20 ms, and no turn but the last ended before (read from the steps'
+  // own times: a wall-clock bound on the turns would measure the machine's other work too).
   EXPECT_GE(Seen.TurnStart.size(), 12u);
-  EXPECT_LE(Seen.TurnStart.size(), 30u) << "turns of many steps each";
-  double latest = 0;
-  for (size_t t = 0; t < Seen.TurnStart.size(); ++t)
+  double latest = 0, shortest = 1e9;
+  const size_t turns = Seen.TurnStart.size();
+  for (size_t t = 0; t < turns; ++t) {
     if (Seen.LastStepStart[t] - Seen.TurnStart[t] > latest)
       latest = Seen.LastStepStart[t] - Seen.TurnStart[t];
+    if (t + 1 < turns && Seen.TurnEnd[t] - Seen.TurnStart[t] < shortest)
+      shortest = Seen.TurnEnd[t] - Seen.TurnStart[t];
+  }
   EXPECT_LE(latest, 22.0) << "the latest start of a step in its turn, in ms";
+  EXPECT_GE(shortest, 19.5) << "the shortest turn but the last, in ms";
   EXPECT_EQ(Seen.PaintChecked, 1) << "the window painted before the next turn";
   EXPECT_GE(Ticks, 5) << "a 10 ms timer of the window ticks while the turns run";
   EXPECT_GT(pinger.Answered, 10);
   // A turn of 20 ms, and Wine's own delays on a busy machine; well below the 300 ms of work.
   EXPECT_LE(pinger.Longest, 100.0) << "the longest wait for an answer from another thread, in ms";
+}
+
+// Cancels Cancelling from a timer tick of the window, between turns, once two turns have run.
+TSlices* Cancelling = nullptr;
+size_t CancelledAfter = 0;  // the steps run when it cancelled
+void CancelBetweenTurns(TMsgRecord& msg) {
+  if (Seen.LastTurn < 2) return;
+  delete SenderOf<TTimer>(msg);
+  CancelledAfter = Seen.Order.size();
+  Cancelling->Cancel();
 }
 
 TEST_F(Slices, CancelStopsTheStepsAndOnDoneStillRunsOnce) {
@@ -176,14 +193,15 @@ TEST_F(Slices, CancelStopsTheStepsAndOnDoneStillRunsOnce) {
     TSlices* slices = RunInSlices(Wnd, CountingStep, nullptr, DoneHook, 10);
     ASSERT_NE(slices, nullptr);
     if (!inStep) {
-      PumpUntil([] { return Seen.LastTurn >= 2; });
-      slices->Cancel();
+      // From the message loop: a loop of the test's own could run every turn in one go.
+      Cancelling = slices;
+      ASSERT_NE(CreateTimer(Wnd, 10, true, CancelBetweenTurns), nullptr);
     }
-    const size_t at = Seen.Order.size();
     PumpUntil(DoneSeen);
     EXPECT_EQ(Seen.Done, 1);
     EXPECT_TRUE(Seen.DoneCancelled);
-    EXPECT_EQ(Seen.Order.size(), inStep ? 31u : at) << "no step after Cancel";
+    EXPECT_EQ(Seen.Order.size(), inStep ? 31u : CancelledAfter) << "no step after Cancel";
+    EXPECT_LT(Seen.Order.size(), 1000u) << "stopped before the end";
     EXPECT_TRUE(IsFreedBlock(slices));
   }
 }
