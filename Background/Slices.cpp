@@ -36,6 +36,7 @@ void TSlices::Create(HWND wnd) {
 
 bool TSlices::Start() {
   CheckLive(this, "TSlices", "Start");
+  CheckOwnThread(Parent, "TSlices", "Start");
   if (Running) return true;
   if (!IsWindow(Parent)) return false;
   Running = true;
@@ -50,6 +51,7 @@ bool TSlices::Start() {
 
 void TSlices::Cancel() {
   CheckLive(this, "TSlices", "Cancel");
+  CheckOwnThread(Parent, "TSlices", "Cancel");
   Cancelled = true;  // the turn on its way (or the one running) ends it
 }
 

@@ -879,3 +879,34 @@ def todo_open_in_background(session):
     app.expect("the opened list", count="100000 items")
     wait_until("the status bar after the open", lambda: (status() == "", status()),
                expected="''")
+
+    # A task added while a file opens is not lost unasked: the question comes before the new
+    # list replaces it.
+    app.key("ctrl+n")
+    app.expect("a new list", count="0 items", lines=[])
+    app.click(app.edit, "the text box")
+    app.key("ctrl+o")
+    wait_until("the file dialog", lambda: (bool(app.snap().tops("#32770")), None), 10)
+    app.type(windows_path(old))
+    app.key("Return")
+    app.expect("the old tasks again", count="2 items", lines=old_lines)
+    app.key("ctrl+o")
+    wait_until("the file dialog", lambda: (bool(app.snap().tops("#32770")), None), 10)
+    app.type(windows_path(many))
+    waiting = subprocess.Popen(desktop.emulator + [desktop.exe("ToDoProbe.exe"), "wait-opening",
+                                                   "20"], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(0.5)  # the probe running
+        app.key("Return")
+        code = waiting.wait(30)
+    finally:
+        if waiting.poll() is None:
+            waiting.kill()
+    check("ToDoProbe wait-opening's exit code (0: the status bar said Opening)", 0, code)
+    app.type("Extra")
+    app.key("Return")
+    app.expect_question("at the end of the open", "Save the changes to background-old.todo?", 20)
+    app.key("n")
+    app.expect_title("background-many.todo - To-do", 20)
+    app.expect("the opened list", count="100000 items")
