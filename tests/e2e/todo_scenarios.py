@@ -820,24 +820,29 @@ def todo_open_in_background(session):
         bars = app.snap().window(app.main.hwnd).find("msctls_statusbar32")
         return bars[0].text if bars else None
 
-    # Esc once the status bar says the file opens, as ToDoProbe.exe sees it from before the
-    # file is chosen: a listing of the windows reads every line of the list being filled, too
-    # slow to catch the open.
-    app.key("ctrl+o")
-    wait_until("the file dialog", lambda: (bool(app.snap().tops("#32770")), None), 10)
-    app.type(windows_path(many))
     desktop = session.desktop
-    waiting = subprocess.Popen(desktop.emulator + [desktop.exe("ToDoProbe.exe"), "wait-opening",
-                                                   "20"], stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        time.sleep(0.5)  # the probe running
-        app.key("Return")
-        code = waiting.wait(30)
-    finally:
-        if waiting.poll() is None:
-            waiting.kill()
-    check("ToDoProbe wait-opening's exit code (0: the status bar said Opening)", 0, code)
+
+    def start_open():
+        """Chooses the large file in File, Open and returns once the status bar says it opens,
+        as ToDoProbe.exe sees it from before the file is chosen (a listing of the windows reads
+        every line of the list being filled: too slow to catch the open)."""
+        app.key("ctrl+o")
+        wait_until("the file dialog", lambda: (bool(app.snap().tops("#32770")), None), 10)
+        app.type(windows_path(many))
+        waiting = subprocess.Popen(
+            desktop.emulator + [desktop.exe("ToDoProbe.exe"), "wait-opening", "20"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            time.sleep(0.5)  # the probe running
+            app.key("Return")
+            code = waiting.wait(30)
+        finally:
+            if waiting.poll() is None:
+                waiting.kill()
+        check("ToDoProbe wait-opening's exit code (0: the status bar said Opening)", 0, code)
+
+    # Esc during an open.
+    start_open()
     app.key("Escape")
     wait_until("the status bar after Esc", lambda: (status() == "Open cancelled", status()),
                expected="'Open cancelled'")
@@ -890,20 +895,7 @@ def todo_open_in_background(session):
     app.type(windows_path(old))
     app.key("Return")
     app.expect("the old tasks again", count="2 items", lines=old_lines)
-    app.key("ctrl+o")
-    wait_until("the file dialog", lambda: (bool(app.snap().tops("#32770")), None), 10)
-    app.type(windows_path(many))
-    waiting = subprocess.Popen(desktop.emulator + [desktop.exe("ToDoProbe.exe"), "wait-opening",
-                                                   "20"], stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        time.sleep(0.5)  # the probe running
-        app.key("Return")
-        code = waiting.wait(30)
-    finally:
-        if waiting.poll() is None:
-            waiting.kill()
-    check("ToDoProbe wait-opening's exit code (0: the status bar said Opening)", 0, code)
+    start_open()
     app.type("Extra")
     app.key("Return")
     app.expect_question("at the end of the open", "Save the changes to background-old.todo?", 20)
