@@ -16,12 +16,11 @@ typedef bool (*TSliceStep)(TSlices& slices);
 // made by RunInSlices. Each turn calls Step until it answers true or the turn has lasted
 // TurnLimit milliseconds (so a turn lasts at most TurnLimit plus one step: keep steps short);
 // the next turn comes once the window's thread has taken the messages that wait. A turn is
-// started by a message the layer posts, or, when input, painting or a timer waits, by a tick of its
-// own timer, which
-// comes after them. OnDone runs once, when the step answered true or after Cancel (WasCancelled),
-// and the object is freed right after it: a pointer kept to it is cleared there. Freed early by
-// its owner's delete (also from its own step or hook) or with its window: no step or hook runs
-// again.
+// started by a message the layer posts, or, when input, painting or a timer waits, by a tick of
+// its own timer, which comes after them. OnDone runs once, when the step answered true or after
+// Cancel (WasCancelled), and the object is freed right after it: a pointer kept to it is cleared
+// there. Freed early by its owner's delete (also from its own step or hook) or with its window:
+// no step or hook runs again.
 class TSlices : public TTimer {
 public:
   // Registers under wnd and hears its turn messages; starts nothing.
