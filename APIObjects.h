@@ -69,3 +69,4 @@
 #include "Settings/WindowPlace.h"
 
 #include "Background/Job.h"
+#include "Background/Slices.h"

@@ -10,10 +10,10 @@ namespace {
 
 void DeleteSelected(TToDo& todo) {
   const int index = todo.List->GetItemIndex();
-  if (!todo.Tasks.At(index) || !todo.List->DeleteItem(index)) return;
-  (void)todo.Tasks.Delete(index);
+  if (!todo.Tasks->At(index) || !todo.List->DeleteItem(index)) return;
+  (void)todo.Tasks->Delete(index);
   // The task that took its place is selected, or the last one.
-  const int count = todo.Tasks.Count();
+  const int count = todo.Tasks->Count();
   todo.List->SetItemIndex(index < count ? index : count - 1);
   // The focus leaves Delete before it may be disabled, for a control that keeps working.
   if (count > 0)
@@ -28,7 +28,7 @@ void DeleteSelected(TToDo& todo) {
 // Gives the selected task a new done mark and priority and shows it; the selection stays on it.
 void ChangeSelected(TToDo& todo, bool done, int priority) {
   const int index = todo.List->GetItemIndex();
-  TTask* task = todo.Tasks.At(index);
+  TTask* task = todo.Tasks->At(index);
   if (!task || priority < 0 || (task->Done == done && task->Priority == priority)) return;
   task->Done = done;
   task->Priority = priority;
@@ -51,9 +51,9 @@ void AddClicked(TMsgRecord& msg) {
   TToDo& todo = *state;
   char text[TaskLimit * 3 + 1];
   if (todo.Task->GetText(text, sizeof(text)) == 0) return;  // nothing typed: nothing to add
-  const int index = todo.Tasks.Add(text, todo.Priority->GetItemIndex(), false);
+  const int index = todo.Tasks->Add(text, todo.Priority->GetItemIndex(), false);
   if (!ShowTask(todo, index)) {
-    (void)todo.Tasks.Delete(index);  // the list could not take it: the text stays typed
+    (void)todo.Tasks->Delete(index);  // the list could not take it: the text stays typed
     return;
   }
   (void)todo.Task->SetText("");
@@ -73,14 +73,14 @@ void ListSelChange(TMsgRecord& msg) {
 void DoneClicked(TMsgRecord& msg) {
   TToDo* todo = StateOf<TToDo>(msg);
   if (!todo) return;
-  if (const TTask* task = todo->Tasks.At(todo->List->GetItemIndex()))
+  if (const TTask* task = todo->Tasks->At(todo->List->GetItemIndex()))
     ChangeSelected(*todo, todo->Done->GetChecked(), task->Priority);
 }
 
 void PriorityChanged(TMsgRecord& msg) {
   TToDo* todo = StateOf<TToDo>(msg);
   if (!todo) return;
-  if (const TTask* task = todo->Tasks.At(todo->List->GetItemIndex()))
+  if (const TTask* task = todo->Tasks->At(todo->List->GetItemIndex()))
     ChangeSelected(*todo, task->Done, todo->Priority->GetItemIndex());
 }
 
@@ -108,7 +108,7 @@ namespace {
 void DoneToggled(TMsgRecord& msg) {
   TToDo* todo = StateOf<TToDo>(msg);
   if (!todo) return;
-  if (const TTask* task = todo->Tasks.At(todo->List->GetItemIndex())) {
+  if (const TTask* task = todo->Tasks->At(todo->List->GetItemIndex())) {
     ChangeSelected(*todo, !task->Done, task->Priority);
     ShowSelection(*todo);
   }
@@ -139,7 +139,7 @@ void ListContextMenu(TMsgRecord& msg) {
     todo.List->SetItemIndex(LowWord(hit));
     ShowSelection(todo);
   }
-  const TTask* task = todo.Tasks.At(todo.List->GetItemIndex());
+  const TTask* task = todo.Tasks->At(todo.List->GetItemIndex());
   if (!task) return;
   (void)todo.ListMenu->SetChecked(todo.DoneCommand, task->Done);
   // The hooks run inside; nothing is read afterwards.
@@ -156,7 +156,7 @@ void ListKeyDown(TMsgRecord& msg) {
     DeleteSelected(*todo);
   } else if (msg.WParam == static_cast<WPARAM>(KeyCtrl | 'C')) {
     msg.Answer(0);
-    if (const TTask* task = todo->Tasks.At(todo->List->GetItemIndex()))
+    if (const TTask* task = todo->Tasks->At(todo->List->GetItemIndex()))
       (void)CopyText(todo->Window->Handle, task->Text.c_str());
   }
 }

@@ -4,25 +4,16 @@
 #include "Document.h"
 
 #include "MainWindow.h"
+#include "Opening.h"
 #include "TaskFile.h"
 
 namespace {
 
 const TFileFilter Filters[] = {{"To-do lists (*.todo)", "*.todo"}, {"All files", "*.*"}};
 
-// The file name part of the path, "Untitled" without one.
+// The file name part of the list's path, "Untitled" without one.
 const char* FileName(const TToDo& todo) {
-  if (todo.Path.Empty()) return "Untitled";
-  const char* name = todo.Path.c_str();
-  for (const char* c = name; *c; ++c)
-    if (*c == '\\' || *c == '/') name = c + 1;
-  return name;
-}
-
-void ShowError(TToDo& todo, const char* what, const char* path, const TString& why) {
-  TStringBuilder text;
-  text.Format("{} {}:\n{}", what, path, why);
-  (void)ShowMessage(todo.Window->Handle, text.c_str(), AppName, MB_OK | MB_ICONERROR);
+  return todo.Path.Empty() ? "Untitled" : NameInPath(todo.Path.c_str());
 }
 
 // What both file dialogs show: over the window, to-do lists first, ".todo" added to a bare name.
@@ -36,8 +27,8 @@ void SetDialogOptions(const TToDo& todo, TFileDialogOptions& options) {
 // Saves the tasks as path; on success it is the list's file from now on.
 bool SaveAs(TToDo& todo, const char* path) {
   TString error;
-  if (!SaveTasks(todo.Tasks, path, error)) {
-    ShowError(todo, "Could not save", path, error);
+  if (!SaveTasks(*todo.Tasks, path, error)) {
+    ShowFileError(todo, "Could not save", path, error.c_str());
     return false;
   }
   if (path != todo.Path.c_str()) todo.Path.Assign(path);
@@ -60,6 +51,19 @@ bool Save(TToDo& todo) {
 
 }  // namespace
 
+const char* NameInPath(const char* path) {
+  const char* name = path;
+  for (const char* c = path; *c; ++c)
+    if (*c == '\\' || *c == '/') name = c + 1;
+  return name;
+}
+
+void ShowFileError(TToDo& todo, const char* what, const char* path, const char* why) {
+  TStringBuilder text;
+  text.Format("{} {}:\n{}", what, path, why);
+  (void)ShowMessage(todo.Window->Handle, text.c_str(), AppName, MB_OK | MB_ICONERROR);
+}
+
 void ShowTitle(TToDo& todo) {
   TStringBuilder title;
   title.Format("{}{} - {}", todo.Modified ? "*" : "", FileName(todo), AppName);
@@ -67,6 +71,7 @@ void ShowTitle(TToDo& todo) {
 }
 
 void SetModified(TToDo& todo, bool modified) {
+  if (modified && IsOpening(todo)) todo.Opening.Changed = true;  // asked about at its end
   if (todo.Modified == modified) return;
   todo.Modified = modified;
   ShowTitle(todo);
@@ -82,24 +87,12 @@ bool MayDiscard(TToDo& todo) {
   return answer == IDNO;
 }
 
-bool Open(TToDo& todo, const char* path) {
-  TString error;
-  if (!LoadTasks(path, todo.Tasks, error)) {
-    ShowError(todo, "Could not open", path, error);
-    return false;
-  }
-  todo.Path.Assign(path);
-  todo.Modified = false;
-  ShowAllTasks(todo);
-  ShowTitle(todo);
-  return true;
-}
-
 void NewChosen(TMsgRecord& msg) {
   TToDo* state = StateOf<TToDo>(msg);
   if (!state || !MayDiscard(*state)) return;
   TToDo& todo = *state;
-  todo.Tasks.Clear();
+  (void)CancelOpening(todo);
+  todo.Tasks->Clear();
   todo.Path.Assign(nullptr);
   todo.Modified = false;
   ShowAllTasks(todo);

@@ -11,10 +11,12 @@ void SetModified(TToDo& todo, bool modified);
 // Before the list is replaced or the program ends: with unsaved changes asks whether to save
 // them. False when the user cancels, or chose to save and the save did not happen.
 bool MayDiscard(TToDo& todo);
-// Reads path into the list; an error is shown and leaves the list as it was.
-bool Open(TToDo& todo, const char* path);
+// The file name part of path (after its last backslash or slash).
+const char* NameInPath(const char* path);
+// A message box over the window: "<what> <path>:" and the reason why.
+void ShowFileError(TToDo& todo, const char* what, const char* path, const char* why);
 
-// The File menu's hooks (Commands makes the menu).
+// The File menu's hooks (Open starts an open: Opening.h) (Commands makes the menu).
 void NewChosen(TMsgRecord& msg);
 void OpenChosen(TMsgRecord& msg);
 void SaveChosen(TMsgRecord& msg);

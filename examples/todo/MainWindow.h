@@ -7,6 +7,8 @@
 // shown. From then on the window frees itself; its end ends the message loop.
 bool ShowMainWindow(TToDo& todo);
 
+// The line of task, as the list shows it: "[x] (High) Buy milk".
+void FormatTask(const TTask& task, TStringBuilder& line);
 // Puts the line of task index into the list ("[x] (High) Buy milk"): appended when index is the
 // list's count, else in place of the line there. False when the list did not take it.
 bool ShowTask(TToDo& todo, int index);
@@ -16,3 +18,6 @@ void ShowCount(TToDo& todo);
 void ShowSelection(TToDo& todo);
 // The list shows every task anew, with the selection and the count.
 void ShowAllTasks(TToDo& todo);
+// The spare list (filled by an open with the tasks now shown) is shown instead of the list, which
+// is emptied and becomes the spare; the focus, the selection and the count follow.
+void SwapLists(TToDo& todo);

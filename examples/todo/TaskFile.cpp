@@ -32,6 +32,11 @@ bool ReadTask(const TListReader& reader, int line, bool& done, int& priority) {
   return reader.FieldCount(line) == 3 && (done || strcmp(mark, OpenMark) == 0) && priority >= 0;
 }
 
+bool Stopped(TString& error) {
+  error.Assign("the open was cancelled");
+  return false;
+}
+
 }  // namespace
 
 bool SaveTasks(const TTaskList& tasks, const char* path, TString& error) {
@@ -45,13 +50,19 @@ bool SaveTasks(const TTaskList& tasks, const char* path, TString& error) {
   return writer.Save(path) || Failed(writer.Status, error);
 }
 
-bool LoadTasks(const char* path, TTaskList& tasks, TString& error) {
+bool LoadTasks(const char* path, TTaskList& tasks, TString& error, TJobContext* job) {
   TListReader reader;
   if (!reader.Load(path)) return Failed(reader.Status, error);
+  const int count = reader.LineCount();
   bool done = false;
   int priority = 0;
-  // Every line checked before the list changes.
-  for (int line = 0; line < reader.LineCount(); ++line) {
+  // Every line checked before the list changes; a job hears how far (two passes: check, then
+  // take) and may stop it.
+  for (int line = 0; line < count; ++line) {
+    if (job && line % 1024 == 0) {
+      if (job->Cancelled()) return Stopped(error);
+      job->Progress(line, 2LL * count);
+    }
     if (!ReadTask(reader, line, done, priority)) {
       TStringBuilder text;
       text.Format("line {}: not a task (a mark [x] or [ ], a priority and a text)", line + 1);
@@ -59,13 +70,18 @@ bool LoadTasks(const char* path, TTaskList& tasks, TString& error) {
       return false;
     }
   }
-  if (!tasks.Renew(reader.LineCount())) {
+  if (!tasks.Renew(count)) {
     error.Assign("not enough memory for its tasks");
     return false;
   }
-  for (int line = 0; line < reader.LineCount(); ++line) {
+  for (int line = 0; line < count; ++line) {
+    if (job && line % 1024 == 0) {
+      if (job->Cancelled()) return Stopped(error);
+      job->Progress(count + line, 2LL * count);
+    }
     (void)ReadTask(reader, line, done, priority);
     (void)tasks.Add(reader.Field(line, 2), priority, done);
   }
+  if (job) job->Progress(2LL * count, 2LL * count);
   return true;
 }

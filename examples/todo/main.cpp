@@ -11,6 +11,7 @@
 #include "Commands.h"
 #include "Document.h"
 #include "MainWindow.h"
+#include "Opening.h"
 
 namespace {
 

@@ -7,6 +7,7 @@ reads that file and the clipboard, and drops files on the window as the shell do
 
 import functools
 import os
+import re
 import subprocess
 import time
 
@@ -85,9 +86,16 @@ class ToDo:
         self.program.close = self.click_close_box
         m = self.main
         self.edit, self.add = m.find_one("Edit"), m.find_one("Button", "Add")
-        self.list, self.delete = m.find_one("ListBox"), m.find_one("Button", "Delete")
+        self.delete = m.find_one("Button", "Delete")
         self.done, self.combo = m.find_one("Button", "Done"), m.find_one("ComboBox")
         self.label = m.find_one("Static")
+        self._find_list(m)
+
+    def _find_list(self, main):
+        """The list shown: an open fills the hidden spare one, which then is shown instead."""
+        shown = [w for w in main.find("ListBox") if w.visible]
+        check("number of visible ListBox windows", 1, len(shown))
+        self.list = shown[0]
         # Every control that takes the focus, in the order Tab visits them.
         self.tab_order = [self.edit, self.add, self.list, self.delete, self.done, self.combo]
 
@@ -111,7 +119,20 @@ class ToDo:
         if not self.program.running():
             raise CheckFailed("ToDo.exe running", "running",
                               "ended with exit code %s" % self.program.proc.returncode)
-        return self.desktop.inspect_present(CAPTION)
+        def listing():
+            snap = self.desktop.inspect_present(CAPTION)
+            main = snap.window(self.main.hwnd)
+            shown = snap.window(self.list.hwnd)
+            if main is None or (shown is not None and shown.visible):
+                return True, snap
+            # A listing taken while the lists change places may show none or both.
+            lists = [w for w in main.find("ListBox") if w.visible]
+            if len(lists) != 1:
+                return False, "%d lists shown" % len(lists)
+            self._find_list(main)
+            return True, snap
+
+        return wait_until("one list shown", listing, expected="1")
 
     def state(self, snap):
         """What a person sees of the form: the list's lines and selection, the label, the text
@@ -771,3 +792,113 @@ def todo_drop(session):
     app.expect_title("todo-drop.todo - To-do")
     app.expect("the list kept", count="2 items",
                lines=[line("Pay rent", "High"), line("Walk", "Low", True)])
+
+
+@todo_scenario
+def todo_open_in_background(session):
+    """A file of 100,000 tasks opens while the window answers: ToDoProbe.exe sends WM_NULL to it
+    from outside every 20 ms and keeps the longest wait for an answer, at most 100 ms; the status
+    bar shows how far the open is, and the tasks shown before stay until the new list is complete.
+    Esc during an open leaves the list, the file and the title as they were. Run alone (CTest's
+    RUN_SERIAL): the figure is the window's, not the machine's other work."""
+    many = os.path.join(session.shots, "background-many.todo")
+    if not os.path.exists(many):  # made once per build tree
+        with open(many + ".part", "wb") as f:
+            f.write(b"".join(b"[%s]\t%s\tTask %d\r\n" % (
+                b"x" if i % 7 == 0 else b" ", PRIORITIES[i % 3].encode(), i)
+                for i in range(100000)))
+        os.replace(many + ".part", many)
+    old = os.path.join(session.shots, "background-old.todo")
+    with open(old, "wb") as f:
+        f.write(b"[ ]\tHigh\tPay rent\r\n[x]\tLow\tWalk\r\n")
+    old_lines = [line("Pay rent", "High"), line("Walk", "Low", True)]
+    app = ToDo(session, args=[windows_path(old)])
+    app.expect("the old tasks", count="2 items", lines=old_lines)
+    app.expect_title("background-old.todo - To-do")
+
+    def status():
+        bars = app.snap().window(app.main.hwnd).find("msctls_statusbar32")
+        return bars[0].text if bars else None
+
+    desktop = session.desktop
+
+    def start_open():
+        """Chooses the large file in File, Open and returns once the status bar says it opens,
+        as ToDoProbe.exe sees it from before the file is chosen (a listing of the windows reads
+        every line of the list being filled: too slow to catch the open)."""
+        app.key("ctrl+o")
+        wait_until("the file dialog", lambda: (bool(app.snap().tops("#32770")), None), 10)
+        app.type(windows_path(many))
+        waiting = subprocess.Popen(
+            desktop.emulator + [desktop.exe("ToDoProbe.exe"), "wait-opening", "20"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            time.sleep(0.5)  # the probe running
+            app.key("Return")
+            code = waiting.wait(30)
+        finally:
+            if waiting.poll() is None:
+                waiting.kill()
+        check("ToDoProbe wait-opening's exit code (0: the status bar said Opening)", 0, code)
+
+    # Esc during an open.
+    start_open()
+    app.key("Escape")
+    wait_until("the status bar after Esc", lambda: (status() == "Open cancelled", status()),
+               expected="'Open cancelled'")
+    time.sleep(1.0)  # an open not stopped would have gone on meanwhile
+    app.expect("the old tasks after Esc", count="2 items", lines=old_lines)
+    app.expect_title("background-old.todo - To-do")
+
+    out = os.path.join(session.shots, "todo_open_in_background-ping.txt")
+    with open(out, "wb") as f:
+        ping = subprocess.Popen(desktop.emulator + [
+            desktop.exe("ToDoProbe.exe"), "ping", "100000", "60"],
+            stdin=subprocess.DEVNULL, stdout=f, stderr=subprocess.STDOUT)
+    try:
+        time.sleep(0.5)  # pinging before the open starts
+        app.file_dialog("ctrl+o", windows_path(many))
+        code = ping.wait(90)
+    finally:
+        if ping.poll() is None:
+            ping.kill()
+    with open(out, "rb") as f:
+        report = f.read().decode("utf-8", errors="replace").splitlines()
+    step("ToDoProbe ping: %s" % " / ".join(report))
+    check("ToDoProbe ping's exit code (0: the list complete in time)", 0, code)
+    figures = re.match(r"longest (\d+) ms while opening, \d+ ms in all; \d+ pings, (\d+) while "
+                       r"opening, (\d+) of them", report[0])
+    if not figures:
+        raise CheckFailed("ToDoProbe ping's report", "its figures", report[0])
+    longest, while_opening, other = (int(n) for n in figures.groups())
+    if longest > 100:
+        raise CheckFailed("the longest wait for an answer while 100,000 tasks open",
+                          "at most 100 ms", "%d ms" % longest)
+    if while_opening < 10:
+        raise CheckFailed("pings answered while the status bar said Opening", "10 or more",
+                          while_opening)
+    check("pings that saw another list than the old one while the file opened", 0, other)
+    check("the list's lines, first and last", ["100000 lines", line("Task 0", "Low", True),
+                                               line("Task 99999", "Low")], report[1:4])
+    app.expect_title("background-many.todo - To-do", 20)
+    app.expect("the opened list", count="100000 items")
+    wait_until("the status bar after the open", lambda: (status() == "", status()),
+               expected="''")
+
+    # A task added while a file opens is not lost unasked: the question comes before the new
+    # list replaces it.
+    app.key("ctrl+n")
+    app.expect("a new list", count="0 items", lines=[])
+    app.click(app.edit, "the text box")
+    app.key("ctrl+o")
+    wait_until("the file dialog", lambda: (bool(app.snap().tops("#32770")), None), 10)
+    app.type(windows_path(old))
+    app.key("Return")
+    app.expect("the old tasks again", count="2 items", lines=old_lines)
+    start_open()
+    app.type("Extra")
+    app.key("Return")
+    app.expect_question("at the end of the open", "Save the changes to background-old.todo?", 20)
+    app.key("n")
+    app.expect_title("background-many.todo - To-do", 20)
+    app.expect("the opened list", count="100000 items")
