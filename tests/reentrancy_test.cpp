@@ -1225,11 +1225,9 @@ void Trigger(const TRow& row) {
       break;
     }
     case TimerTick:
+      // Woken by the tick itself, not by a fixed sleep.
       EXPECT_NE(CreateTimer(Scene.Window, 10, true, TimerTicked), nullptr);
-      for (int i = 0; i < 100 && !ActionRan; ++i) {
-        PumpMessages(&Scene.Cell);
-        Sleep(10);
-      }
+      PumpUntil([] { return ActionRan; }, 1000);
       break;
     case JobProgress:
     case JobResult:
