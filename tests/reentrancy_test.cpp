@@ -1019,13 +1019,16 @@ const struct {
     {"timer hook on the second window", TimerTick, Direct},
 };
 
-// A background job's hooks, each on a job of the owner and of the dialog.
+// A background job's hooks, each on a job of the owner and of the dialog. OnProgress and OnDone
+// run in the delivery that ends the job (the work has returned: what follows the hook reads the
+// job again); OnResult and the bar's OnProgress while the work still runs (freeing the job then
+// waits for it), and the bar moves once more after the hook.
 const struct {
   const char* Name;
   TSite Site;
   TVia Via;
 } JobRows[] = {
-    {"job OnProgress", JobProgress, Direct},
+    {"job OnProgress before OnDone", JobProgress, Direct},
     {"job OnResult", JobResult, Direct},
     {"job OnDone", JobDone, Direct},
     {"job OnProgress after its ShowProgressIn bar moved", JobProgress, WithBar},
@@ -1138,7 +1141,7 @@ void RunJob(const TRow& row) {
   const HWND host = row.OnDialog ? Scene.Dialog : Scene.Owner;
   JobResults = JobDones = 0;
   JobDoneCancelled = false;
-  JobReleased = row.Site == JobDone;  // OnDone's row: the work returns at once
+  JobReleased = row.Via != WithBar && row.Site != JobResult;  // the work returns at once
   TBackgroundJob* job = RunInBackground(host, ReportingWork, nullptr, JobProgressed, JobFinished);
   ASSERT_NE(job, nullptr);
   job->OnResult = JobResulted;
