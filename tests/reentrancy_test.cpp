@@ -998,11 +998,13 @@ struct TRow {
   TVia Via;
 };
 
-const struct {
+// A row listed by its hook's site, not by a kind of control.
+struct TSiteRow {
   const char* Name;
   TSite Site;
   TVia Via;
-} WindowRows[] = {
+};
+const TSiteRow WindowRows[] = {
     {"window OnCreate", WindowCreate, Direct},
     {"window OnDestroy", WindowDestroy, Direct},
     {"window OnCommand", WindowCommand, Direct},
@@ -1023,11 +1025,7 @@ const struct {
 // run in the delivery that ends the job (the work has returned: what follows the hook reads the
 // job again); OnResult and the bar's OnProgress while the work still runs (freeing the job then
 // waits for it), and the bar moves once more after the hook.
-const struct {
-  const char* Name;
-  TSite Site;
-  TVia Via;
-} JobRows[] = {
+const TSiteRow JobRows[] = {
     {"job OnProgress before OnDone", JobProgress, Direct},
     {"job OnResult", JobResult, Direct},
     {"job OnDone", JobDone, Direct},
