@@ -10,6 +10,8 @@
 // allocator, exit 99); the test's name, printed as it starts, shows which case it was. The controls
 // come from one table of kinds (Kinds): how one is made, how each of its hooks is reached, and
 // how a remaining one shows that it still works; a kind added there joins every host and check.
+// A background job's rows run a job of the owner or of the dialog, its work on a thread of its
+// own, and check besides that the job ends freed, with OnDone only if it outlived the action.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
