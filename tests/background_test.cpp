@@ -1,10 +1,10 @@
 // Background jobs on real threads: progress and results reach the hooks on the window's thread,
 // no more than about 30 times a second, in order and freed after; Cancel reaches the work; a job
 // or window freed while the work runs stops and waits for it, frees what was not delivered and
-// runs no hook; each hook crossed with each destructive action, under the poisoning allocator.
+// runs no hook. Each hook crossed with the destructive actions is a row of the re-entrancy table
+// (reentrancy_test).
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "APIObjects.h"
@@ -170,37 +170,6 @@ TEST_F(Background, AJobFreedWithItsWindowStopsTheWorkWaitsAndFreesWhatWasNotDeli
     EXPECT_EQ(Seen.Progress + static_cast<int>(Seen.Results.size()), 0);
     EXPECT_EQ(Seen.Done, -1) << "no OnDone for a job freed early";
   }
-}
-
-// Re-entrancy: each hook crossed with each destructive action.
-enum TAction { DeleteJob, DestroyTheWindow, CancelJob };
-TAction Action = DeleteJob;
-void Destructive(TMsgRecord& msg) {
-  auto* job = SenderOf<TBackgroundJob>(msg);
-  if (Action == DeleteJob) delete job;
-  if (Action == DestroyTheWindow) DestroyWindow(job->Parent);
-  if (Action == CancelJob) job->Cancel();
-}
-
-TEST_F(Background, EachHookMayDeleteItsJobDestroyTheWindowOrCancel) {
-  const char* const hooks[] = {"OnProgress", "OnResult", "OnDone"};
-  const char* const actions[] = {"delete the job", "destroy the window", "cancel"};
-  for (int h = 0; h < 3; ++h)
-    for (int a = 0; a < 3; ++a) {
-      SCOPED_TRACE(std::string(hooks[h]) + " does " + actions[a]);
-      Action = static_cast<TAction>(a);
-      auto* w = new TSDIMainWindow;
-      w->Create(nullptr, "BackgroundCross");
-      ASSERT_TRUE(w->Show());
-      const HWND wnd = w->Handle;
-      TBackgroundJob* job = RunInBackground(wnd, BusyWork, nullptr, nullptr, nullptr);
-      ASSERT_NE(job, nullptr);
-      (h == 0 ? job->OnProgress : h == 1 ? job->OnResult : job->OnDone) = Destructive;
-      const DWORD start = GetTickCount();
-      while (!IsFreedBlock(job) && GetTickCount() - start < 10000) PumpFor(20);
-      EXPECT_TRUE(IsFreedBlock(job)) << "the job is freed in the end";
-      if (IsWindow(wnd)) DestroyWindow(wnd);
-    }
 }
 
 }  // namespace

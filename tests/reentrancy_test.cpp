@@ -10,6 +10,8 @@
 // allocator, exit 99); the test's name, printed as it starts, shows which case it was. The controls
 // come from one table of kinds (Kinds): how one is made, how each of its hooks is reached, and
 // how a remaining one shows that it still works; a kind added there joins every host and check.
+// A background job's rows run a job of the owner or of the dialog, its work on a thread of its
+// own, and check besides that the job ends freed, with OnDone only if it outlived the action.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
@@ -26,16 +28,19 @@
 #include "APIControl/StdControls.h"
 #include "APIWindow/APIWindow.h"
 #include "APIWindow/Dialog.h"
+#include "Background/Job.h"
 #include "Commands/Menu.h"
 #include "Commands/Timer.h"
 #include "CommonControls/DateTimePicker.h"
 #include "CommonControls/ListView.h"
+#include "CommonControls/ProgressBar.h"
 #include "CommonControls/StatusBar.h"
 #include "CommonControls/Tab.h"
 #include "CommonControls/TrackBar.h"
 #include "CommonControls/TreeView.h"
 #include "CommonControls/UpDown.h"
 #include "UtilClass/ControlGroup.h"
+#include "UtilClass/Memory.h"
 #include "UtilFunc/ProgramUtil.h"
 #include "tests/support/TestAllocator.h"
 #include "tests/support/WinTest.h"
@@ -56,6 +61,9 @@ enum TAction {
   DeleteObject,       // controls: the object's owner deletes it
   DestroyOwnControl,  // windows and dialogs: destroy one of their own controls
   CreateOnOwn,        // windows and dialogs: create new controls on their own window
+  DeleteJob,          // jobs: the job's owner deletes it
+  CancelJob,          // jobs: cancel the job
+  DestroyOwner,       // jobs on the dialog: destroy the dialog's owner
   ActionCount
 };
 const char* const ActionNames[] = {"destroy its own window",
@@ -66,7 +74,10 @@ const char* const ActionNames[] = {"destroy its own window",
                                    "open a second dialog",
                                    "delete the control object",
                                    "destroy one of its controls",
-                                   "create controls on its own window"};
+                                   "create controls on its own window",
+                                   "delete the job",
+                                   "cancel the job",
+                                   "destroy the owner"};
 
 // The hooks of the window and dialog rows; a control row's hook is named by its way (below).
 enum TSite {
@@ -82,7 +93,10 @@ enum TSite {
   OwnerActivate,
   MenuCommand,  // a menu item's hook (TMenuBar) on the second window
   TimerTick,    // a repeating timer's hook (TTimer) on the second window
-  ControlHook   // a control's hook: the row's way says which
+  JobProgress,  // a background job's hooks (TBackgroundJob) on the owner or the dialog
+  JobResult,
+  JobDone,
+  ControlHook  // a control's hook: the row's way says which
 };
 
 // What the armed action acts on, taken when the hook runs (while its object is alive).
@@ -90,7 +104,8 @@ struct TContext {
   HWND Own = nullptr;           // its own window (for a radio group: the clicked item)
   HWND Parent = nullptr;        // the window it sits on (controls) or is owned by (windows)
   HWND OwnHost = nullptr;       // windows and dialogs: their own window, which holds their controls
-  TSubClass* Object = nullptr;  // controls: the object
+  TSubClass* Object = nullptr;  // controls: the object; jobs with a bar: the bar
+  TBackgroundJob* Job = nullptr;  // jobs: the job
 };
 
 // A control of the scene. Obj and the handles are compared only, never read through, once the
@@ -140,6 +155,8 @@ struct TScene {
   bool HiddenWindow = false;   // create the second window without WS_VISIBLE
   bool Roles = true;           // give each host's OK and Cancel buttons their roles
   std::map<HWND, HWND> Edits;  // host window -> its plain edit, where Enter is pressed
+  TAPIProgressBar* BarObj = nullptr;  // the job's ShowProgressIn bar (compared only)
+  HWND Bar = nullptr;
 } Scene;
 
 // Arming: one site (for a control row, one hook), one subject, one action; Fire runs it at most
@@ -151,9 +168,10 @@ TAction ArmedAction;
 bool Armed = false;
 bool ActionRan = false;
 std::map<const void*, int> CallsOf;  // hook calls per object (window hooks: per key below)
-char WindowKey, DialogKey, OwnerKey;
+char WindowKey, DialogKey, OwnerKey, JobKey;
 
 void RunAction(const TContext& ctx);
+const void* BoundObject(HWND wnd);
 
 void Fire(TSite site, const void* subject, const TContext& ctx, THook hook = nullptr) {
   ++CallsOf[subject];
@@ -230,6 +248,55 @@ void DialogCreated(TMsgRecord&) {
 }
 void DialogDestroyed(TMsgRecord&) { Fire(DialogDestroy, &DialogKey, DialogContext()); }
 void DialogCommanded(TMsgRecord&) { Fire(DialogCommand, &DialogKey, DialogContext()); }
+
+// The job rows' work, on the job's own thread: two results and half of its progress at once,
+// then it waits for the case to release it (or to be asked to stop; at most 5 s), reports the
+// rest and returns.
+volatile LONG JobReleased = 0;
+int ReportingWork(TJobContext& job) {
+  for (int i = 0; i < 2; ++i) {
+    auto* block = static_cast<int*>(LayerAlloc(sizeof(int)));
+    *block = i;
+    (void)job.Deliver(block);
+  }
+  job.Progress(1, 2);
+  const DWORD start = GetTickCount();
+  while (!JobReleased && !job.Cancelled() && GetTickCount() - start < 5000) Sleep(1);
+  job.Progress(2, 2);
+  return 0;
+}
+
+// What the job's hooks saw in the case.
+int JobResults = 0, JobDones = 0;
+bool JobDoneCancelled = false;
+
+void FireJob(TSite site, TMsgRecord& msg) {
+  auto* job = SenderOf<TBackgroundJob>(msg);
+  TContext ctx;
+  ctx.Parent = job->Parent;
+  ctx.OwnHost = job->Parent;
+  ctx.Job = job;
+  ctx.Own = Scene.Bar;
+  ctx.Object = Scene.BarObj;
+  Fire(site, &JobKey, ctx);
+}
+void JobProgressed(TMsgRecord& msg) {
+  auto* job = SenderOf<TBackgroundJob>(msg);
+  if (Scene.Bar && BoundObject(Scene.Bar) == Scene.BarObj) {
+    EXPECT_EQ(SendMessageA(Scene.Bar, PBM_GETPOS, 0, 0), job->Percent())
+        << "the bar moved before OnProgress";
+  }
+  FireJob(JobProgress, msg);
+}
+void JobResulted(TMsgRecord& msg) {
+  EXPECT_EQ(*reinterpret_cast<const int*>(msg.LParam), JobResults++) << "results in order";
+  FireJob(JobResult, msg);
+}
+void JobFinished(TMsgRecord& msg) {
+  ++JobDones;
+  JobDoneCancelled = SenderOf<TBackgroundJob>(msg)->WasCancelled();
+  FireJob(JobDone, msg);
+}
 
 // The scene's procedures in the controls' hooks: each hands the sender (msg.Msg) to Fire under
 // its own name.
@@ -853,6 +920,15 @@ void RunAction(const TContext& ctx) {
     case CreateOnOwn:
       CreateControls(ctx.OwnHost);
       break;
+    case DeleteJob:
+      delete ctx.Job;
+      break;
+    case CancelJob:
+      ctx.Job->Cancel();
+      break;
+    case DestroyOwner:
+      (void)DestroyWindow(Scene.Owner);
+      break;
     case ActionCount:
       break;
   }
@@ -913,7 +989,8 @@ void MakeDialog() {
 // The table's rows: a hook and how the platform comes to call it. The window and dialog rows
 // are listed here; each control row is a way of a kind of control (Kinds) on one host.
 // Dialog OnCommand: which command, and how it comes.
-enum TVia { Direct, IdCancel, EnterKey };
+// Job rows: WithBar, the job also moves a progress bar on its host (ShowProgressIn).
+enum TVia { Direct, IdCancel, EnterKey, WithBar };
 struct TRow {
   std::string Name;
   TSite Site;
@@ -923,11 +1000,13 @@ struct TRow {
   TVia Via;
 };
 
-const struct {
+// A row listed by its hook's site, not by a kind of control.
+struct TSiteRow {
   const char* Name;
   TSite Site;
   TVia Via;
-} WindowRows[] = {
+};
+const TSiteRow WindowRows[] = {
     {"window OnCreate", WindowCreate, Direct},
     {"window OnDestroy", WindowDestroy, Direct},
     {"window OnCommand", WindowCommand, Direct},
@@ -944,12 +1023,27 @@ const struct {
     {"timer hook on the second window", TimerTick, Direct},
 };
 
+// A background job's hooks, each on a job of the owner and of the dialog. OnProgress and OnDone
+// run in the delivery that ends the job (the work has returned: what follows the hook reads the
+// job again); OnResult and the bar's OnProgress while the work still runs (freeing the job then
+// waits for it), and the bar moves once more after the hook.
+const TSiteRow JobRows[] = {
+    {"job OnProgress before OnDone", JobProgress, Direct},
+    {"job OnResult", JobResult, Direct},
+    {"job OnDone", JobDone, Direct},
+    {"job OnProgress after its ShowProgressIn bar moved", JobProgress, WithBar},
+};
+
 // The window and dialog rows, then the control rows of every kind.
 const std::vector<TRow>& Rows() {
   static const std::vector<TRow> rows = [] {
     std::vector<TRow> all;
     for (const auto& w : WindowRows)
       all.push_back({w.Name, w.Site, nullptr, nullptr, false, w.Via});
+    for (const auto& j : JobRows)
+      for (const bool onDialog : {false, true})
+        all.push_back({std::string(j.Name) + (onDialog ? InDialog : InOwner), j.Site, nullptr,
+                       nullptr, onDialog, j.Via});
     for (const TControlKind& k : Kinds)
       for (const TWay& way : k.Ways) {
         if (!way.Name) continue;
@@ -973,7 +1067,30 @@ bool IsWindowRow(const TRow& row) {
          row.Site == TimerTick;
 }
 
+bool IsJobRow(const TRow& row) { return row.Site >= JobProgress && row.Site <= JobDone; }
+
 bool Applies(const TRow& row, TAction action) {
+  // A job's rows: what ends the job or its window. The actions on other controls touch nothing
+  // of a job (it holds no control but its bar), and its hooks are no window's hooks. The bar's row
+  // adds what ends the bar, and its window going with the bar; the rest is OnProgress's row.
+  if (IsJobRow(row)) {
+    switch (action) {
+      case DestroyOwn:  // the bar's own window and object
+      case DeleteObject:
+        return row.Via == WithBar;
+      case DestroyParent:
+        return true;
+      case DeleteJob:
+      case CancelJob:
+      case CloseDialog:
+        return row.Via != WithBar;
+      case DestroyOwner:  // on the owner, that is its own window: DestroyParent
+        return row.OnDialog && row.Via != WithBar;
+      default:
+        return false;
+    }
+  }
+  if (action == DeleteJob || action == CancelJob || action == DestroyOwner) return false;
   if (row.Kind) return action != DestroyOwnControl && action != CreateOnOwn;
   if (action == DeleteObject) return false;
   // The owner's deactivation comes before the dialog has made its controls.
@@ -1003,7 +1120,50 @@ const void* SubjectOf(const TRow& row) {
     return c ? c->Obj : nullptr;
   }
   if (row.Site == OwnerActivate) return &OwnerKey;
+  if (IsJobRow(row)) return &JobKey;
   return IsWindowRow(row) ? static_cast<const void*>(&WindowKey) : &DialogKey;
+}
+
+// Runs the window's messages until done() or bound milliseconds have passed.
+template <typename TDone>
+void PumpUntil(TDone done, DWORD bound) {
+  const DWORD start = GetTickCount();
+  while (!done() && GetTickCount() - start < bound) {
+    (void)MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    PumpMessages(&Scene.Cell);
+  }
+}
+
+// A job of the row's host, with every hook set: its deliveries run the armed hook. Then the work
+// is released; the job must end freed, with OnDone once if it outlived the action (with
+// WasCancelled after a cancel) and none if the action freed it.
+void RunJob(const TRow& row) {
+  const HWND host = row.OnDialog ? Scene.Dialog : Scene.Owner;
+  JobResults = JobDones = 0;
+  JobDoneCancelled = false;
+  JobReleased = row.Via != WithBar && row.Site != JobResult;  // the work returns at once
+  TBackgroundJob* job = RunInBackground(host, ReportingWork, nullptr, JobProgressed, JobFinished);
+  ASSERT_NE(job, nullptr);
+  job->OnResult = JobResulted;
+  if (row.Via == WithBar) {
+    Scene.BarObj = CreateProgressBar(host, 10, 200, 90, 12);
+    Scene.Bar = Scene.BarObj->Handle;
+    job->ShowProgressIn(*Scene.BarObj);
+  }
+  TLiveGuard guard(*job);
+  PumpUntil([] { return ActionRan; }, 5000);
+  const bool outlived = !guard.Freed();
+  const int dones = JobDones;
+  JobReleased = 1;
+  PumpUntil([&guard] { return guard.Freed(); }, 5000);
+  EXPECT_TRUE(guard.Freed()) << "the job is freed in the end";
+  EXPECT_EQ(JobDones - dones, outlived ? 1 : 0) << "OnDone once for a job the action left";
+  if (outlived && ArmedAction == CancelJob) {
+    EXPECT_TRUE(JobDoneCancelled);
+  }
+  if (outlived && Scene.Bar && BoundObject(Scene.Bar) == Scene.BarObj) {
+    EXPECT_EQ(SendMessageA(Scene.Bar, PBM_GETPOS, 0, 0), 100) << "the bar followed to the end";
+  }
 }
 
 // Makes the platform call the row's hook.
@@ -1068,11 +1228,14 @@ void Trigger(const TRow& row) {
       break;
     }
     case TimerTick:
+      // Woken by the tick itself, not by a fixed sleep.
       EXPECT_NE(CreateTimer(Scene.Window, 10, true, TimerTicked), nullptr);
-      for (int i = 0; i < 100 && !ActionRan; ++i) {
-        PumpMessages(&Scene.Cell);
-        Sleep(10);
-      }
+      PumpUntil([] { return ActionRan; }, 1000);
+      break;
+    case JobProgress:
+    case JobResult:
+    case JobDone:
+      RunJob(row);
       break;
     case ControlHook:
       break;
