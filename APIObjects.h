@@ -41,6 +41,7 @@
 #include "Files/Buffer.h"
 #include "Files/FileDialog.h"
 #include "Files/ListFile.h"
+#include "Files/MappedFile.h"
 #include "Files/SafeFile.h"
 
 #include "Unicode/Utf8.h"
@@ -65,8 +66,11 @@
 #include "Exchange/Clipboard.h"
 #include "Exchange/DroppedFiles.h"
 
+#include "Settings/CommandLine.h"
 #include "Settings/Settings.h"
 #include "Settings/WindowPlace.h"
+
+#include "Diagnostics/Stopwatch.h"
 
 #include "Background/Job.h"
 #include "Background/Slices.h"

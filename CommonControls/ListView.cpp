@@ -213,6 +213,12 @@ bool TAPIListView::SetColumnWidth(int column, int width) {
   return SendIndex(Handle, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(pixels, 0)) != 0;
 }
 
+bool TAPIListView::DeleteColumn(int column) {
+  CheckLive(this, "TAPIListView", "DeleteColumn");
+  if (column < 0 || column >= GetColumnCount()) return false;
+  return SendIndex(Handle, LVM_DELETECOLUMN, column, 0) != 0;
+}
+
 // Rows and cells
 
 bool TAPIListView::HasRow(int row) const { return row >= 0 && row < GetRowCount(); }

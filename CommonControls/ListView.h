@@ -87,6 +87,9 @@ public:
   int GetColumnWidth(int column) const;
   // Sets a column's width in 96-DPI units; false for no such column.
   bool SetColumnWidth(int column, int width);
+  // Removes a column, the later ones moving down (a virtual list's cells are then asked for by
+  // their new numbers); false for no such column.
+  bool DeleteColumn(int column);
 
   // Appends a row whose first cell is text; answers its index, -1 on failure (always in virtual
   // mode).

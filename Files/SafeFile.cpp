@@ -9,26 +9,6 @@ namespace {
 
 wchar_t* NewPath() { return static_cast<wchar_t*>(LayerAlloc(PathUnits * sizeof(wchar_t))); }
 
-// The reason for a platform error while opening or replacing a file.
-TFileError OpenError(DWORD code, TFileError otherwise) {
-  switch (code) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-      return FileNotFound;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return FileAccessDenied;
-    case ERROR_INVALID_NAME:
-    case ERROR_FILENAME_EXCED_RANGE:
-      return FileBadPath;
-    default:
-      return otherwise;
-  }
-}
-
 bool Answer(TFileStatus* status, TFileError error, DWORD code) {
   if (status) {
     *status = TFileStatus();
@@ -49,6 +29,25 @@ bool AppendWide(wchar_t* path, int units, const wchar_t* text) {
 }
 
 }  // namespace
+
+TFileError FileErrorOf(DWORD code, TFileError otherwise) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+      return FileNotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return FileAccessDenied;
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return FileBadPath;
+    default:
+      return otherwise;
+  }
+}
 
 const char* FileErrorText(TFileError error) {
   switch (error) {
@@ -163,7 +162,7 @@ bool TSafeFileWriter::Begin(const char* path) {
   Attributes = attributes;
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD code = GetLastError();
-    if (code != ERROR_FILE_NOT_FOUND) return Fail(OpenError(code, FileWriteFailed), code);
+    if (code != ERROR_FILE_NOT_FOUND) return Fail(FileErrorOf(code, FileWriteFailed), code);
   } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
     return Fail(FileIsFolder, 0);
   } else if (attributes & FILE_ATTRIBUTE_READONLY) {
@@ -197,7 +196,7 @@ bool TSafeFileWriter::Begin(const char* path) {
   // Nothing was created: the temporary file must not be removed (another save may own it).
   LayerFree(Temp);
   Temp = nullptr;
-  return Fail(OpenError(code, FileWriteFailed), code);
+  return Fail(FileErrorOf(code, FileWriteFailed), code);
 }
 
 bool TSafeFileWriter::Write(const void* data, size_t size) {
@@ -261,7 +260,7 @@ bool TSafeFileWriter::Recover(DWORD code) {
     if (!Exists(Target) && Exists(Backup))
       (void)MoveFileExW(Backup, Target, MOVEFILE_WRITE_THROUGH);
   }
-  if (Unchanged()) return Fail(OpenError(code, FileWriteFailed), code);
+  if (Unchanged()) return Fail(FileErrorOf(code, FileWriteFailed), code);
   // Neither copy is in the target's place: both stay, and the status names them.
   const TFileError error = Exists(Backup) ? FileKeptBoth : FileKeptNew;
   LayerFree(Temp);
@@ -298,14 +297,14 @@ bool LoadFile(const char* path, TByteBuffer& out, TFileStatus* status) {
   const DWORD attributes = GetFileAttributesW(wide.Data);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD code = GetLastError();
-    return Answer(status, OpenError(code, FileReadFailed), code);
+    return Answer(status, FileErrorOf(code, FileReadFailed), code);
   }
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Answer(status, FileIsFolder, 0);
   const HANDLE file = CreateFileW(wide.Data, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
-    return Answer(status, OpenError(code, FileReadFailed), code);
+    return Answer(status, FileErrorOf(code, FileReadFailed), code);
   }
   LARGE_INTEGER size;
   TFileError error = FileOk;

@@ -49,6 +49,10 @@ const char* FileErrorText(TFileError error);
 // "... (system error 5)"). Answers the bytes written.
 int FormatFileStatus(const TFileStatus& status, char* buffer, int size);
 
+// The reason for the platform's error code while opening or replacing a file (not found, access
+// denied, a bad path), else otherwise.
+TFileError FileErrorOf(DWORD code, TFileError otherwise);
+
 // The longest path the platform takes (the \\?\ form), in UTF-16 units with its terminator: the
 // buffer a path is made in, here and in the file dialogs.
 const int PathUnits = 32768;

@@ -12,6 +12,7 @@
 
 #include "Files/FileDialog.h"
 #include "Files/ListFile.h"
+#include "Files/MappedFile.h"
 #include "Files/SafeFile.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/Wide.h"
@@ -510,6 +511,66 @@ TEST_F(FileTest, FailedReadLeavesNothing) {
   EXPECT_EQ(out.Size, 0u) << "nothing of the 2 MiB read before the failure";
   EXPECT_TRUE(LoadFile(Path("big.todo").c_str(), out, &status)) << Describe(status);
   EXPECT_EQ(out.Size, 3 * mib);
+}
+
+// A file mapped read-only: its bytes in place, each failure named and nothing left open (the file
+// can be deleted afterwards), the file before closed by the next Open, a long path, a file that
+// another program goes on writing.
+TEST_F(FileTest, MappedFileReadsInPlaceAndNamesEachFailure) {
+  ASSERT_TRUE(WriteBytes(Path("log.txt"), "one\r\ntwo\n"));
+  ASSERT_TRUE(WriteBytes(Path("empty.txt"), ""));
+  ASSERT_TRUE(CreateDirectoryW(Long(Path("folder")).c_str(), nullptr));
+  const std::string deep = Folder + "\\" + std::string(200, 'd') + "\\" + std::string(200, 'e');
+  ASSERT_TRUE(CreateDirectoryW(Long(Folder + "\\" + std::string(200, 'd')).c_str(), nullptr));
+  ASSERT_TRUE(WriteBytes(deep, "deep"));
+  struct TCase {
+    std::string Path;
+    unsigned long long Max;
+    TFileError Error;
+    std::string Bytes;  // what Data() holds when it opens
+    unsigned long long Size;
+  };
+  const TCase cases[] = {
+      {Path("log.txt"), 0, FileOk, "one\r\ntwo\n", 9},
+      {Path("log.txt"), 9, FileOk, "one\r\ntwo\n", 9},
+      {Path("log.txt"), 8, FileTooLarge, "", 9},  // the size kept for the message
+      {Path("empty.txt"), 0, FileOk, "", 0},
+      {deep, 0, FileOk, "deep", 4},
+      {Path("missing.txt"), 0, FileNotFound, "", 0},
+      {Path("nofolder\\log.txt"), 0, FileNotFound, "", 0},
+      {Path("folder"), 0, FileIsFolder, "", 0},
+      {"", 0, FileBadPath, "", 0},
+  };
+  TMappedFile file;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Path.substr(0, 80) + " max " + std::to_string(c.Max));
+    const bool ok = file.Open(c.Path.c_str(), c.Max);
+    EXPECT_EQ(ok, c.Error == FileOk);
+    EXPECT_EQ(file.Status.Error, c.Error) << Describe(file.Status);
+    EXPECT_EQ(file.IsOpen(), ok);
+    EXPECT_EQ(file.Size(), c.Size);
+    const std::string bytes = file.Data() ? std::string(file.Data(), file.Size()) : "";
+    EXPECT_EQ(bytes, c.Bytes);
+    EXPECT_EQ(file.Data() == nullptr, c.Bytes.empty()) << "an empty file has no view";
+  }
+  // The last Open failed: nothing of the long path's file is held.
+  EXPECT_TRUE(DeleteFileW(Long(deep).c_str()));
+  // Another program may go on writing a mapped file, and what it writes shows in the view.
+  ASSERT_TRUE(file.Open(Path("log.txt").c_str()));
+  const HANDLE writer = CreateFileW(Long(Path("log.txt")).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE) << "the file is shared for writing";
+  DWORD written = 0;
+  EXPECT_TRUE(WriteFile(writer, "ONE", 3, &written, nullptr));
+  CloseHandle(writer);
+  EXPECT_EQ(std::string(file.Data(), 3), "ONE");
+  // Open closes the file before; Close lets the file go.
+  ASSERT_TRUE(file.Open(Path("empty.txt").c_str()));
+  EXPECT_TRUE(DeleteFileW(Long(Path("log.txt")).c_str())) << "the file before is closed";
+  file.Close();
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_TRUE(DeleteFileW(Long(Path("empty.txt")).c_str()));
 }
 
 // ReplaceFileW failing half way, as Windows documents it can and Wine never does: the patched

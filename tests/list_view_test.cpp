@@ -46,9 +46,11 @@ TEST_F(ListView, OperationsActOnALiveListAndAnswerFailureWithoutAWindow) {
   TAPIListView* lists[] = {CreateListView(p, 10, 10, 300, 200, ListMultiSelect),
                            CreateListView(NotAWindow(), 10, 10, 300, 200, ListMultiSelect)};
   const char* const expected[] = {
-      "cols 0 1 2 100 80 0 1 60 0 rows 0 1 0 3 1 2 0 -1 cells 1 1:c 1:b 0: 0 0 data 1 20 0 0 "
+      "cols 0 1 2 100 80 0 1 60 0 2 1 0 2 rows 0 1 0 3 1 2 0 -1 cells 1 1:c 1:b 0: 0 0 data 1 20 0 "
+      "0 "
       "sel -1 1 1 1 2 0 1 1 1 0 0 0 0 0 clear 1 0 -1",
-      "cols -1 -1 0 0 0 0 0 0 0 rows -1 -1 -1 0 0 0 0 -1 cells 0 0: 0: 0: 0 0 data 0 0 0 0 "
+      "cols -1 -1 0 0 0 0 0 0 0 -1 0 0 0 rows -1 -1 -1 0 0 0 0 -1 cells 0 0: 0: 0: 0 0 data 0 0 0 "
+      "0 "
       "sel -1 0 -1 0 0 0 0 0 0 0 0 clear 0 0 -1"};
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i == 0 ? "live" : "without a window");
@@ -65,6 +67,10 @@ TEST_F(ListView, OperationsActOnALiveListAndAnswerFailureWithoutAWindow) {
     n(l.SetColumnWidth(1, 60));
     n(l.GetColumnWidth(1));
     n(l.SetColumnWidth(5, 60));
+    n(l.AddColumn("Extra", 40));
+    n(l.DeleteColumn(2));
+    n(l.DeleteColumn(5));
+    n(l.GetColumnCount());
     s += " rows";
     n(l.AddRow("a", 10));
     n(l.AddRow("c", 30));

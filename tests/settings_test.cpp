@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Layout/Dpi.h"
+#include "Settings/CommandLine.h"
 #include "Settings/Settings.h"
 #include "Settings/WindowPlace.h"
 #include "tests/settings_example.h"
@@ -371,6 +372,43 @@ TEST_F(SettingsTest, FileInApplicationDataFolder) {
   }
   EXPECT_STREQ(SettingsFileIn("D:\\data\\", "p").c_str(), "D:\\data\\p\\p.settings");
   EXPECT_STREQ(SettingsFileIn("", "p").c_str(), "");
+}
+
+// A command line split by the platform's rule: blanks, quotes, backslashes before a quote,
+// UTF-8 beyond the code page and the basic plane; no line, no arguments; this process's own.
+TEST(CommandLine, SplitsByThePlatformsRuleInUtf8) {
+  struct TCase {
+    const char* Line;
+    std::vector<std::string> Args;
+  };
+  const TCase cases[] = {
+      {"prog.exe", {"prog.exe"}},
+      {"\"C:\\Program Files\\LogView.exe\" log.txt", {"C:\\Program Files\\LogView.exe", "log.txt"}},
+      {"prog  a\t\"b c\"  d", {"prog", "a", "b c", "d"}},
+      {"prog \"say \\\"hi\\\"\" C:\\dir\\ \"C:\\dir two\\\\\"",
+       {"prog", "say \"hi\"", "C:\\dir\\", "C:\\dir two\\"}},
+      {"prog \"\"", {"prog", ""}},
+      {"prog Gr\xC3\xB6\xC3\x9F"
+       "e \xF0\x9D\x84\x9E",
+       {"prog",
+        "Gr\xC3\xB6\xC3\x9F"
+        "e",
+        "\xF0\x9D\x84\x9E"}},
+      {"", {}},
+      {nullptr, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Line ? c.Line : "(null)");
+    const TCommandLine line(c.Line);
+    std::vector<std::string> args;
+    for (int i = 0; i < line.Count(); ++i) args.emplace_back(line.Arg(i));
+    EXPECT_EQ(args, c.Args);
+    EXPECT_STREQ(line.Arg(line.Count()), "");
+    EXPECT_STREQ(line.Arg(-1), "");
+  }
+  const TCommandLine own;
+  ASSERT_GE(own.Count(), 1);
+  EXPECT_NE(std::string(own.Arg(0)).find("settings_test"), std::string::npos) << own.Arg(0);
 }
 
 TEST(SettingsIntegers, TextOfEveryWidth) {

@@ -1,6 +1,7 @@
 // What a program does to its windows (Close through WM_CLOSE and its answer, Activate,
-// BringToFront, CenterOn and the centring rule), and RunWindowsLoop ending with the thread's
-// last layer window, with or without a quit code, or running on when asked to.
+// BringToFront, CenterOn and the centring rule, SetRedraw and PaintNow), and RunWindowsLoop
+// ending with the thread's last layer window, with or without a quit code, or running on when
+// asked to.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,6 +113,35 @@ TEST_F(WindowActions, ActivateRestoresAndBringToFrontRaisesAndCenterOnCentres) {
   EXPECT_EQ((r.top + r.bottom) / 2, (o.top + o.bottom) / 2);
   DestroyWindow(owner->Handle);
   DestroyWindow(other->Handle);
+}
+
+// Drawing held while many changes are made (nothing waits to be painted meanwhile), then the
+// window and its children drawn again whole, and painted at once by PaintNow.
+TEST_F(WindowActions, SetRedrawHoldsDrawingAndPaintNowPaintsAtOnce) {
+  TAPIWindow2* w = MakeWindow("RedrawHeld");
+  TAPIButton* child = CreateButton(w->Handle, 10, 10, 80, 24, "Child", nullptr);
+  ASSERT_NE(child, nullptr);
+  (void)PumpMessages();
+  const auto waiting = [](HWND wnd) { return GetUpdateRect(wnd, nullptr, FALSE) != FALSE; };
+  EXPECT_TRUE(w->PaintNow());
+  EXPECT_FALSE(waiting(w->Handle));
+  EXPECT_TRUE(w->SetRedraw(false));
+  (void)InvalidateRect(w->Handle, nullptr, TRUE);
+  (void)child->SetText("Changed");
+  EXPECT_FALSE(waiting(w->Handle)) << "nothing is drawn while drawing is held";
+  EXPECT_TRUE(w->SetRedraw(true));
+  EXPECT_TRUE(waiting(w->Handle));
+  EXPECT_TRUE(waiting(child->Handle)) << "the children are drawn again too";
+  EXPECT_TRUE(w->PaintNow());
+  EXPECT_FALSE(waiting(w->Handle));
+  EXPECT_FALSE(waiting(child->Handle));
+  DestroyWindow(w->Handle);
+  // Without a window.
+  auto* none = new TAPIWindow2;
+  none->Create(nullptr, "NoWindow");
+  EXPECT_FALSE(none->SetRedraw(false));
+  EXPECT_FALSE(none->PaintNow());
+  delete none;
 }
 
 // The loop's own end, with a thread timer that posts code 99 after two seconds should the loop
