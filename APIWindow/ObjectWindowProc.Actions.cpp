@@ -1,6 +1,5 @@
-// What a program does to its windows: close, activate, bring to the front, centre, hold and
-// resume drawing. In a file of their own, so that a program that uses none of them links none of
-// them.
+// What a program does to its windows: close, activate, bring to the front, centre. In a file of
+// their own, so that a program that uses none of them links none of them.
 #include "APIWindow/ObjectWindowProc.h"
 #include "Diagnostics/Misuse.h"
 
@@ -63,22 +62,4 @@ bool TWindowObject::CenterOn(HWND owner) {
   const RECT place = CenteredRect(window, over, monitor.rcWork);
   return SetWindowPos(Handle, nullptr, place.left, place.top, 0, 0,
                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
-}
-
-bool TWindowObject::SetRedraw(bool on) {
-  CheckLive(this, "TWindowObject", "SetRedraw");
-  CheckOwnThread(Handle, "TWindowObject", "SetRedraw");
-  if (!Handle) return false;
-  (void)SendMessageW(Handle, WM_SETREDRAW, on ? TRUE : FALSE, 0);
-  // What changed while drawing was held was not drawn: all of it is drawn again.
-  if (on)
-    (void)RedrawWindow(Handle, nullptr, nullptr,
-                       RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
-  return true;
-}
-
-bool TWindowObject::PaintNow() {
-  CheckLive(this, "TWindowObject", "PaintNow");
-  CheckOwnThread(Handle, "TWindowObject", "PaintNow");
-  return Handle && UpdateWindow(Handle) != FALSE;
 }

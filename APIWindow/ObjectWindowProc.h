@@ -44,12 +44,6 @@ public:
   // monitor), kept whole inside the work area of owner's monitor where it fits (CenteredRect);
   // false without a window.
   bool CenterOn(HWND owner);
-  // Holds the window's drawing (false) while many changes are made to it, or lets it draw again
-  // (true), and then the window and its children are drawn again whole; false without a window.
-  bool SetRedraw(bool on);
-  // Paints now what of the window waits to be painted, instead of at the loop's next turn (a
-  // long step on the window's thread shows its progress); false without a window.
-  bool PaintNow();
 
   HWND Handle = nullptr;      // the object's window; 0 until WM_NCCREATE
   HWND FocusChild = nullptr;  // the child that had the focus when the window was deactivated,

@@ -10,5 +10,6 @@ long long TStopwatch::ElapsedMicroseconds() const {
   if (frequency.QuadPart <= 0) return 0;
   const long long ticks = now.QuadPart - Started.QuadPart;
   // Whole seconds and the rest apart, so that a long count times a million does not overflow.
-  return ticks / frequency.QuadPart * 1000000 + ticks % frequency.QuadPart * 1000000 / frequency.QuadPart;
+  return ticks / frequency.QuadPart * 1000000 +
+         ticks % frequency.QuadPart * 1000000 / frequency.QuadPart;
 }

@@ -22,8 +22,9 @@ bool TMappedFile::Open(const char* path, unsigned long long maxBytes) {
     return Fail(FileErrorOf(code, FileReadFailed), code);
   }
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Fail(FileIsFolder, 0);
-  File = CreateFileW(wide.Data, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  File =
+      CreateFileW(wide.Data, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (File == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     return Fail(FileErrorOf(code, FileReadFailed), code);

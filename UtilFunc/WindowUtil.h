@@ -10,6 +10,12 @@ bool ResizeWindow(HWND wnd, int width, int height);
 void CenterWindow(HWND wnd);
 // Fills the client rectangle on dc with a solid brush of color; answers 1 (the erase answer).
 LRESULT FillClient(HWND wnd, COLORREF color, HDC dc);
+// Holds the drawing of a window or control (false) while many changes are made to it, or lets it
+// draw again (true), and then it and its children are drawn again whole; false for no window.
+bool SetRedraw(HWND wnd, bool on);
+// Paints now what of the window waits to be painted, instead of at the loop's next turn; false
+// for no window.
+bool PaintNow(HWND wnd);
 // The system button-face colour.
 COLORREF ButtonFaceColor();
 // A RECT holding the four values in order; creation routines carry x, y, width, height in it.

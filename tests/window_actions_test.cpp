@@ -123,25 +123,23 @@ TEST_F(WindowActions, SetRedrawHoldsDrawingAndPaintNowPaintsAtOnce) {
   ASSERT_NE(child, nullptr);
   (void)PumpMessages();
   const auto waiting = [](HWND wnd) { return GetUpdateRect(wnd, nullptr, FALSE) != FALSE; };
-  EXPECT_TRUE(w->PaintNow());
+  EXPECT_TRUE(PaintNow(w->Handle));
   EXPECT_FALSE(waiting(w->Handle));
-  EXPECT_TRUE(w->SetRedraw(false));
+  EXPECT_TRUE(SetRedraw(w->Handle, false));
   (void)InvalidateRect(w->Handle, nullptr, TRUE);
   (void)child->SetText("Changed");
   EXPECT_FALSE(waiting(w->Handle)) << "nothing is drawn while drawing is held";
-  EXPECT_TRUE(w->SetRedraw(true));
+  EXPECT_TRUE(SetRedraw(w->Handle, true));
   EXPECT_TRUE(waiting(w->Handle));
   EXPECT_TRUE(waiting(child->Handle)) << "the children are drawn again too";
-  EXPECT_TRUE(w->PaintNow());
+  EXPECT_TRUE(PaintNow(w->Handle));
   EXPECT_FALSE(waiting(w->Handle));
   EXPECT_FALSE(waiting(child->Handle));
-  DestroyWindow(w->Handle);
-  // Without a window.
-  auto* none = new TAPIWindow2;
-  none->Create(nullptr, "NoWindow");
-  EXPECT_FALSE(none->SetRedraw(false));
-  EXPECT_FALSE(none->PaintNow());
-  delete none;
+  const HWND gone = w->Handle;
+  DestroyWindow(gone);
+  EXPECT_FALSE(SetRedraw(gone, false));
+  EXPECT_FALSE(PaintNow(gone));
+  EXPECT_FALSE(SetRedraw(nullptr, true));
 }
 
 // The loop's own end, with a thread timer that posts code 99 after two seconds should the loop

@@ -150,16 +150,14 @@ void ShowSelection(TToDo& todo) {
   todo.Priority->SetItemIndex(task->Priority);
 }
 
-// Drawn once at the end: the list does not redraw while it fills (the layer has no call for
-// that; WM_SETREDRAW is the platform's).
+// Drawn once at the end: the list does not redraw while it fills.
 void ShowAllTasks(TToDo& todo) {
   const HWND list = todo.List->Handle;
-  (void)SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  (void)SetRedraw(list, false);
   todo.List->ClearItems();
   for (int i = 0; i < todo.Tasks->Count(); ++i)
     if (!ShowTask(todo, i)) break;
-  (void)SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-  (void)InvalidateRect(list, nullptr, TRUE);
+  (void)SetRedraw(list, true);
   ShowSelection(todo);
   ShowCount(todo);
 }
