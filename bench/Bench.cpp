@@ -2,7 +2,8 @@
 // raw Win32 in one run (scripts/bench builds the release and runs it under Wine).
 //
 //   APIBench.exe [--quick] [--rounds N] [--json FILE] [--growth-data FILE] [--layout-only]
-//                [--list-views-only]
+//                [--list-views-only] [--log-view-only] [--log-viewer LOGVIEW.exe]
+//                [--log-raw RAWLOGSCAN.exe]
 //                [--footprint ARCH DEMO.exe RAW.exe]... [--consumer INSTALLED.exe PROJECT.exe]
 //                [--startup DEMO.exe RAW.exe [CONTENTS.exe]] [--startup-runs N]
 //
@@ -10,7 +11,9 @@
 // raw references), Growth (a routed click against the number of routes), Items (filling a list
 // box), ListViews (rows added to a list view, a virtual list of a million rows scrolled;
 // --list-views-only runs it alone), Layout (a resize with anchored controls; --layout-only runs it
-// alone), Files (a list file saved and read against plain C), Footprint (file sizes, imports, heap
+// alone), Files (a list file saved and read against plain C), LogView (the log viewer against
+// plain C on a million lines, and its virtual list scrolled; with --log-viewer or --log-raw, or
+// --log-view-only alone), Footprint (file sizes, imports, heap
 // bytes per object) and Startup (to the first paint, in processes and in-process). This file runs
 // them, weighs the targets and writes the table and the JSON.
 //
@@ -36,6 +39,7 @@
 #include "bench/Json.h"
 #include "bench/Layout.h"
 #include "bench/ListViews.h"
+#include "bench/LogView.h"
 #include "bench/Startup.h"
 #include "bench/Support.h"
 
@@ -50,6 +54,8 @@ struct TOptions {
   const char* GrowthPath = nullptr;
   bool LayoutOnly = false;
   bool ListViewsOnly = false;
+  bool LogViewOnly = false;
+  TLogViewPrograms LogView;
   std::vector<TFootprint> Footprints;
   TConsumerSizes Consumer;
   TStartup Startup;
@@ -74,6 +80,12 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
       o.LayoutOnly = true;
     } else if (a == "--list-views-only") {
       o.ListViewsOnly = true;
+    } else if (a == "--log-view-only") {
+      o.LogViewOnly = true;
+    } else if (a == "--log-viewer" && left >= 1) {
+      o.LogView.Viewer = WindowsPath(argv[++i]);
+    } else if (a == "--log-raw" && left >= 1) {
+      o.LogView.Raw = WindowsPath(argv[++i]);
     } else if (a == "--growth-data" && left >= 1) {
       o.GrowthPath = argv[++i];
     } else if (a == "--footprint" && left >= 3) {
@@ -167,6 +179,27 @@ std::vector<TTarget> Targets(const std::vector<TPathFigures>& paths,
   return targets;
 }
 
+// The log viewer's goals: the viewer's when it was measured, the scroll's always.
+std::vector<TTarget> LogViewTargets(const TLogViewFigures& f) {
+  std::vector<TTarget> targets;
+  if (f.Viewer) {
+    targets.push_back({"log view: open the large file / plain C <=", f.LoadedPerRaw, 1.5,
+                       f.LoadedPerRaw > 0 && f.LoadedPerRaw <= 1.5});
+    targets.push_back({"log view: peak private bytes / file size <=", f.PeakPerFile, 1.3,
+                       f.PeakPerFile > 0 && f.PeakPerFile <= 1.3});
+    targets.push_back({"log view: first rows of the 1 MB file (ms) <=", f.SmallFirstRowMs, 100,
+                       f.SmallFirstRowMs > 0 && f.SmallFirstRowMs <= 100});
+    targets.push_back({"log view: first rows of the large file (ms) <=", f.FirstRowMs, 100,
+                       f.FirstRowMs > 0 && f.FirstRowMs <= 100});
+    targets.push_back({"log view: filter the large file / plain C <=", f.FilterPerRaw, 2,
+                       f.FilterPerRaw > 0 && f.FilterPerRaw <= 2});
+  }
+  const double scroll = f.Scroll.Scroll.PerFloor;
+  targets.push_back(
+      {"log view: scroll, per row painted / floor <=", scroll, 1.1, scroll > 0 && scroll <= 1.1});
+  return targets;
+}
+
 TFigures Row(const TTarget& t) {
   return {Str("name", t.Name).Show("  ", -48, 0), Num("value", t.Value, 4).Show(" ", 10, 3),
           Num("limit", t.Limit, -1).Show("  (limit ", 0, -1, ")"),
@@ -208,6 +241,13 @@ int WriteAlone(const char* path, const char* arch, TWrite write) {
   return Failed ? 1 : 0;
 }
 
+// A million lines, five runs of each program and the scroll in all six orders; a quick run,
+// fewer lines and one of each.
+TLogViewFigures MeasureAllLogView(const TLogViewPrograms& programs) {
+  return Settings.Rounds < 100 ? MeasureLogView(programs, 20000, 1, 1)
+                               : MeasureLogView(programs, 1000000, 5, 6);
+}
+
 // 100,000 rows per fill and a virtual list of a million rows; a quick run, fewer rows and fills.
 TListViewFigures MeasureAllListViews() {
   return Settings.Rounds < 100 ? MeasureListViews(10000, 1000000, 1)
@@ -223,7 +263,8 @@ int main(int argc, char** argv) {
         stderr,
         "usage: APIBench [--quick] [--rounds N] [--json FILE] [--growth-data FILE] "
         "[--layout-only]\n"
-        "         [--list-views-only]\n"
+        "         [--list-views-only] [--log-view-only] [--log-viewer LOGVIEW.exe]\n"
+        "         [--log-raw RAWLOGSCAN.exe]\n"
         "         [--footprint ARCH DEMO.exe RAW.exe]... [--consumer INSTALLED.exe PROJECT.exe]\n"
         "         [--startup DEMO.exe RAW.exe [CONTENTS.exe]]\n"
         "         [--startup-runs N]\n");
@@ -238,6 +279,16 @@ int main(int argc, char** argv) {
     const TListViewFigures lists = MeasureAllListViews();
     PrintListViews(lists);
     return WriteAlone(o.JsonPath, arch, [&](TJsonWriter& json) { WriteListViews(json, lists); });
+  }
+  if (o.LogViewOnly) {
+    const TLogViewFigures log = MeasureAllLogView(o.LogView);
+    const std::vector<TTarget> targets = LogViewTargets(log);
+    PrintLogView(log);
+    PrintTargets(targets);
+    return WriteAlone(o.JsonPath, arch, [&](TJsonWriter& json) {
+      WriteLogView(json, log);
+      WriteTargets(json, targets);
+    });
   }
   if (o.LayoutOnly) {
     const TLayoutFigures layout = MeasureLayout(layoutControls, Settings.Rounds);
@@ -258,6 +309,7 @@ int main(int argc, char** argv) {
   // 100,000 items in a list file, saved and read back; a quick run, fewer.
   const TFileFigures files =
       Settings.Rounds < 100 ? MeasureFiles(10000, 2) : MeasureFiles(100000, 21);
+  const TLogViewFigures log = o.LogView.Wanted() ? MeasureAllLogView(o.LogView) : TLogViewFigures();
   ReadFootprints(o.Footprints);
   ReadConsumerSizes(o.Consumer);
   if (o.Startup.Wanted()) MeasureStartup(o.Startup);
@@ -272,8 +324,11 @@ int main(int argc, char** argv) {
   if (totals.Allocs != 0 || totals.GrowthAllocs != 0)
     Fail("%ld layer blocks were allocated while messages were delivered",
          totals.Allocs + totals.GrowthAllocs);
-  const std::vector<TTarget> targets = Targets(paths, inProcess, growth, items, lists, files,
-                                               totals, o.Footprints, o.Consumer, o.Startup);
+  std::vector<TTarget> targets = Targets(paths, inProcess, growth, items, lists, files, totals,
+                                         o.Footprints, o.Consumer, o.Startup);
+  if (o.LogView.Wanted()) {
+    for (const TTarget& t : LogViewTargets(log)) targets.push_back(t);
+  }
 
   printf(
       "APIObjects benchmark (%s): medians over %d rounds, ns per message; ratios are medians of\n"
@@ -286,6 +341,7 @@ int main(int argc, char** argv) {
   PrintListViews(lists);
   PrintLayout(layout);
   PrintFiles(files);
+  if (o.LogView.Wanted()) PrintLogView(log);
   PrintFootprint(o.Footprints, o.Consumer, heap);
   PrintStartup(o.Startup, steps);
   PrintTargets(targets);
@@ -306,6 +362,7 @@ int main(int argc, char** argv) {
   WriteListViews(json, lists);
   WriteLayout(json, layout);
   WriteFiles(json, files);
+  if (o.LogView.Wanted()) WriteLogView(json, log);
   WriteHeap(json, heap, totals);
   WriteFootprints(json, o.Footprints);
   WriteConsumerSizes(json, o.Consumer);

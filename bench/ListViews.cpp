@@ -15,6 +15,7 @@ const char ObjectProp[] = "OBJECT";  // the names the layer reads
 const char PrevProcProp[] = "WNDPROC";
 const int Positions = 100;  // places from the top to the bottom of the virtual list, each painted
 const int AtTheEnd = 0x7FFFFFFF;
+const int CellBytes = 1024;  // the layer's buffer for a cell's text
 
 enum { Layer, Floor, Raw, VariantCount };
 
@@ -31,19 +32,22 @@ HWND MakeParent(const char* cls) {
                          nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
-HWND MakePlainList(HWND parent, DWORD style) {
+HWND MakePlainList(HWND parent, DWORD style, int width = 300, int height = 400) {
   return CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | LVS_REPORT |
                              LVS_SHOWSELALWAYS | LVS_SINGLESEL | style,
-                         10, 10, 300, 400, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+                         10, 10, width, height, parent, nullptr, GetModuleHandleA(nullptr),
+                         nullptr);
 }
 
-void AddPlainColumn(HWND list) {
+void AddPlainColumn(HWND list, const char* heading = "Name", int width = 200, int index = 0) {
+  const TWideText wide(heading);
   LVCOLUMNW column = {};
   column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-  column.cx = 200;
-  column.pszText = const_cast<wchar_t*>(L"Name");
-  (void)SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  column.cx = width;
+  column.pszText = wide.Data;
+  (void)SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&column));
 }
 
 // ---- Adding rows -----------------------------------------------------------------------------
@@ -79,12 +83,13 @@ double Fill(int variant, TAPIListView* layer, HWND raw,
 
 // ---- Scrolling a virtual list ----------------------------------------------------------------
 
-int Painted = 0;  // rows whose first cell was given, in the pass being timed
+int Painted = 0;              // rows whose first cell was given, in the pass being timed
+TCellSource Cells = nullptr;  // the cells of the lists being scrolled
 
 void LayerCell(TMsgRecord& msg) {
   auto* cell = reinterpret_cast<TListCell*>(msg.WParam);
   if (cell->Column == 0) ++Painted;
-  (void)snprintf(cell->Text, static_cast<size_t>(cell->Size), "Line %d", cell->Row + 1);
+  Cells(cell->Row, cell->Column, cell->Text, cell->Size);
 }
 
 // The cell of a floor or raw list: the same text, converted into the control's buffer.
@@ -92,12 +97,17 @@ void GiveCell(const NMLVDISPINFOW& info, bool raw) {
   LVITEMW& item = const_cast<LVITEMW&>(info.item);
   if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
   if (item.iSubItem == 0) ++Painted;
-  char text[64];
-  (void)snprintf(text, sizeof text, "Line %d", item.iItem + 1);
+  char text[CellBytes];
+  Cells(item.iItem, item.iSubItem, text, static_cast<int>(sizeof text));
   if (raw)
     (void)MultiByteToWideChar(CP_UTF8, 0, text, -1, item.pszText, item.cchTextMax);
   else
     (void)Utf8ToWide(text, item.pszText, item.cchTextMax);
+}
+
+// The list views' own cells: "Line 1234".
+void LineCell(int row, int, char* out, int size) {
+  (void)snprintf(out, static_cast<size_t>(size), "Line %d", row + 1);
 }
 
 bool IsDispInfo(LPARAM lParam) {
@@ -154,6 +164,43 @@ double ScrollPass(HWND list, int rows) {
   return ns / 1000 / Painted;
 }
 
+// The three virtual lists of a scroll on their parents: the layer's (OnGetCell), a plain list
+// whose procedure makes the layer's platform calls (floor) and a plain one on a raw parent.
+struct TVirtualLists {
+  TAPIListView* Layer = nullptr;
+  HWND FloorList = nullptr, RawList = nullptr;
+
+  bool Make(const HWND (&parents)[VariantCount], const TVirtualList& spec) {
+    static int dummy;  // what the floor's "OBJECT" property points at
+    Cells = spec.Cells;
+    Layer = CreateListView(parents[::Layer], 10, 10, spec.Width, spec.Height, ListVirtual);
+    Layer->OnGetCell = LayerCell;
+    FloorList = MakePlainList(parents[Floor], LVS_OWNERDATA, spec.Width, spec.Height);
+    RawList = MakePlainList(parents[Raw], LVS_OWNERDATA, spec.Width, spec.Height);
+    if (!Layer->HasWindow() || !FloorList || !RawList) return false;
+    for (int c = 0; c < spec.Columns; ++c) {
+      (void)Layer->AddColumn(spec.LayerHeadings[c], spec.Widths[c]);
+      AddPlainColumn(FloorList, spec.Headings[c], spec.Widths[c], c);
+      AddPlainColumn(RawList, spec.Headings[c], spec.Widths[c], c);
+    }
+    (void)SetPropA(FloorList, ObjectProp, &dummy);
+    (void)SetPropA(FloorList, PrevProcProp,
+                   reinterpret_cast<HANDLE>(SetWindowLongPtrA(
+                       FloorList, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FloorListProc))));
+    (void)Layer->SetVirtualCount(spec.Rows);
+    for (HWND w : {FloorList, RawList})
+      (void)SendMessageW(w, LVM_SETITEMCOUNT, static_cast<WPARAM>(spec.Rows), 0);
+    return true;
+  }
+
+  // The list a variant scrolls; with the in-process binding the floor is raw C.
+  HWND List(int variant, bool inProcess) const {
+    return variant == ::Layer               ? Layer->Handle
+           : variant == Floor && !inProcess ? FloorList
+                                            : RawList;
+  }
+};
+
 // Medians and per-round ratios of three variants' samples (us per row).
 TListViewCase Summary(const std::vector<double> (&us)[VariantCount],
                       const std::vector<double>& perFloor, const std::vector<double>& perRaw) {
@@ -167,58 +214,65 @@ struct TMeasure {
   int Painted = 0;
 };
 
-void MeasureOnThisThread(TMeasure& m) {
-  static int dummy;  // what the floor's "OBJECT" properties point at
-  const char* layerClass = m.InProcess ? "BenchListLayerIP" : "BenchListLayer";
-  RegisterPlainClass(layerClass, DefWindowProcA);
-  RegisterPlainClass(m.InProcess ? "BenchListFloorIP" : "BenchListFloor", FloorParentProc);
-  RegisterPlainClass(m.InProcess ? "BenchListRawIP" : "BenchListRaw", RawParentProc);
-  const HWND layerParent = MakeParent(layerClass);
-  const HWND floorParent = MakeParent(m.InProcess ? "BenchListFloorIP" : "BenchListFloor");
-  const HWND rawParent = MakeParent(m.InProcess ? "BenchListRawIP" : "BenchListRaw");
+// The parents of a measurement's lists, one class a variant (another set with the in-process
+// binding).
+void MakeParents(const char* name, bool inProcess, HWND (&parents)[VariantCount]) {
+  static const WNDPROC procs[VariantCount] = {DefWindowProcA, FloorParentProc, RawParentProc};
+  static const char* const kinds[VariantCount] = {"Layer", "Floor", "Raw"};
+  for (int v = 0; v < VariantCount; ++v) {
+    char cls[64];
+    (void)snprintf(cls, sizeof cls, "Bench%s%s%s", name, kinds[v], inProcess ? "IP" : "");
+    RegisterPlainClass(cls, procs[v]);
+    parents[v] = MakeParent(cls);
+  }
+}
 
+bool AllMade(const HWND (&parents)[VariantCount]) {
+  for (HWND w : parents)
+    if (!w) return false;
+  return true;
+}
+
+void DestroyParents(const HWND (&parents)[VariantCount]) {
+  for (HWND w : parents)
+    if (w) (void)DestroyWindow(w);
+  PumpMessages();
+}
+
+const char* const LineHeadings[] = {"Name"};
+const char* const LineLayerHeadings[] = {"Line"};
+const int LineWidths[] = {200};
+
+void MeasureOnThisThread(TMeasure& m) {
+  HWND parents[VariantCount];
+  MakeParents("List", m.InProcess, parents);
   // Adding rows: the layer's list, the same messages to it, a plain list on a plain parent.
-  TAPIListView* rows = CreateListView(layerParent, 10, 10, 300, 400, 0);
+  TAPIListView* rows = CreateListView(parents[Layer], 10, 10, 300, 400, 0);
   (void)rows->AddColumn("Name", 200);
-  const HWND rawRows = MakePlainList(rawParent, 0);
+  const HWND rawRows = MakePlainList(parents[Raw], 0);
   AddPlainColumn(rawRows);
   // The virtual lists: the layer's, a floor list and a raw one.
-  TAPIListView* lines = CreateListView(layerParent, 10, 10, 300, 400, ListVirtual);
-  lines->OnGetCell = LayerCell;
-  (void)lines->AddColumn("Line", 200);
-  const HWND floorLines = MakePlainList(floorParent, LVS_OWNERDATA);
-  AddPlainColumn(floorLines);
-  (void)SetPropA(floorLines, ObjectProp, &dummy);
-  (void)SetPropA(floorLines, PrevProcProp,
-                 reinterpret_cast<HANDLE>(SetWindowLongPtrA(
-                     floorLines, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FloorListProc))));
-  const HWND rawLines = MakePlainList(rawParent, LVS_OWNERDATA);
-  AddPlainColumn(rawLines);
-  if (!layerParent || !floorParent || !rawParent || !rows->HasWindow() || !rawRows ||
-      !lines->HasWindow() || !floorLines || !rawLines) {
+  const TVirtualList spec = {m.VirtualRows,     1,          LineHeadings,
+                             LineLayerHeadings, LineWidths, LineCell};
+  TVirtualLists lines;
+  if (!AllMade(parents) || !rows->HasWindow() || !rawRows || !lines.Make(parents, spec)) {
     Fail("list views: the windows could not be made");
-    for (HWND w : {layerParent, floorParent, rawParent})
-      if (w) (void)DestroyWindow(w);
+    DestroyParents(parents);
     return;
   }
   (void)ShowWindow(rows->Handle, SW_HIDE);  // the virtual lists are the ones painted
   (void)ShowWindow(rawRows, SW_HIDE);
-  (void)lines->SetVirtualCount(m.VirtualRows);
-  for (HWND w : {floorLines, rawLines})
-    (void)SendMessageW(w, LVM_SETITEMCOUNT, static_cast<WPARAM>(m.VirtualRows), 0);
 
   const std::vector<std::vector<char>> texts = RowTexts(m.Rows);
   std::vector<double> add[VariantCount], scroll[VariantCount];
   std::vector<double> addFloor, addRaw, scrollFloor, scrollRaw;
-  const HWND scrollLists[VariantCount] = {lines->Handle, m.InProcess ? rawLines : floorLines,
-                                          rawLines};
   for (int r = 0; r < m.Rounds; ++r) {
     double a[VariantCount] = {}, s[VariantCount] = {};
     for (int k = 0; k < VariantCount; ++k) {
       const int v = Orders[r % 6][k];
       // With the in-process binding the floor is raw C: the floor's fill goes to the raw list.
       a[v] = Fill(m.InProcess && v == Floor ? Raw : v, rows, rawRows, texts);
-      s[v] = ScrollPass(scrollLists[v], m.VirtualRows);
+      s[v] = ScrollPass(lines.List(v, m.InProcess), m.VirtualRows);
       if (v == Layer) m.Painted = Painted;
       add[v].push_back(a[v]);
       scroll[v].push_back(s[v]);
@@ -230,11 +284,48 @@ void MeasureOnThisThread(TMeasure& m) {
   }
   m.Add = Summary(add, addFloor, addRaw);
   m.Scroll = Summary(scroll, scrollFloor, scrollRaw);
-  for (HWND w : {layerParent, floorParent, rawParent}) (void)DestroyWindow(w);
-  PumpMessages();
+  DestroyParents(parents);
 }
 
 void InProcessWork(void* measure) { MeasureOnThisThread(*static_cast<TMeasure*>(measure)); }
+
+// A scroll alone, of a list of the caller's.
+struct TScrollMeasure {
+  const TVirtualList* Spec = nullptr;
+  int Rounds = 0;
+  bool InProcess = false;
+  TListViewCase Scroll;
+  int Painted = 0;
+};
+
+void ScrollOnThisThread(TScrollMeasure& m) {
+  HWND parents[VariantCount];
+  MakeParents("Scroll", m.InProcess, parents);
+  for (HWND w : parents)
+    if (w) (void)MoveWindow(w, 30, 30, m.Spec->Width + 60, m.Spec->Height + 80, TRUE);
+  TVirtualLists lists;
+  if (!AllMade(parents) || !lists.Make(parents, *m.Spec)) {
+    Fail("virtual scroll: the windows could not be made");
+    DestroyParents(parents);
+    return;
+  }
+  std::vector<double> scroll[VariantCount], perFloor, perRaw;
+  for (int r = 0; r < m.Rounds; ++r) {
+    double s[VariantCount] = {};
+    for (int k = 0; k < VariantCount; ++k) {
+      const int v = Orders[r % 6][k];
+      s[v] = ScrollPass(lists.List(v, m.InProcess), m.Spec->Rows);
+      if (v == Layer) m.Painted = Painted;
+      scroll[v].push_back(s[v]);
+    }
+    perFloor.push_back(Ratio(s[Layer], s[Floor]));
+    perRaw.push_back(Ratio(s[Layer], s[Raw]));
+  }
+  m.Scroll = Summary(scroll, perFloor, perRaw);
+  DestroyParents(parents);
+}
+
+void InProcessScroll(void* measure) { ScrollOnThisThread(*static_cast<TScrollMeasure*>(measure)); }
 
 }  // namespace
 
@@ -262,6 +353,24 @@ TListViewFigures MeasureListViews(int rows, int virtualRows, int rounds) {
     return f;
   }
   f.AddInProcess = fast.Add;
+  f.ScrollInProcess = fast.Scroll;
+  return f;
+}
+
+TScrollFigures MeasureVirtualScroll(const TVirtualList& spec, int rounds) {
+  TScrollFigures f;
+  TScrollMeasure plain;
+  plain.Spec = &spec;
+  plain.Rounds = rounds;
+  ScrollOnThisThread(plain);
+  f.Scroll = plain.Scroll;
+  f.Painted = plain.Painted;
+  TScrollMeasure fast = plain;
+  fast.InProcess = true;
+  if (!RunInProcess(InProcessScroll, &fast)) {
+    Fail("virtual scroll: the in-process binding could not be chosen");
+    return f;
+  }
   f.ScrollInProcess = fast.Scroll;
   return f;
 }

@@ -27,6 +27,32 @@ struct TListViewFigures {
   TListViewCase ScrollInProcess;
 };
 
+// A virtual list's cells: the text of row's column as UTF-8 into out (size bytes, terminated).
+// The layer's list, its floor and raw C all ask the same function.
+typedef void (*TCellSource)(int row, int column, char* out, int size);
+
+// A virtual list to scroll: its rows, columns (headings, the plain lists' and the layer's list's,
+// and widths), cells and size.
+struct TVirtualList {
+  int Rows = 0;
+  int Columns = 0;
+  const char* const* Headings = nullptr;
+  const char* const* LayerHeadings = nullptr;
+  const int* Widths = nullptr;
+  TCellSource Cells = nullptr;
+  int Width = 300, Height = 400;
+};
+
+struct TScrollFigures {
+  int Painted = 0;  // rows painted per pass (the layer's last)
+  TListViewCase Scroll;
+  TListViewCase ScrollInProcess;  // its floor is raw C
+};
+
+// The list scrolled from top to bottom rounds times by the layer's list (OnGetCell), the floor and
+// raw C, in turn, and again with the in-process binding: per row painted.
+TScrollFigures MeasureVirtualScroll(const TVirtualList& spec, int rounds);
+
 // rows per fill (100,000; fewer in a quick run), virtualRows (1,000,000), rounds of each variant.
 TListViewFigures MeasureListViews(int rows, int virtualRows, int rounds);
 void PrintListViews(const TListViewFigures& f);

@@ -46,7 +46,7 @@ def fixed(value, decimals):
 
 def wrapped(text):
     """text in lines of at most WIDTH characters; a number keeps its unit on its line."""
-    text = re.sub(r"(\d) (B|KiB|ms)\b", "\\1\u00a0\\2", text)
+    text = re.sub(r"(\d) (B|KiB|MiB|ms|us)\b", "\\1\u00a0\\2", text)
     lines = textwrap.wrap(text, WIDTH, break_long_words=False, break_on_hyphens=False)
     return [line.replace("\u00a0", " ") for line in lines]
 
@@ -322,6 +322,58 @@ def files_paragraph(results):
     return [""] + wrapped(text)
 
 
+def mib(value):
+    return fixed(value / 1048576, 1)
+
+
+def logged_ms(value, decimals):
+    """A time the viewer logs; 0 when no run logged it."""
+    return f"{fixed(value, decimals)} ms" if value > 0 else "not logged"
+
+
+def log_view_paragraph(results):
+    """The log viewer's figures, once the results have them."""
+    log = results.get("log_view")
+    if not log:
+        return []
+    text = (
+        f"The log viewer (`examples/logview`) on the bench's CSV log of {log['lines']:,} lines"
+        f" ({mib(log['bytes'])} MiB; a timestamp, a level, a source and a message of varied"
+        " length each, made once in the build folder), each figure the median of"
+        f" {log['runs']} runs of each program in turn, the file in the cache."
+    )
+    if log["viewer"]:
+        text += (
+            f" Opening it takes {fixed(log['loaded_ms'], 0)} ms to the last row available, against"
+            f" {fixed(log['raw_loaded_ms'], 0)} ms for plain C (`bench/RawLogScan.c`) that maps"
+            f" the file and records its line starts in an array ({fixed(log['loaded_per_raw'], 3)}"
+            " as the median of the per-run ratios; the target is 1.5). Its peak of private bytes"
+            f" is {mib(log['peak_bytes'])} MiB, {fixed(log['peak_per_file'], 3)} times the file's"
+            f" size (target 1.3; plain C's {mib(log['raw_peak_bytes'])} MiB). The first rows"
+            f" are answered {logged_ms(log['small_first_row_ms'], 1)} after the file is chosen"
+            f" for a file of {log['small_lines']:,} lines ({mib(log['small_bytes'])} MiB) and"
+            f" {logged_ms(log['first_row_ms'], 1)} for the large one (target 100 ms each)."
+            f" Filtering the {log['lines']:,} lines by \"{log['filter']}\""
+            f" ({log['matches']:,} lines hold it) takes {fixed(log['filter_ms'], 0)} ms, against"
+            f" {fixed(log['raw_filter_ms'], 0)} ms for plain C's scan of the same bytes, line by"
+            f" line, ASCII letters without case as the viewer matches"
+            f" ({fixed(log['filter_per_raw'], 3)}; target 2)."
+        )
+    text += (
+        f" Its virtual list scrolled from top to bottom ({log['painted_per_pass']:,} rows painted"
+        " per pass, the line number and the four fields from the mapped file):"
+        f" {fixed(log['scroll_layer_us'], 2)} us per row painted with the layer's list view"
+        f" (`OnGetCell`), against {fixed(log['scroll_floor_us'], 2)} us for the same"
+        " `LVN_GETDISPINFO` answers from a raw window procedure making the layer's platform calls"
+        f" ({fixed(log['scroll_per_floor'], 3)}; target 1.1) and"
+        f" {fixed(log['scroll_raw_us'], 2)} us for raw C ({fixed(log['scroll_per_raw'], 3)});"
+        f" with the in-process binding {fixed(log['scroll_in_process_layer_us'], 2)} us against"
+        f" {fixed(log['scroll_in_process_raw_us'], 2)} us"
+        f" ({fixed(log['scroll_in_process_per_raw'], 3)})."
+    )
+    return [""] + wrapped(text)
+
+
 def section(results, order):
     """The report's lines between the markers."""
     limit = size_limit_kib(results)
@@ -347,6 +399,7 @@ def section(results, order):
     lines += list_views_paragraph(results)
     lines += layout_table(results)
     lines += files_paragraph(results)
+    lines += log_view_paragraph(results)
     return lines
 
 
@@ -403,6 +456,24 @@ def headline_table(results):
             f" | {fixed(lists['scroll_in_process_layer_us'], 2)} us"
             f" | {fixed(lists['scroll_in_process_raw_us'], 2)} us"
             f" | {fixed(lists['scroll_in_process_per_raw'], 3)} |",
+        ]
+    log = results.get("log_view")
+    if log and log["viewer"]:
+        rows += [
+            f"| the log viewer opens {log['lines']:,} lines ({mib(log['bytes'])} MiB), to the last"
+            f" row; against plain C finding the line starts | {fixed(log['loaded_ms'], 0)} ms"
+            f" | {fixed(log['raw_loaded_ms'], 0)} ms | {fixed(log['loaded_per_raw'], 3)} |",
+            f"| its peak private bytes; against the file's size | {mib(log['peak_bytes'])} MiB"
+            f" | {mib(log['bytes'])} MiB | {fixed(log['peak_per_file'], 3)} |",
+            f"| its first rows, {mib(log['small_bytes'])} MiB and {mib(log['bytes'])} MiB files"
+            f" | {logged_ms(log['small_first_row_ms'], 1)}, {logged_ms(log['first_row_ms'], 1)}"
+            " | | |",
+            f"| its filter of the {log['lines']:,} lines by a substring; against plain C's scan"
+            f" | {fixed(log['filter_ms'], 0)} ms | {fixed(log['raw_filter_ms'], 0)} ms"
+            f" | {fixed(log['filter_per_raw'], 3)} |",
+            f"| its virtual list scrolled, per row painted; against the same platform calls"
+            f" | {fixed(log['scroll_layer_us'], 2)} us | {fixed(log['scroll_floor_us'], 2)} us"
+            f" | {fixed(log['scroll_per_floor'], 3)} |",
         ]
     rows += [
         f"| heap allocations per delivered message | {heap['allocs_per_message']:g} | | |",

@@ -26,6 +26,7 @@ while read -r name want_status want_word; do
     markers) sed -i '/<!-- bench:end -->/d' "$tmp/README.md" ;;
     report) sed -i '/<!-- bench:end -->/d' "$tmp/benchmark.md" ;;
     headline) sed -i 's/"additem_us": [0-9.]*/"additem_us": 99.04/' "$tmp/results.json" ;;
+    logview) sed -i 's/"filter_per_raw": [0-9.]*/"filter_per_raw": 9.876/' "$tmp/results.json" ;;
   esac
   status=0
   out=$("$python" "$here/readme_figures.py" check --results "$tmp/results.json" \
@@ -47,5 +48,6 @@ limit      1  size limit
 markers    2  README has no line <!-- bench:end -->
 report     2  report has no line <!-- bench:end -->
 headline   1  | 99.0 us |
+logview    1  | 9.876 |
 TABLE
 [ $failures -eq 0 ]
