@@ -58,9 +58,13 @@ void MakeColumns(TViewer& viewer) {
   while (list.GetColumnCount() > 0) (void)SendMessageW(list.Handle, LVM_DELETECOLUMN, 0, 0);
   (void)list.AddColumn("Line", 64, AlignRight);
   const int fields = viewer.File.FieldCount();
-  // As wide as the list (a line longer than that is cut at LogCellChars anyway): a horizontal
-  // scroll bar would make each new count cost tens of milliseconds under Wine.
-  if (viewer.File.Format() == LogText) (void)list.AddColumn("Text", 560);
+  // As wide as the list beside its vertical scroll bar (a line longer than that is cut at
+  // LogCellChars anyway): a horizontal scroll bar would make each new count cost tens of
+  // milliseconds more under Wine.
+  RECT inside = {};
+  (void)GetClientRect(list.Handle, &inside);
+  const int text = inside.right - 64 - GetSystemMetrics(SM_CXVSCROLL);
+  if (viewer.File.Format() == LogText) (void)list.AddColumn("Text", text > 100 ? text : 100);
   for (int f = 0; viewer.File.Format() != LogText && f < fields; ++f) {
     TStringBuilder name;
     viewer.File.ColumnTitle(f, name);
