@@ -241,6 +241,29 @@ TEST_F(LogModel, AMillionShortLinesAreIndexedInParts) {
   EXPECT_EQ("ab", Cell(file, 999999, 0));
 }
 
+// The scan passes whole machine words: a line end at every place in a word, of each kind, and a
+// file ending inside a word, all found.
+TEST_F(LogModel, LineEndsAreFoundAtEveryPlaceInAWord) {
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  std::string bytes;
+  std::vector<std::string> lines;
+  for (int length = 0; length < 40; ++length) {
+    for (const char* end : ends) {
+      lines.push_back(
+          std::string(static_cast<size_t>(length), static_cast<char>('a' + length % 26)));
+      bytes += lines.back() + end;
+    }
+  }
+  lines.push_back("end of the file in a word");
+  bytes += lines.back();
+  TLogFile file;
+  ASSERT_TRUE(file.Open(Make("ends.log", bytes).c_str()));
+  ASSERT_TRUE(file.IndexAll());
+  ASSERT_EQ(static_cast<int>(lines.size()), file.LineCount());
+  for (size_t line = 0; line < lines.size(); ++line)
+    EXPECT_EQ(lines[line], Cell(file, static_cast<int>(line), 0)) << "line " << line;
+}
+
 TEST_F(LogModel, FailuresAreAnsweredAndLeaveNothingOpen) {
   TLogFile file;
   EXPECT_FALSE(file.Open((Folder + "\\missing.log").c_str()));

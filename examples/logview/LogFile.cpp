@@ -12,6 +12,30 @@ const size_t PieceBytes = 3 * DecodeUnits + 1;
 
 bool IsBreak(char c) { return c == '\n' || c == '\r'; }
 
+// The line scan passes a machine word at a time while the word holds no CR and no LF (most of a
+// log's bytes): a byte equal to one of them is a zero byte of the word xor that byte repeated.
+typedef size_t TWord;
+const TWord Ones = ~TWord(0) / 255;  // 0x0101...
+const TWord Highs = Ones * 0x80;
+
+bool HasBreak(TWord w) {
+  const TWord lf = w ^ (Ones * '\n');
+  const TWord cr = w ^ (Ones * '\r');
+  return ((((lf - Ones) & ~lf) | ((cr - Ones) & ~cr)) & Highs) != 0;
+}
+
+// Where the line from at ends (its CR or LF), or n.
+size_t LineEnd(const char* d, size_t at, size_t n) {
+  while (at + sizeof(TWord) <= n) {
+    TWord w;
+    memcpy(&w, d + at, sizeof(w));
+    if (HasBreak(w)) break;
+    at += sizeof(w);
+  }
+  while (at < n && !IsBreak(d[at])) ++at;
+  return at;
+}
+
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The length of the valid UTF-8 sequence at s (n bytes left), 0 when it is not one.
@@ -278,8 +302,7 @@ int TLogFile::ScanLines(size_t& pos, size_t* starts, int room) const {
   int count = 0;
   while (at < n && count < room) {
     starts[count++] = at;
-    // Most bytes are above CR: one comparison for them.
-    while (at < n && (static_cast<unsigned char>(d[at]) > '\r' || !IsBreak(d[at]))) ++at;
+    at = LineEnd(d, at, n);
     if (at < n) at += d[at] == '\r' && at + 1 < n && d[at + 1] == '\n' ? 2 : 1;
   }
   pos = at;

@@ -58,9 +58,13 @@ void MakeColumns(TViewer& viewer) {
   while (list.GetColumnCount() > 0) (void)SendMessageW(list.Handle, LVM_DELETECOLUMN, 0, 0);
   (void)list.AddColumn("Line", 64, AlignRight);
   const int fields = viewer.File.FieldCount();
-  // As wide as the list (a line longer than that is cut at LogCellChars anyway): a horizontal
-  // scroll bar would make each new count cost tens of milliseconds under Wine.
-  if (viewer.File.Format() == LogText) (void)list.AddColumn("Text", 560);
+  // As wide as the list beside its vertical scroll bar (a line longer than that is cut at
+  // LogCellChars anyway): a horizontal scroll bar would make each new count cost tens of
+  // milliseconds more under Wine.
+  RECT inside = {};
+  (void)GetClientRect(list.Handle, &inside);
+  const int text = inside.right - 64 - GetSystemMetrics(SM_CXVSCROLL);
+  if (viewer.File.Format() == LogText) (void)list.AddColumn("Text", text > 100 ? text : 100);
   for (int f = 0; viewer.File.Format() != LogText && f < fields; ++f) {
     TStringBuilder name;
     viewer.File.ColumnTitle(f, name);
@@ -68,6 +72,19 @@ void MakeColumns(TViewer& viewer) {
   }
   (void)SendMessageW(list.Handle, WM_SETREDRAW, TRUE, 0);
   (void)InvalidateRect(list.Handle, nullptr, TRUE);
+}
+
+// The platform's list measures its rows at its first drawing that has rows (under Wine that also
+// sets its scroll bars anew: tens of milliseconds). Done once, before any file, for a row of no
+// file drawn into memory, so that a file's first rows do not wait for it.
+void MeasureRowsOnce(TAPIListView& list) {
+  const HDC screen = GetDC(list.Handle);
+  const HDC memory = CreateCompatibleDC(screen);
+  (void)list.SetVirtualCount(1);
+  (void)SendMessageW(list.Handle, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  (void)list.SetVirtualCount(0);
+  (void)DeleteDC(memory);
+  (void)ReleaseDC(list.Handle, screen);
 }
 
 // The model's question between its pieces of work: the job asked to stop (context: its
@@ -237,7 +254,14 @@ void LoadResult(TMsgRecord& msg) {
   if (first || MicrosecondsSince(viewer.Counted) >= CountInterval) ShowLineCount(viewer);
 }
 
-void LoadProgress(TMsgRecord& msg) { ShowProgress(msg, "Loading", "Loading"); }
+// The load's words follow its bar at most every CountInterval (each costs the status bar a
+// drawing; the bar itself follows every delivery).
+void LoadProgress(TMsgRecord& msg) {
+  TViewer* viewer = StateOf<TViewer>(msg);
+  if (!viewer || MicrosecondsSince(viewer->Said) < CountInterval) return;
+  ShowProgress(msg, "Loading", "Loading");
+  (void)QueryPerformanceCounter(&viewer->Said);
+}
 
 void LoadDone(TMsgRecord& msg) {
   TViewer* state = StateOf<TViewer>(msg);
@@ -245,6 +269,11 @@ void LoadDone(TMsgRecord& msg) {
   TViewer& viewer = *state;
   const bool cancelled = viewer.Load->WasCancelled();
   viewer.Load = nullptr;
+  // The last row is available once the list has its count: the rest is the window's words.
+  const int lines = viewer.File.LineCount();
+  if (!viewer.Rows && viewer.List->GetRowCount() != lines)
+    (void)viewer.List->SetVirtualCount(lines);
+  if (viewer.LoadedUs < 0) viewer.LoadedUs = MicrosecondsSince(viewer.Chosen);
   viewer.Bar->SetVisible(false);
   ShowLineCount(viewer);
   TStringBuilder text;
@@ -253,7 +282,6 @@ void LoadDone(TMsgRecord& msg) {
   else if (cancelled)
     text.Format("Loading cancelled: {} lines loaded", viewer.File.LineCount());
   ShowStatus(viewer, text.c_str());
-  if (viewer.LoadedUs < 0) viewer.LoadedUs = MicrosecondsSince(viewer.Chosen);
   if (viewer.Filter->GetTextLength() > 0 || viewer.SortColumn >= 0) {
     StartView(viewer);
     if (viewer.View) return;
@@ -468,6 +496,7 @@ void WindowCreate(TMsgRecord& msg) {
   static const int parts[] = {120, 120, 110, 0};
   viewer.Status = CreateStatusBar(w, parts, 4);
   MakeColumns(viewer);
+  MeasureRowsOnce(*viewer.List);
   viewer.Window->SetClientWidth(640);
   viewer.Window->SetClientHeight(400);
   (void)Anchor(viewer.Filter, AnchorLeft | AnchorTop);
@@ -511,6 +540,7 @@ bool ShowMainWindow(TViewer& viewer) {
 
 bool OpenLog(TViewer& viewer, const char* path) {
   (void)QueryPerformanceCounter(&viewer.Chosen);
+  viewer.Said = viewer.Chosen;  // "Loading..." is said below
   viewer.FirstRowUs = -1;
   viewer.LoadedUs = -1;
   // The jobs stop (and are waited for) before the file they read goes.

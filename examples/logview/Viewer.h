@@ -44,6 +44,7 @@ struct TViewer : TObject {
   LARGE_INTEGER Chosen = {};  // when the file was chosen
   LARGE_INTEGER Filtering = {};
   LARGE_INTEGER Counted = {};  // when the list's count last followed the index
+  LARGE_INTEGER Said = {};     // when the load's progress was last said in the status bar
   long long FirstRowUs = -1;   // microseconds from Chosen, -1 until the first cell
   long long LoadedUs = -1;
   long long FilterUs = -1;
