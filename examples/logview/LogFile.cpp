@@ -137,39 +137,22 @@ bool TLogFile::Fail(TLogError why, DWORD code) {
 
 bool TLogFile::Open(const char* path) {
   Close();
-  const int units = WideLength(path) + 1;
-  auto* wide = static_cast<wchar_t*>(LayerAlloc(static_cast<size_t>(units) * sizeof(wchar_t)));
-  (void)Utf8ToWide(path, wide, units);
   // Others may go on writing the log: it is shared for writing (a mapped file cannot be cut
   // shorter meanwhile, so the view stays whole).
-  File = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  LayerFree(wide);
-  if (File == INVALID_HANDLE_VALUE) return Fail(TLogError::CannotOpen, GetLastError());
-  LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(File, &size)) {
-    const DWORD code = GetLastError();
-    Close();
-    return Fail(TLogError::CannotOpen, code);
-  }
-  RawSize = static_cast<unsigned long long>(size.QuadPart);
-  if constexpr (sizeof(void*) == 4) {
-    if (RawSize > LogSizeLimit32) {
-      Close();
-      RawSize = static_cast<unsigned long long>(size.QuadPart);  // kept for the message
-      return Fail(TLogError::TooLarge, 0);
-    }
-  }
-  if (RawSize == 0) return true;  // nothing to map: 0 lines
-  Mapping = CreateFileMappingW(File, nullptr, PAGE_READONLY, 0, 0, nullptr);
-  if (Mapping) View = static_cast<const char*>(MapViewOfFile(Mapping, FILE_MAP_READ, 0, 0, 0));
-  if (!View) {
-    const DWORD code = GetLastError();
+  const bool mapped = Mapped.Open(path);  // at most LogSizeLimit32 in a 32-bit process
+  RawSize = Mapped.Size();                // also of a file too large, for the message
+  View = Mapped.Data();
+  if (!mapped) {
+    const TFileStatus status = Mapped.Status;
     const unsigned long long bytes = RawSize;
     Close();
     RawSize = bytes;
-    return Fail(TLogError::CannotMap, code);
+    const TLogError why = status.Error == FileTooLarge     ? TLogError::TooLarge
+                          : status.Error == FileReadFailed ? TLogError::CannotMap
+                                                           : TLogError::CannotOpen;
+    return Fail(why, status.SystemError);
   }
+  if (RawSize == 0) return true;  // nothing mapped: 0 lines
   ReadFirstLine();
   return true;
 }
@@ -332,12 +315,8 @@ bool TLogFile::IndexAll() {
 }
 
 void TLogFile::Close() {
-  if (View) (void)UnmapViewOfFile(View);
-  if (Mapping) (void)CloseHandle(Mapping);
-  if (File != INVALID_HANDLE_VALUE) (void)CloseHandle(File);
+  Mapped.Close();
   LayerFree(Decoded);
-  File = INVALID_HANDLE_VALUE;
-  Mapping = nullptr;
   View = nullptr;
   Decoded = nullptr;
   Data = nullptr;

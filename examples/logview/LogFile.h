@@ -33,7 +33,7 @@ enum TLogFormat { LogText, LogCsv, LogTabs };
 
 // The largest file a 32-bit process opens: 1 GiB, so that the view fits its 2 GiB of address
 // space beside the index, the program and a UTF-16 file's decoded text.
-const unsigned long long LogSizeLimit32 = 1ull << 30;
+const unsigned long long LogSizeLimit32 = MaxMappedBytes32;
 // The most lines indexed: the most rows a virtual list view takes.
 const int LogMaxLines = 100000000;
 // The most fields shown as columns.
@@ -106,9 +106,8 @@ private:
   // The first line (its first bytes, UTF-8) into First, and the columns it makes.
   void ReadFirstLine();
 
-  HANDLE File = INVALID_HANDLE_VALUE;
-  HANDLE Mapping = nullptr;
-  const char* View = nullptr;  // the mapped file
+  TMappedFile Mapped;
+  const char* View = nullptr;  // the mapped file (Mapped's bytes)
   unsigned long long RawSize = 0;
   char* Decoded = nullptr;     // a UTF-16 file's text (LayerAlloc)
   const char* Data = nullptr;  // the UTF-8 text: in View past a byte-order mark, or Decoded

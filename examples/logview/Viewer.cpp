@@ -50,12 +50,11 @@ void ShowCounts(TViewer& viewer) {
 }
 
 // The columns for the file's format: the line number, then its fields named by the first line
-// (or one column for the text). The list has no call that removes a column (LVM_DELETECOLUMN),
-// nor one that holds its drawing (WM_SETREDRAW).
+// (or one column for the text), drawn once when all are made.
 void MakeColumns(TViewer& viewer) {
   TAPIListView& list = *viewer.List;
-  (void)SendMessageW(list.Handle, WM_SETREDRAW, FALSE, 0);
-  while (list.GetColumnCount() > 0) (void)SendMessageW(list.Handle, LVM_DELETECOLUMN, 0, 0);
+  (void)SetRedraw(list.Handle, false);
+  while (list.DeleteColumn(0)) {}
   (void)list.AddColumn("Line", 64, AlignRight);
   const int fields = viewer.File.FieldCount();
   // As wide as the list beside its vertical scroll bar (a line longer than that is cut at
@@ -70,8 +69,7 @@ void MakeColumns(TViewer& viewer) {
     viewer.File.ColumnTitle(f, name);
     (void)list.AddColumn(name.c_str(), 120);
   }
-  (void)SendMessageW(list.Handle, WM_SETREDRAW, TRUE, 0);
-  (void)InvalidateRect(list.Handle, nullptr, TRUE);
+  (void)SetRedraw(list.Handle, true);
 }
 
 // The platform's list measures its rows at its first drawing that has rows (under Wine that also
@@ -153,11 +151,11 @@ void ViewDone(TMsgRecord& msg) {
   (void)viewer.List->ClearSelection();
   (void)viewer.List->SetVirtualCount(viewer.RowCount);
   (void)InvalidateRect(viewer.List->Handle, nullptr, TRUE);
-  (void)UpdateWindow(viewer.List->Handle);
+  (void)PaintNow(viewer.List->Handle);
   ShowCounts(viewer);
   ShowStatus(viewer, "");
   if (viewer.Measuring && viewer.FilterUs < 0) {
-    viewer.FilterUs = MicrosecondsSince(viewer.Filtering);
+    viewer.FilterUs = viewer.Filtering.ElapsedMicroseconds();
     MeasurementDone(viewer);
   }
 }
@@ -189,7 +187,7 @@ void StartView(TViewer& viewer) {
   viewer.Request.Field = field;
   viewer.Request.Ascending = viewer.Ascending;
   viewer.Request.Count = 0;
-  (void)QueryPerformanceCounter(&viewer.Filtering);
+  viewer.Filtering.Restart();
   viewer.View =
       RunInBackground(viewer.Window->Handle, ViewWork, &viewer.Request, ViewProgress, ViewDone);
   if (!viewer.View) {
@@ -236,7 +234,7 @@ void ShowLineCount(TViewer& viewer) {
   if (!viewer.Rows && viewer.List->GetRowCount() != lines)
     (void)viewer.List->SetVirtualCount(lines);
   ShowCounts(viewer);
-  (void)QueryPerformanceCounter(&viewer.Counted);
+  viewer.Counted.Restart();
 }
 
 void LoadResult(TMsgRecord& msg) {
@@ -249,18 +247,18 @@ void LoadResult(TMsgRecord& msg) {
   if (first && !viewer.Rows) {
     // The first rows are drawn at once, before the counts and the next pieces.
     (void)viewer.List->SetVirtualCount(viewer.File.LineCount());
-    (void)UpdateWindow(viewer.List->Handle);
+    (void)PaintNow(viewer.List->Handle);
   }
-  if (first || MicrosecondsSince(viewer.Counted) >= CountInterval) ShowLineCount(viewer);
+  if (first || viewer.Counted.ElapsedMicroseconds() >= CountInterval) ShowLineCount(viewer);
 }
 
 // The load's words follow its bar at most every CountInterval (each costs the status bar a
 // drawing; the bar itself follows every delivery).
 void LoadProgress(TMsgRecord& msg) {
   TViewer* viewer = StateOf<TViewer>(msg);
-  if (!viewer || MicrosecondsSince(viewer->Said) < CountInterval) return;
+  if (!viewer || viewer->Said.ElapsedMicroseconds() < CountInterval) return;
   ShowProgress(msg, "Loading", "Loading");
-  (void)QueryPerformanceCounter(&viewer->Said);
+  viewer->Said.Restart();
 }
 
 void LoadDone(TMsgRecord& msg) {
@@ -273,7 +271,7 @@ void LoadDone(TMsgRecord& msg) {
   const int lines = viewer.File.LineCount();
   if (!viewer.Rows && viewer.List->GetRowCount() != lines)
     (void)viewer.List->SetVirtualCount(lines);
-  if (viewer.LoadedUs < 0) viewer.LoadedUs = MicrosecondsSince(viewer.Chosen);
+  if (viewer.LoadedUs < 0) viewer.LoadedUs = viewer.Chosen.ElapsedMicroseconds();
   viewer.Bar->SetVisible(false);
   ShowLineCount(viewer);
   TStringBuilder text;
@@ -300,13 +298,11 @@ void GetCell(TMsgRecord& msg) {
     return;
   const int line = LineOfRow(viewer, cell->Row);
   if (cell->Column == 0) {
-    TStringBuilder number(20);
-    number.AppendInt(line + 1);
-    lstrcpynA(cell->Text, number.c_str(), cell->Size);
+    if (cell->Size >= NumberTextSize) (void)FormatInt64(line + 1, cell->Text);
   } else {
     (void)viewer.File.FieldText(line, cell->Column - 1, cell->Text, cell->Size);
   }
-  if (viewer.FirstRowUs < 0) viewer.FirstRowUs = MicrosecondsSince(viewer.Chosen);
+  if (viewer.FirstRowUs < 0) viewer.FirstRowUs = viewer.Chosen.ElapsedMicroseconds();
 }
 
 // Type-ahead finds the line number typed.
@@ -521,14 +517,6 @@ void WindowDestroy(TMsgRecord& msg) {
 
 }  // namespace
 
-long long MicrosecondsSince(const LARGE_INTEGER& from) {
-  LARGE_INTEGER now = {};
-  LARGE_INTEGER frequency = {};
-  (void)QueryPerformanceCounter(&now);
-  (void)QueryPerformanceFrequency(&frequency);
-  return frequency.QuadPart > 0 ? (now.QuadPart - from.QuadPart) * 1000000 / frequency.QuadPart : 0;
-}
-
 bool ShowMainWindow(TViewer& viewer) {
   viewer.Window = new TSDIMainWindow;
   viewer.Window->Create(nullptr, AppName);
@@ -539,8 +527,8 @@ bool ShowMainWindow(TViewer& viewer) {
 }
 
 bool OpenLog(TViewer& viewer, const char* path) {
-  (void)QueryPerformanceCounter(&viewer.Chosen);
-  viewer.Said = viewer.Chosen;  // "Loading..." is said below
+  viewer.Chosen.Restart();
+  viewer.Said.Restart();  // "Loading..." is said below
   viewer.FirstRowUs = -1;
   viewer.LoadedUs = -1;
   // The jobs stop (and are waited for) before the file they read goes.

@@ -41,11 +41,11 @@ struct TViewer : TObject {
   TString TimesPath;
   bool ExitWhenDone = false;
   bool Measuring = false;
-  LARGE_INTEGER Chosen = {};  // when the file was chosen
-  LARGE_INTEGER Filtering = {};
-  LARGE_INTEGER Counted = {};  // when the list's count last followed the index
-  LARGE_INTEGER Said = {};     // when the load's progress was last said in the status bar
-  long long FirstRowUs = -1;   // microseconds from Chosen, -1 until the first cell
+  TStopwatch Chosen;          // since the file was chosen
+  TStopwatch Filtering;       // since the filter started
+  TStopwatch Counted;         // since the list's count last followed the index
+  TStopwatch Said;            // since the load's progress was last said in the status bar
+  long long FirstRowUs = -1;  // microseconds from Chosen, -1 until the first cell
   long long LoadedUs = -1;
   long long FilterUs = -1;
 
@@ -62,7 +62,5 @@ bool ShowMainWindow(TViewer& viewer);
 // Opens path (UTF-8): the old file closed, the new one loaded in the background. False with a
 // message in the status bar when it cannot be opened.
 bool OpenLog(TViewer& viewer, const char* path);
-// Microseconds since from (QueryPerformanceCounter).
-long long MicrosecondsSince(const LARGE_INTEGER& from);
 // The measurement's end: the times written, the window closed with --exit-when-done (main.cpp).
 void MeasurementDone(TViewer& viewer);

@@ -12,46 +12,34 @@
 // window once the load and the filter are done.
 #include <windows.h>
 #include <psapi.h>
+#include <string.h>
 
 #include "Viewer.h"
 
 namespace {
 
-// The arguments as UTF-8 (CommandLineToArgvW: the layer has no call that splits a command line).
+// What the command line asks for.
 struct TArguments {
   TString Path;
   bool Usage = false;
 };
 
-void ToUtf8(const wchar_t* text, TString& out) {
-  const int units = lstrlenW(text);
-  const int size = Utf8Length(text, units) + 1;
-  auto* bytes = static_cast<char*>(LayerAlloc(static_cast<size_t>(size)));
-  (void)WideToUtf8(text, units, bytes, size);
-  out.Assign(bytes);
-  LayerFree(bytes);
-}
-
 void ReadArguments(TViewer& viewer, TArguments& args) {
-  int count = 0;
-  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (!argv) return;
-  for (int i = 1; i < count; ++i) {
-    if (lstrcmpW(argv[i], L"--times") == 0 && i + 1 < count) {
-      ToUtf8(argv[++i], viewer.TimesPath);
-    } else if (lstrcmpW(argv[i], L"--filter") == 0 && i + 1 < count) {
-      TString text;
-      ToUtf8(argv[++i], text);
-      (void)viewer.Filter->SetText(text.c_str());
-    } else if (lstrcmpW(argv[i], L"--exit-when-done") == 0) {
+  const TCommandLine line;
+  for (int i = 1; i < line.Count(); ++i) {
+    const char* arg = line.Arg(i);
+    if (strcmp(arg, "--times") == 0 && i + 1 < line.Count()) {
+      viewer.TimesPath.Assign(line.Arg(++i));
+    } else if (strcmp(arg, "--filter") == 0 && i + 1 < line.Count()) {
+      (void)viewer.Filter->SetText(line.Arg(++i));
+    } else if (strcmp(arg, "--exit-when-done") == 0) {
       viewer.ExitWhenDone = true;
-    } else if (argv[i][0] == L'-' && argv[i][1] == L'-') {
+    } else if (arg[0] == '-' && arg[1] == '-') {
       args.Usage = true;
     } else {
-      ToUtf8(argv[i], args.Path);
+      args.Path.Assign(arg);
     }
   }
-  (void)LocalFree(argv);
 }
 
 // A time in microseconds as milliseconds with three decimals.
@@ -104,7 +92,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ReadArguments(viewer, args);
   if (!args.Path.Empty()) {
     // The window drawn first: its start is not the file's time.
-    (void)UpdateWindow(viewer.Window->Handle);
+    (void)PaintNow(viewer.Window->Handle);
     viewer.Measuring = !viewer.TimesPath.Empty() || viewer.ExitWhenDone;
     (void)OpenLog(viewer, args.Path.c_str());
     // A file that could not be opened ends the measurement at once.
