@@ -111,6 +111,11 @@ class ToDo:
             return False, "the window 'To-do' not answering yet"
         if active and snap.gui.get("active") != snap.tops(CAPTION)[0].hwnd:
             return False, "active window: %s" % snap.name_of(snap.gui.get("active"))
+        # An open at the start (the last file, a file named) ends by the lists changing places:
+        # a listing taken meanwhile may show none or both.
+        shown = [w for w in snap.tops(CAPTION)[0].find("ListBox") if w.visible]
+        if len(shown) != 1:
+            return False, "%d lists shown" % len(shown)
         return True, snap
 
     # --- reading -----------------------------------------------------------------------------
