@@ -170,26 +170,26 @@ struct TVirtualLists {
   TAPIListView* Layer = nullptr;
   HWND FloorList = nullptr, RawList = nullptr;
 
-  bool Make(const HWND (&parents)[VariantCount], const TVirtualList& spec) {
+  bool Make(const HWND (&parents)[VariantCount], const TVirtualList& shape) {
     static int dummy;  // what the floor's "OBJECT" property points at
-    Cells = spec.Cells;
-    Layer = CreateListView(parents[::Layer], 10, 10, spec.Width, spec.Height, ListVirtual);
+    Cells = shape.Cells;
+    Layer = CreateListView(parents[::Layer], 10, 10, shape.Width, shape.Height, ListVirtual);
     Layer->OnGetCell = LayerCell;
-    FloorList = MakePlainList(parents[Floor], LVS_OWNERDATA, spec.Width, spec.Height);
-    RawList = MakePlainList(parents[Raw], LVS_OWNERDATA, spec.Width, spec.Height);
+    FloorList = MakePlainList(parents[Floor], LVS_OWNERDATA, shape.Width, shape.Height);
+    RawList = MakePlainList(parents[Raw], LVS_OWNERDATA, shape.Width, shape.Height);
     if (!Layer->HasWindow() || !FloorList || !RawList) return false;
-    for (int c = 0; c < spec.Columns; ++c) {
-      (void)Layer->AddColumn(spec.LayerHeadings[c], spec.Widths[c]);
-      AddPlainColumn(FloorList, spec.Headings[c], spec.Widths[c], c);
-      AddPlainColumn(RawList, spec.Headings[c], spec.Widths[c], c);
+    for (int c = 0; c < shape.Columns; ++c) {
+      (void)Layer->AddColumn(shape.LayerHeadings[c], shape.Widths[c]);
+      AddPlainColumn(FloorList, shape.Headings[c], shape.Widths[c], c);
+      AddPlainColumn(RawList, shape.Headings[c], shape.Widths[c], c);
     }
     (void)SetPropA(FloorList, ObjectProp, &dummy);
     (void)SetPropA(FloorList, PrevProcProp,
                    reinterpret_cast<HANDLE>(SetWindowLongPtrA(
                        FloorList, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FloorListProc))));
-    (void)Layer->SetVirtualCount(spec.Rows);
+    (void)Layer->SetVirtualCount(shape.Rows);
     for (HWND w : {FloorList, RawList})
-      (void)SendMessageW(w, LVM_SETITEMCOUNT, static_cast<WPARAM>(spec.Rows), 0);
+      (void)SendMessageW(w, LVM_SETITEMCOUNT, static_cast<WPARAM>(shape.Rows), 0);
     return true;
   }
 
@@ -252,10 +252,10 @@ void MeasureOnThisThread(TMeasure& m) {
   const HWND rawRows = MakePlainList(parents[Raw], 0);
   AddPlainColumn(rawRows);
   // The virtual lists: the layer's, a floor list and a raw one.
-  const TVirtualList spec = {m.VirtualRows,     1,          LineHeadings,
-                             LineLayerHeadings, LineWidths, LineCell};
+  const TVirtualList shape = {m.VirtualRows,     1,          LineHeadings,
+                              LineLayerHeadings, LineWidths, LineCell};
   TVirtualLists lines;
-  if (!AllMade(parents) || !rows->HasWindow() || !rawRows || !lines.Make(parents, spec)) {
+  if (!AllMade(parents) || !rows->HasWindow() || !rawRows || !lines.Make(parents, shape)) {
     Fail("list views: the windows could not be made");
     DestroyParents(parents);
     return;
@@ -357,10 +357,10 @@ TListViewFigures MeasureListViews(int rows, int virtualRows, int rounds) {
   return f;
 }
 
-TScrollFigures MeasureVirtualScroll(const TVirtualList& spec, int rounds) {
+TScrollFigures MeasureVirtualScroll(const TVirtualList& shape, int rounds) {
   TScrollFigures f;
   TScrollMeasure plain;
-  plain.Spec = &spec;
+  plain.Spec = &shape;
   plain.Rounds = rounds;
   ScrollOnThisThread(plain);
   f.Scroll = plain.Scroll;

@@ -51,7 +51,7 @@ struct TScrollFigures {
 
 // The list scrolled from top to bottom rounds times by the layer's list (OnGetCell), the floor and
 // raw C, in turn, and again with the in-process binding: per row painted.
-TScrollFigures MeasureVirtualScroll(const TVirtualList& spec, int rounds);
+TScrollFigures MeasureVirtualScroll(const TVirtualList& shape, int rounds);
 
 // rows per fill (100,000; fewer in a quick run), virtualRows (1,000,000), rounds of each variant.
 TListViewFigures MeasureListViews(int rows, int virtualRows, int rounds);
