@@ -89,6 +89,9 @@ def value_up_down(session):
     f.expect("after a click on the up arrow", Copies="Copies: 2", box="2")
     b = f.buddy.rect
     f.click(b.l + b.width // 2, b.t + b.height // 2, "the text box")
+    # Up before the focus has moved would reach the track bar, which had it.
+    f.wait("the focus in the text box after a click on it",
+           lambda s: s.gui.get("focus") == f.buddy.hwnd)
     f.key("Up")
     f.expect("after Up in the text box", Copies="Copies: 3", box="3")
     f.click(a.l + a.width // 2, a.t + a.height * 3 // 4, "the down arrow")
