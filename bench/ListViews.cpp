@@ -291,7 +291,7 @@ void InProcessWork(void* measure) { MeasureOnThisThread(*static_cast<TMeasure*>(
 
 // A scroll alone, of a list of the caller's.
 struct TScrollMeasure {
-  const TVirtualList* Spec = nullptr;
+  const TVirtualList* Shape = nullptr;
   int Rounds = 0;
   bool InProcess = false;
   TListViewCase Scroll;
@@ -302,9 +302,9 @@ void ScrollOnThisThread(TScrollMeasure& m) {
   HWND parents[VariantCount];
   MakeParents("Scroll", m.InProcess, parents);
   for (HWND w : parents)
-    if (w) (void)MoveWindow(w, 30, 30, m.Spec->Width + 60, m.Spec->Height + 80, TRUE);
+    if (w) (void)MoveWindow(w, 30, 30, m.Shape->Width + 60, m.Shape->Height + 80, TRUE);
   TVirtualLists lists;
-  if (!AllMade(parents) || !lists.Make(parents, *m.Spec)) {
+  if (!AllMade(parents) || !lists.Make(parents, *m.Shape)) {
     Fail("virtual scroll: the windows could not be made");
     DestroyParents(parents);
     return;
@@ -314,7 +314,7 @@ void ScrollOnThisThread(TScrollMeasure& m) {
     double s[VariantCount] = {};
     for (int k = 0; k < VariantCount; ++k) {
       const int v = Orders[r % 6][k];
-      s[v] = ScrollPass(lists.List(v, m.InProcess), m.Spec->Rows);
+      s[v] = ScrollPass(lists.List(v, m.InProcess), m.Shape->Rows);
       if (v == Layer) m.Painted = Painted;
       scroll[v].push_back(s[v]);
     }
@@ -360,7 +360,7 @@ TListViewFigures MeasureListViews(int rows, int virtualRows, int rounds) {
 TScrollFigures MeasureVirtualScroll(const TVirtualList& shape, int rounds) {
   TScrollFigures f;
   TScrollMeasure plain;
-  plain.Spec = &shape;
+  plain.Shape = &shape;
   plain.Rounds = rounds;
   ScrollOnThisThread(plain);
   f.Scroll = plain.Scroll;

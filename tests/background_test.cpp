@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "APIObjects.h"
+#include "tests/support/LayerWindowTest.h"
 #include "tests/support/TestAllocator.h"
 #include "tests/support/WinTest.h"
 
@@ -79,14 +80,6 @@ void OnDone(TMsgRecord& msg) {
   Seen.DoneCancelled = SenderOf<TBackgroundJob>(msg)->WasCancelled();
 }
 
-// Runs the window's messages until done or the bound (10 s) has passed.
-void PumpUntil(bool (*done)()) {
-  const DWORD start = GetTickCount();
-  while (!done() && GetTickCount() - start < 10000) {
-    (void)MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    PumpMessages();
-  }
-}
 bool DoneSeen() { return Seen.Done != -1; }
 void PumpFor(DWORD ms) {
   const DWORD start = GetTickCount();
@@ -96,25 +89,15 @@ void PumpFor(DWORD ms) {
   }
 }
 
-class Background : public ::testing::Test {
+class Background : public LayerWindowTest {
 protected:
+  Background() : LayerWindowTest("BackgroundTest") {}
   void SetUp() override {
     Seen = TSeen();
     Seen.WindowThread = GetCurrentThreadId();
     WorkExited = 0;
-    Window = new TSDIMainWindow;
-    Window->Create(nullptr, "BackgroundTest");
-    ASSERT_TRUE(Window->Show());
-    Wnd = Window->Handle;
+    LayerWindowTest::SetUp();
   }
-  void TearDown() override {
-    if (IsWindow(Wnd)) DestroyWindow(Wnd);
-    PumpMessages();
-    EXPECT_EQ(Leak.Leaked(), 0) << "layer blocks still live after the window is gone";
-  }
-  TLeakCheck Leak;
-  TSDIMainWindow* Window = nullptr;
-  HWND Wnd = nullptr;
 };
 
 TEST_F(Background, ProgressAndResultsReachTheWindowsThreadInOrderAtMostAbout30TimesASecond) {

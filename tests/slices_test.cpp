@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "APIObjects.h"
+#include "tests/support/LayerWindowTest.h"
 #include "tests/support/TestAllocator.h"
 #include "tests/support/WinTest.h"
 
@@ -69,14 +70,6 @@ void DoneHook(TMsgRecord& msg) {
   Seen.DoneCancelled = SenderOf<TSlices>(msg)->WasCancelled();
 }
 
-// Runs the window's messages until pred or the bound (10 s) has passed.
-void PumpUntil(bool (*pred)()) {
-  const DWORD start = GetTickCount();
-  while (!pred() && GetTickCount() - start < 10000) {
-    (void)MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    PumpMessages();
-  }
-}
 bool DoneSeen() { return Seen.Done > 0; }
 
 // Sends WM_NULL to the window every 5 ms from a thread of its own and keeps the longest wait.
@@ -114,24 +107,14 @@ struct TPinger {
 int Ticks = 0;
 void Tick(TMsgRecord&) { ++Ticks; }
 
-class Slices : public ::testing::Test {
+class Slices : public LayerWindowTest {
 protected:
+  Slices() : LayerWindowTest("SlicesTest") {}
   void SetUp() override {
     Seen = TSeen();
-    Window = new TSDIMainWindow;
-    Window->Create(nullptr, "SlicesTest");
-    ASSERT_TRUE(Window->Show());
-    Wnd = Window->Handle;
+    LayerWindowTest::SetUp();
     PumpMessages();
   }
-  void TearDown() override {
-    if (IsWindow(Wnd)) DestroyWindow(Wnd);
-    PumpMessages();
-    EXPECT_EQ(Leak.Leaked(), 0) << "layer blocks still live after the window is gone";
-  }
-  TLeakCheck Leak;
-  TSDIMainWindow* Window = nullptr;
-  HWND Wnd = nullptr;
 };
 
 TEST_F(Slices, TurnsAreBoundedTheStepsKeepTheirOrderAndTheWindowsMessagesGetThroughBetween) {

@@ -15,6 +15,14 @@ bool PumpMessages(const HWND* cell) {
   return quit;
 }
 
+void PumpUntil(bool (*done)()) {
+  const DWORD start = GetTickCount();
+  while (!done() && GetTickCount() - start < 10000) {
+    (void)MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    PumpMessages();
+  }
+}
+
 static LRESULT CALLBACK PlainProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(wnd, msg, wParam, lParam);
 }

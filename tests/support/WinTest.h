@@ -12,6 +12,9 @@
 // in at most ten rounds of its bound. A quit message is taken out of the queue, so that the
 // messages behind it are dispatched too; answers whether one came.
 bool PumpMessages(const HWND* cell = nullptr);
+// Waits for this thread's messages and dispatches them (PumpMessages) until done answers true or
+// the bound (10 s) has passed.
+void PumpUntil(bool (*done)());
 
 // A visible top-level window of a plain class whose procedure is proc (DefWindowProcA if null).
 HWND CreatePlainWindow(WNDPROC proc = nullptr, const char* caption = "TestPlain",
