@@ -42,15 +42,17 @@ class Form(Running):
     def status(self, which):
         return self.snap().window(which.hwnd).text
 
-    def expect(self, what, which, want):
-        """Waits until the status line which reads want (a string, or a test of the text)."""
+    def expect(self, what, which, want, timeout=5.0):
+        """Waits until the status line which reads want (a string, or a test of the text), at
+        most timeout seconds."""
         step("expect %s" % what)
         test = want if callable(want) else (lambda text: text == want)
 
         def probe():
             text = self.status(which)
             return test(text), text
-        return wait_until(what, probe, expected=want if isinstance(want, str) else "as said")
+        return wait_until(what, probe, timeout=timeout,
+                          expected=want if isinstance(want, str) else "as said")
 
     def click_column(self, index):
         """A click on the header of column index, in its middle as the units place it."""
@@ -112,6 +114,11 @@ def list_view_keys(session):
     form.expect("Enter opens it", form.file_status, "opened %s; %s" % (added[2], rows))
 
 
+# A jump across the million lines repaints the whole list; on a machine busy with other tests'
+# windows its status can take longer than the usual 5 s to be read back.
+JUMP_WAIT = 15.0
+
+
 @list_view_scenario
 def list_view_million(session):
     """The virtual list of a million lines: Ctrl+End shows the last line, Ctrl+Home the first,
@@ -127,17 +134,18 @@ def list_view_million(session):
     check("rows the list shows at once (more than one)", True, page > 1)
     form.key("ctrl+End")
     form.expect("Ctrl+End: the last line shown and focused", form.line_status,
-                "rows %d-%d focus %d" % (LINES - page, LINES - 1, LINES - 1))
+                "rows %d-%d focus %d" % (LINES - page, LINES - 1, LINES - 1), timeout=JUMP_WAIT)
     form.key("ctrl+Home")
     form.expect("Ctrl+Home: the first line again", form.line_status,
-                "rows 0-%d focus 0" % (page - 1))
+                "rows 0-%d focus 0" % (page - 1), timeout=JUMP_WAIT)
     # The first PgDn goes to the page's last row, the next a page further, scrolling.
     form.key("Next")
     form.expect("PgDn: the page's last row focused", form.line_status,
-                "rows 0-%d focus %d" % (page - 1, page - 1))
+                "rows 0-%d focus %d" % (page - 1, page - 1), timeout=JUMP_WAIT)
     form.key("Next")
     form.expect("PgDn again: a page further", form.line_status,
-                "rows %d-%d focus %d" % (page - 1, 2 * page - 2, 2 * page - 2))
+                "rows %d-%d focus %d" % (page - 1, 2 * page - 2, 2 * page - 2),
+                timeout=JUMP_WAIT)
     # The thumb: at the top of the vertical scroll bar, right of the client area, below its
     # arrow; dragged down to the bar's bottom arrow.
     r, c = form.lines.rect, form.lines.client
